@@ -25,11 +25,13 @@
 #include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteLayoutSettings.h"
+#include "model/structure/preferences/NotePref.h"
 #include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -126,13 +128,10 @@ VoiceSymbol* LastSymbolOf(Voice* voice) {
     return last;
 }
 
-} // namespace
-
-void RespaceVoice(GraphicPort* port, Voice* voice) {
-    Measure* measure = MeasureOfVoice(voice);
-    VoiceSymbol* last = LastSymbolOf(voice);
-    if (!measure || !last) return;
-    const MeasureSpacing::Outcome outcome = LayOutMeasure(port, measure, last, true);
+// When the drawing context shows the page of the laid-out measure, re-files
+// the measure staves that moved, and has the window drawn afresh when the
+// measure took room from the others of its system.
+void RefileLaidOut(Measure* measure, const MeasureSpacing::Outcome& outcome) {
     System* system = SystemMeasureRel::GetSystem(measure);
     const PageDrawContext& context = PageDrawContext::Current();
     if (!system || !context.sheet || !context.page || PageSystemRel::GetPage(system) != context.page) return;
@@ -144,6 +143,26 @@ void RespaceVoice(GraphicPort* port, Voice* voice) {
     }
     for (MeasureStaff* measureStaff : outcome.moved)
         RedrawMeasureStaff(measureStaff);
+}
+
+} // namespace
+
+void RespaceVoice(GraphicPort* port, Voice* voice) {
+    Measure* measure = MeasureOfVoice(voice);
+    VoiceSymbol* last = LastSymbolOf(voice);
+    if (!measure || !last) return;
+    RefileLaidOut(measure, LayOutMeasure(port, measure, last, true));
+}
+
+void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
+    // A document without note preferences spaces automatically, as a new one does.
+    auto* notes = document ? static_cast<NotePref*>(
+                                 DocumentPreferencesRel::FindPreferences(document, NotePref::Record.Name()))
+                           : nullptr;
+    if (!measure || (notes && notes->GetAutoSpacing() == 0)) return;
+    const MeasureSpacing::Outcome outcome = MeasureSpacing::MakeRoom(port, measure);
+    FollowClefChanges(measure);
+    RefileLaidOut(measure, outcome);
 }
 
 void RespacePastedVoice(GraphicPort* port, Voice* voice) {

@@ -5,6 +5,7 @@
 class Chords;
 class Document;
 class GraphicPort;
+class Measure;
 class Stem;
 class Voice;
 class WindowSheet;
@@ -26,6 +27,13 @@ class WindowSheet;
 // (RedrawMeasureStaff), and the window is drawn afresh when the measure took
 // room from the others of its system.
 void RespaceVoice(GraphicPort* port, Voice* voice);
+// Lays the measure out again after a sign that takes room went into it (a
+// clef change, an accidental), when the document spaces automatically
+// ("Espacement automatique") and the sign meets what stands around it: its
+// chords and rests move to make the room, taken from the other measures of
+// its system when it has too little, and the measure staves that moved are
+// re-filed as RespaceVoice re-files them.
+void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure);
 // The same layout for pasted music: no re-filing, and a stem across staves is
 // not shifted after the other voices.
 void RespacePastedVoice(GraphicPort* port, Voice* voice);

@@ -267,7 +267,7 @@ TEST_F(PaletteClickRoundTripTest, EveryClickChecksOutUndoesToTheByteAndSurvivesS
 }
 
 // A clef change clicked at the very place of a chord stands after it, as
-// the sound reads it: that chord keeps its step and its pitch, the chords
+// the sound reads it, drawn clear of it: that chord keeps its step and its pitch, the chords
 // after the clef move onto the new clef and keep theirs, and the tie-free
 // timeline and the document check out.
 TEST_F(PaletteClickRoundTripTest, AClefChangeAtAChordsVeryPlaceLeavesThatChordAsItSounds) {
@@ -313,7 +313,9 @@ TEST_F(PaletteClickRoundTripTest, AClefChangeAtAChordsVeryPlaceLeavesThatChordAs
     ASSERT_NE(clef, nullptr);
     Point offset;
     clef->GetOffset(offset);
-    ASSERT_EQ(offset.h, target);
+    // After the third chord, moved clear of it before the fourth.
+    EXPECT_GT(offset.h, target);
+    EXPECT_LT(offset.h, StemNoteRel::GetStem(notes[3])->GetPlacement().x);
     const int16_t steps[] = {kRoundTripMiddleLine, kRoundTripMiddleLine, kRoundTripMiddleLine,
                              kRoundTripMiddleLine + 12};
     for (size_t i = 0; i < notes.size(); ++i) {

@@ -7,6 +7,8 @@
 #include "edit/EditRange.h"
 #include "edit/Eraser.h"
 #include "edit/ToolbarState.h"
+#include "edit/notes/VoiceRespacing.h"
+#include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
@@ -262,6 +264,14 @@ int16_t CountOfInClickDispatcher(const RowInClickDispatcher& row, int16_t item) 
     return 0;
 }
 
+// The measure under the click's point, null off every measure.
+Measure* MeasureAtClick(const ClickArguments& a) {
+    if (!a.crd || !a.crd->GetPage() || !a.crd->GetSystem()) return nullptr;
+    MeasureStaffCrd msc(a.crd->document, nullptr, a.crd->GetPage(), a.crd->GetSystem(), nullptr, nullptr,
+                        nullptr);
+    return FindMeasureStaffAt(msc, a.x, a.y) ? msc.GetMeasure() : nullptr;
+}
+
 } // namespace
 
 void ClickDispatcher::Create() {
@@ -289,18 +299,22 @@ void ClickDispatcher::InstallBuiltEntries() {
         ClickEntries::Install(ClickEntries::SelectOrDragAtPoint, [](const ClickArguments& a) {
             ArrowSelection::SelectOrDragAtPoint(a.port, a.window, *a.crd, a.x, a.y);
         });
+    // An accidental or a clef change takes room: its measure makes it where
+    // the sign meets what stands around it.
     if (!ClickEntries::Get(ClickEntries::AccidentalAtPoint)) {
         SetAccidentalNoteFinder(&FindAccidentalNoteAt);
         // The voice needs no argument: the sheet's hit test already passes
         // over the notes of the voices that the tool bar hides.
         ClickEntries::Install(ClickEntries::AccidentalAtPoint, [](const ClickArguments& a) {
-            InsertAccidentalAtPoint(a.window, a.port, a.crd->GetPage(), a.crd->GetSystem(), a.x, a.y,
-                                    a.descr);
+            if (InsertAccidentalAtPoint(a.window, a.port, a.crd->GetPage(), a.crd->GetSystem(), a.x, a.y,
+                                        a.descr))
+                RespaceMeasureForSign(a.port, a.crd->document, MeasureAtClick(a));
         });
     }
     if (!ClickEntries::Get(ClickEntries::ClefAtPoint))
         ClickEntries::Install(ClickEntries::ClefAtPoint, [](const ClickArguments& a) {
-            ClefInsertion::InsertClefAtPoint(*a.crd, a.port, a.x, a.y, a.descr, a.sheet, a.window);
+            if (ClefInsertion::InsertClefAtPoint(*a.crd, a.port, a.x, a.y, a.descr, a.sheet, a.window))
+                RespaceMeasureForSign(a.port, a.crd->document, MeasureAtClick(a));
         });
     if (!ClickEntries::Get(ClickEntries::EraseAtPoint))
         ClickEntries::Install(ClickEntries::EraseAtPoint, [](const ClickArguments& a) {
