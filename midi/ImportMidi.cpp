@@ -22,6 +22,7 @@
 #include "edit/structure/PageInsertion.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/StaffAddition.h"
+#include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemStartSymbols.h"
@@ -52,6 +53,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
@@ -66,6 +68,7 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/Connection.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
 #include "platform/KindCast.h"
@@ -92,6 +95,22 @@ constexpr const char* kBassClefDescriptor = "_ChiaveFa_";
 constexpr const char* kAltoClefDescriptor = "_ChiaveDoCont_";
 // The General MIDI program of the viola (counted from 0), which reads the alto clef.
 constexpr int16_t kViolaProgram = 41;
+
+// The General MIDI programs of the keyboards (pianos, counted from 0); a
+// track that sets none plays the first of them.
+constexpr int16_t kLastKeyboardProgram = 7;
+
+// Whether every channel of the track plays a keyboard.
+bool IsKeyboardTrack(const TranscribedTrack& track) {
+    for (const TranscribedVoice& voice : track.voices)
+        if (track.program[voice.channel] > kLastKeyboardProgram) return false;
+    return !track.voices.empty();
+}
+
+// The first word of a track's name ("Piano" of "Piano droite").
+std::string FirstWordOf(const std::string& name) {
+    return name.substr(0, name.find(' '));
+}
 
 // The clef a track's staves read: the viola's own clef, else bass for a
 // track mostly below middle C and treble for any other.
@@ -745,6 +764,7 @@ void ImportMidi::FinishLayout() {
         DealSystemsToPages(perPage);
         LayOutSystems();
     }
+    if (JoinKeyboardHands()) LayOutSystems();
     ShareSystemsByRoom();
     // The places the notes took before the measures were dealt to their
     // systems were thousandths of other widths, after other headers: they
@@ -755,6 +775,39 @@ void ImportMidi::FinishLayout() {
     // notes, standing as they now do in their measures.
     SharedStaffVoices::PlaceRests(_port, _document);
     _window->SetPage(Children<DocumentPageRel>(_document).Next());
+}
+
+bool ImportMidi::JoinKeyboardHands() {
+    // The two hands of a keyboard come as two tracks one after the other,
+    // named alike ("Piano droite", "Piano gauche"), the right hand on a
+    // treble staff over the left hand's bass staff: they are joined by a brace.
+    bool joined = false;
+    for (std::size_t i = 0; i + 1 < _staves.size(); ++i) {
+        const StaffOfTrack& upper = _staves[i];
+        const StaffOfTrack& lower = _staves[i + 1];
+        if (upper.track == lower.track || upper.clefKind != kTrebleClef || lower.clefKind != kBassClef)
+            continue;
+        const TranscribedTrack& right = _tracks[upper.track];
+        const TranscribedTrack& left = _tracks[lower.track];
+        if (!IsKeyboardTrack(right) || !IsKeyboardTrack(left) || right.name.empty() ||
+            FirstWordOf(right.name) != FirstWordOf(left.name))
+            continue;
+        AllStaff* top = StaffGroupOf(upper.docStaff);
+        AllStaff* bottom = StaffGroupOf(lower.docStaff);
+        if (!top || !bottom) continue;
+        SetStaffConnections(_port, _document, {top, bottom}, Connection::kBrace);
+        joined = true;
+        ++i;
+    }
+    return joined;
+}
+
+AllStaff* ImportMidi::StaffGroupOf(DocStaff* docStaff) const {
+    System* system = PageSystemRel::FirstSystem(_document);
+    if (!system) return nullptr;
+    for (MultiStaff* entry : Children<SystemStaffRel>(system))
+        if (DocStaffStaffRel::GetDocStaff(entry->FirstStaff()) == docStaff) return entry->GetAllStaff();
+    return nullptr;
 }
 
 void ImportMidi::ShareSystemsByRoom() {

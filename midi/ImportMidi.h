@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class AllStaff;
 class DocStaff;
 class Document;
 class GenericNote;
@@ -95,6 +96,9 @@ private:
     bool SystemHoldsItsMeasures(System* system) const;
     // Deals fewer measures to the systems that lack room; true when any changed.
     bool FitMeasuresToSystems();
+    // Braces the two hands of a keyboard; true when any were joined.
+    bool JoinKeyboardHands();
+    AllStaff* StaffGroupOf(DocStaff* docStaff) const;
     // Deals the systems out again, `perPage` to a page.
     void DealSystemsToPages(int16_t perPage);
     // Shares every system's width among its measures by the room they need.

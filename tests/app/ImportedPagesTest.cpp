@@ -21,6 +21,7 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
@@ -30,6 +31,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Connection.h"
 #include "platform/ui/ChildFrame.h"
 #include "support/GeneratedMidiFile.h"
 
@@ -463,4 +465,34 @@ TEST_F(ImportedPagesTest, EachStringPartReadsItsOwnClef) {
         ++index;
     }
     EXPECT_EQ(index, std::size(parts));
+}
+
+// The two hands of a piano, recorded as two tracks ("Piano droite" over
+// "Piano gauche"), are joined by a brace on every system; two flutes are not.
+TEST_F(ImportedPagesTest, ThePianoHandsAreJoinedByABrace) {
+    ImportSettings settings;
+    settings.grid = kDoubleCrocheGrid;
+    ASSERT_TRUE(
+        TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/midi/performed/piano-human.mid"), settings));
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    int systems = 0;
+    for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument()))
+        for (System* system : Children<PageSystemRel>(page)) {
+            ++systems;
+            int braces = 0;
+            for (Connection* connection : Children<ConnSystemRel>(system))
+                braces += connection->GetKind() == Connection::kBrace;
+            EXPECT_EQ(braces, 1) << "system " << systems;
+        }
+    EXPECT_GT(systems, 0);
+    view->Frame()->DestroyFrame();
+    QCoreApplication::processEvents();
+
+    CZunaWinView* strings = Imported("cordes.mid", OrchestralFile());
+    ASSERT_NE(strings, nullptr);
+    for (Page* page : Children<DocumentPageRel>(strings->WindowZuna::GetDocument()))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Connection* connection : Children<ConnSystemRel>(system))
+                EXPECT_NE(connection->GetKind(), Connection::kBrace);
 }
