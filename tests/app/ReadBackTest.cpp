@@ -299,3 +299,35 @@ TEST_F(ReadBackTest, APartWithEndingsAmongItsRestsReadsAsItsStaff) {
                       "bar under none"))
         << FaultLines(moved);
 }
+
+// Two staves of 4/4 whose moments interleave: five sixteenths, a half and
+// three sixteenths over four eighths and a half, spaced with "Espacement" as
+// a user spaces them. Read back, each moment of the measure stands in a
+// column of its own, a head right of the one before.
+TEST_F(ReadBackTest, InterleavedMomentsOfTwoStavesSpacedStandInColumnsOfTheirOwn) {
+    const QString path = folder.filePath("interleaved.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 1, [](ScoreBuilder& score, GraphicPort* port) {
+        Measure* measure = score.MeasuresOf(0).at(0);
+        constexpr uint8_t kSixteenth = 16, kEighth = 8, kHalf = 2;
+        const auto run = [&](int staff, const std::vector<uint8_t>& values) {
+            int32_t x = 50;
+            for (uint8_t value : values) {
+                ChordSpec spec;
+                spec.docStaff = staff;
+                spec.value = value;
+                spec.x = x;
+                score.Chord(port, measure, spec);
+                x += 100;
+            }
+        };
+        run(0, {kSixteenth, kSixteenth, kSixteenth, kSixteenth, kSixteenth, kHalf, kSixteenth, kSixteenth,
+                kSixteenth});
+        run(1, {kEighth, kEighth, kEighth, kEighth, kHalf});
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    SpaceEveryMeasure(*app, *view);
+    const std::vector<std::string> faults =
+        NotListedOpen(ScoreReadingFaults(*view, "interleaved.zun, "), kReadingOpenFaults);
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
