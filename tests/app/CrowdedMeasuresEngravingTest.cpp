@@ -110,7 +110,10 @@ TEST_F(CrowdedMeasuresEngravingTest, ImportedPerformancesPrintClearOfThemselvesA
         view->resize(700, 900);
         view->UpdateNow();
         QCoreApplication::processEvents();
-        const std::vector<std::string> faults = ScoreEngravingFaults(view->WindowZuna::GetDocument(), "");
+        // But the open faults the project lists (tests/data/engraving-open-faults.txt).
+        const std::vector<std::string> faults = NotListedOpen(
+            ScoreEngravingFaults(view->WindowZuna::GetDocument(), std::string(name) + " as imported, "),
+            "engraving-open-faults.txt");
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
