@@ -293,6 +293,14 @@ void CZunaWinView::LayoutScrollBars() {
         SetZoom(port->_zoomRatio);
         Invalidate();
     }
+    // The bars take their places now: what is scrolled or drawn next finds
+    // the client area these ranges were set for. The layout this starts
+    // comes back here and finds nothing more to change.
+    if (!_layingOutBars) {
+        _layingOutBars = true;
+        ShowBarsAsRangesAsk();
+        _layingOutBars = false;
+    }
 }
 
 void CZunaWinView::OnSize(int, int) {

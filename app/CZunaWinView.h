@@ -134,6 +134,8 @@ private:
     ViewDeviceWindow _deviceWindow;
     int _borrowed = 0;
     bool _firstPaint = true;
+    // The scroll bars are being shown or hidden as their ranges ask.
+    bool _layingOutBars = false;
     // A press being handled, and whether its release came in meanwhile.
     bool _pressing = false;
     bool _releasedWhilePressing = false;

@@ -133,6 +133,16 @@ QSize ScrollView::ClientSizeWithBars(bool horizontal, bool vertical) const {
                  int(std::lround(std::max(0, area.height()) * ratio)));
 }
 
+void ScrollView::ShowBarsAsRangesAsk() {
+    if (!isVisible()) return; // the framework lays out a view when it shows
+    auto asked = [this](const QScrollBar* bar) {
+        return bar->isVisibleTo(this) == (bar->maximum() > bar->minimum());
+    };
+    if (asked(horizontalScrollBar()) && asked(verticalScrollBar())) return;
+    // Setting a policy lays the bars and the viewport out at once.
+    setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
+}
+
 void ScrollView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     ResizeSurface();

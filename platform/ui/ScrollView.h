@@ -51,6 +51,10 @@ public:
     // will leave, instead of the area they leave now, never shows a bar whose
     // area then hides it again.
     QSize ClientSizeWithBars(bool horizontal, bool vertical) const;
+    // Shows or hides each bar as its range asks now, instead of on the
+    // framework's queued call after the range changed, so that the client
+    // area is final before anything is drawn or scrolled in it.
+    void ShowBarsAsRangesAsk();
     qreal PixelRatio() const;
     QPoint ToDevice(QPointF logical) const;
     // The mouse pointer in the view's device pixels: while a button is held
