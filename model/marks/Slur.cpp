@@ -140,6 +140,16 @@ bool Slur::PointPlace(GraphicPort* port, int k, Place& out) {
                         _points[2 * k + 1], out);
 }
 
+bool Slur::CurvePoints(GraphicPort* port, Point (&points)[kPoints]) {
+    if (!IsPlaceable()) return false;
+    for (int k = 0; k < kPoints; ++k) {
+        Place place;
+        if (!PointPlace(port, k, place)) return false;
+        points[k] = Point{place.x, place.y};
+    }
+    return true;
+}
+
 bool Slur::MeasureVerticalExtent(int32_t& top, int32_t& bottom) const {
     bool first = true;
     for (int k = 0; k < kPoints; ++k) {

@@ -85,6 +85,10 @@ public:
     // that has not is neither laid out nor drawn.
     bool IsPlaceable();
 
+    // The four points of the curve as drawn: x running across the systems
+    // (the frame in which the symbols of its measures are placed), y from the
+    // top of the system. False when a point cannot be placed.
+    bool CurvePoints(GraphicPort* port, Point (&points)[kPoints]);
     // Puts the points in score order: by the running left x of their
     // anchors' measures, then within one measure by x; written without an
     // undo copy.

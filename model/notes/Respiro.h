@@ -10,6 +10,8 @@
 
 // A breath mark on a note. On an up-stem note it stands centred on the stem line
 // beyond the stem's end; on a down-stem note above the head, from the stem line.
+// A slur ending at the note would run through it there: the mark then rises
+// until it stands clear above the slur's curve.
 // Registered as "Respiro", record of 32 bytes, virtual-table word at 0.
 class Respiro : public GlyphNoteAttribute {
     PERSISTENT_OBJECT(Respiro);
@@ -22,6 +24,7 @@ public:
 
 protected:
     Point PlaceGlyph(const Placing& placing) const override;
+    Point DrawingPoint(GraphicPort* port, int32_t scale, int32_t size, Point at, Stem* stem) override;
     GlyphNoteAttribute* MakeCopy(FontSymbol* glyph) const override;
 };
 

@@ -6,6 +6,9 @@
 #include "edit/MeasureHeaderWidth.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
+#include "model/notes/Chords.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/Respiro.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Document.h"
@@ -15,15 +18,19 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
 #include "store/MemoryManager.h"
@@ -132,6 +139,22 @@ bool PendingPointsIn(Document* document) {
     return known(gPending.slurStaff);
 }
 
+// A breath mark on a note where the slur ends rises clear of the curve: the
+// breath marks of the measure staff are filed again at their places now.
+void RefileBreathMarks(WindowSheet* sheet, Page* page, MeasureStaff* measureStaff) {
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            auto* chord = dynamic_cast<Chords*>(symbol);
+            if (!chord) continue;
+            for (GenericNote* note : Children<ChordNoteRel>(chord))
+                for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
+                    if (!dynamic_cast<Respiro*>(attribute) || !sheet->Contains(attribute)) continue;
+                    sheet->Remove(attribute, false, true);
+                    sheet->Insert(page, attribute, false);
+                }
+        }
+}
+
 } // namespace
 
 int16_t PendingSlurPointCount() {
@@ -215,6 +238,12 @@ void InsertSlur(GraphicPort*, const SystemCrd& crd, WindowSheet* sheet) {
     }
     if (!slur->FirstMark()) AssertFailed("0", kSlurInsertionFile, kMarkLine);
     if (sheet && shown) sheet->Insert(crd.GetPage(), shown, false);
+    if (!sheet) return;
+    for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur)) {
+        MeasureStaff* measureStaff = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
+        if (measureStaff && PageOfInSlurInsertion(MeasureOfInSlurInsertion(measureStaff)) == crd.GetPage())
+            RefileBreathMarks(sheet, crd.GetPage(), measureStaff);
+    }
 }
 
 void SlurClick(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, WindowSheet* sheet) {
