@@ -80,11 +80,14 @@ MeasureStaffCrd LibraryPlacement(WindowZuna* window) {
 }
 
 // The library's dialog, for the first selected graphic object when there is
-// one; a record chosen by "Insérer" is placed as one edit step.
+// one; a record chosen by "Insérer" is placed as one edit step. A selected
+// handle stands for its own object, so a line or box inside a group, picked
+// by its own handle, is offered as itself rather than as its group.
 void OpenSymbolLibrary() {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
-    const std::vector<GraphicObj*> selected = GraphicCommands::CollectSelected(view);
+    const std::vector<GraphicObj*> selected =
+        GraphicCommands::CollectSelected(view, GraphicCommands::HandleTarget::OwnObject);
     DSymTable dialog(selected.empty() ? nullptr : selected.front(), view);
     if (dialog.DoModal() != DSymTable::kInsertCode || dialog.ChosenEntry() < 0) return;
     const int index = dialog.ChosenEntry();

@@ -98,7 +98,8 @@ protected:
     void DrawGroupAndLine() {
         InStep([&] {
             auto* group = new CompositeObj();
-            group->AddMember(Place(NewLine()));
+            grouped = static_cast<Linea*>(Place(NewLine()));
+            group->AddMember(grouped);
             group->AddMember(Place(new QuadratoObj(200, 1000, 800, 3000, 0)));
             Place(group);
             lone = static_cast<Linea*>(Place(NewLine()));
@@ -147,6 +148,7 @@ protected:
 
     CZunaWinView* view = nullptr;
     Linea* lone = nullptr;
+    Linea* grouped = nullptr;
 };
 
 // The pixels of a picture: dark ones, and lit (blue) ones.
@@ -317,4 +319,31 @@ TEST_F(GraphicAttributePopupsTest, TheLibraryKeepsASelectedLineAndPlacesItBack) 
     EXPECT_EQ(std::string(placed->GetGlyph()->GetName()), Linea::kGlyphName);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(InFirstCell<Linea>().size(), lines);
+}
+
+// A line inside a group, picked by its own handle, is kept as the line it is;
+// the group it belongs to stays out of the library.
+TEST_F(GraphicAttributePopupsTest, TheLibraryKeepsAGroupedLinePickedByItsOwnHandle) {
+    DrawGroupAndLine();
+    InStep([&] { grouped->SetSpecialKind(3); });
+    ASSERT_TRUE(RunCommand(kCmdHandlesLines));
+    WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&](ControlPoint* handle) {
+        auto* line = dynamic_cast<LineaCP*>(handle);
+        if (line && line->GetLinea() == grouped) line->SetSelected(true, view);
+    });
+    EXPECT_TRUE(DriveModalDialog<DSymTable>([&] { RunCommand(kCmdSymbolLibrary); },
+                                            [&](DSymTable& dialog) {
+                                                EXPECT_TRUE(dialog.IsAddMode());
+                                                EXPECT_EQ(dialog.ItemText(DSymTable::kObjectText),
+                                                          QStringLiteral("Objet à garder : ligne"));
+                                                EXPECT_TRUE(dialog.Item(DSymTable::kAdd).IsEnabled());
+                                                ClickItem(dialog, DSymTable::kAdd);
+                                                dialog.OnOK();
+                                            }));
+    ASSERT_EQ(SymbolLibrary::Instance().Count(), 1);
+    const SymbolLibrary::Entry& kept = SymbolLibrary::Instance().Entries().front();
+    EXPECT_EQ(kept.kind, SymbolLibrary::Kind::Line);
+    EXPECT_EQ(kept.special, 3);
+    EXPECT_EQ(kept.first, grouped->GetFirst());
+    EXPECT_EQ(kept.second, grouped->GetSecond());
 }

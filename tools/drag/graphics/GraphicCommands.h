@@ -15,7 +15,7 @@ namespace GraphicCommands {
 // What a selected handle of a grouped object stands for.
 enum class HandleTarget : uint8_t {
     OutermostGroup, // the group at the top of its nesting: the group commands
-    OwnObject,      // the handle's own line, box or group: deletion
+    OwnObject,      // the handle's own line, box or group: deletion, the symbol library
 };
 std::vector<GraphicObj*> CollectSelected(WindowZuna* window,
                                          HandleTarget handles = HandleTarget::OutermostGroup);
