@@ -23,8 +23,10 @@
 #include "store/MemoryManager.h"
 #include "tools/insert/PaletteToolState.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -60,7 +62,9 @@ protected:
 
     // The mouse pressed and released on a palette's button, as the user does.
     static void Click(QWidget* widget) {
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        Click(widget, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+    }
+    static void Click(QWidget* widget, QPointF at) {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
@@ -435,6 +439,47 @@ TEST_F(CommandLayerTest, TheToolbarSetUpGivesAUserButtonAnotherFunction) {
     });
     ASSERT_TRUE(RunCommand(kCmdToolbarSetup));
     EXPECT_EQ(GetPrefUserToolbarCode(1), 4321);
+}
+
+// The pointer's path through the shown dialog: a user button clicked, a
+// group's radio button clicked where the group changes, the group's list
+// opened by a click and an entry of its popup clicked a while later (the
+// popup lets the release of the click that opened it go), then OK.
+TEST_F(CommandLayerTest, ThePointersChoiceInAToolbarSetUpListIsTaken) {
+    const struct {
+        int button;
+        int group; // -1: the button's own group, its list enabled already
+        int list;
+        int entry;
+        int16_t code;
+    } cases[] = {{2, 2, 2, 3, 8004}, {0, -1, 0, 5, 6006}};
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = qobject_cast<DImpostaToolbar*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            Click(dialog->Item(DImpostaToolbar::kButtonIds[size_t(c.button)]).Widget());
+            if (c.group >= 0) Click(dialog->Item(DImpostaToolbar::kFirstRadio + c.group).Widget());
+            auto* list =
+                qobject_cast<QComboBox*>(dialog->Item(DImpostaToolbar::kFirstList + c.list).Widget());
+            ASSERT_NE(list, nullptr);
+            Click(list);
+            QElapsedTimer shown;
+            shown.start();
+            while (shown.elapsed() <= 2 * QApplication::doubleClickInterval())
+                QApplication::processEvents();
+            EXPECT_TRUE(list->view()->isVisible());
+            Click(list->view()->viewport(),
+                  list->view()->visualRect(list->model()->index(c.entry, 0)).center().toPointF());
+            QApplication::processEvents();
+            EXPECT_FALSE(list->view()->isVisible());
+            EXPECT_EQ(list->currentIndex(), c.entry);
+            EXPECT_EQ(dialog->GetCode(c.button), c.code);
+            Click(dialog->Item(ui::kIdOk).Widget());
+        });
+        ASSERT_TRUE(RunCommand(kCmdToolbarSetup));
+        EXPECT_EQ(GetPrefUserToolbarCode(c.button + 1), c.code);
+        EXPECT_EQ(toolbar->UserButtonCode(c.button), c.code);
+    }
 }
 
 TEST_F(CommandLayerTest, TheEditingCodeReadsTheToolbarsModeAndVoice) {
