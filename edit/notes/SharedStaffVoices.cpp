@@ -37,8 +37,10 @@ constexpr int32_t kOffsetPerLineSpace = 1000;
 constexpr int kRestGlyphPercent = 100;
 // A rest moves at most this many line spaces from the middle line.
 constexpr int kFarthestLineSpaces = 12;
-// The air kept between a rest and another voice's ink: a quarter of the line space.
-constexpr int32_t kAirPerLineSpace = 4;
+// The air kept between a rest and another voice's ink, thousandths of the
+// line space: more than the half space a head's ink may reach beyond its
+// step, so that the rest does not read as hanging from the other voice's note.
+constexpr int32_t kAirThousandths = 600;
 // Moments are compared in millionths of a whole note.
 constexpr double kMomentScaleInSharedStaffVoices = 1e6;
 // The voices in use of a measure whose stems are turned apart.
@@ -242,7 +244,7 @@ void SharedStaffVoices::PlaceMeasureStaffRests(GraphicPort* port, MeasureStaff* 
     // A voice alone keeps its rests where they stand.
     if (voices.voicesInUse < 2) return;
     const int32_t middle = staff->GetLineCount() / 2 * kOffsetPerLineSpace;
-    const int32_t air = staff->GetLineSpace() / kAirPerLineSpace;
+    const int32_t air = staff->GetLineSpace() * kAirThousandths / kOffsetPerLineSpace;
     auto heightOf = [&](const RestGroupInSharedStaffVoices& group) {
         double height = kNoNotesHeight * 2;
         for (uint16_t voice : group.voices)

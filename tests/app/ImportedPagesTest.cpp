@@ -9,6 +9,7 @@
 #include "app/TaskImport.h"
 #include "midi/ImportTranscription.h"
 #include "midi/MIDIUtility.h"
+#include "model/marks/FontSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dot.h"
 #include "model/notes/Note.h"
@@ -32,6 +33,7 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Connection.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/ui/ChildFrame.h"
 #include "support/GeneratedMidiFile.h"
 
@@ -495,4 +497,40 @@ TEST_F(ImportedPagesTest, ThePianoHandsAreJoinedByABrace) {
         for (System* system : Children<PageSystemRel>(page))
             for (Connection* connection : Children<ConnSystemRel>(system))
                 EXPECT_NE(connection->GetKind(), Connection::kBrace);
+}
+
+// Flute 2 rests through the first half of measures 29 to 40 while flute 1
+// plays C5 on the beat: its half rest stands below the C5 with at least half
+// a line space of paper between them, so that it does not read as hanging
+// from flute 1's note.
+TEST_F(ImportedPagesTest, ASecondVoicesRestKeepsClearOfTheFirstVoicesNotes) {
+    CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
+    ASSERT_NE(view, nullptr);
+    GraphicPort* port = view->GetPort();
+    DocStaff* flutes = Children<DocumentDocStaffRel>(view->WindowZuna::GetDocument()).Next();
+    int measure = 0;
+    int checked = 0;
+    for (MeasureStaff* cell : Children<DocMeasureStaffRel>(flutes)) {
+        if (++measure < 29) continue;
+        Staff* staff = cell->GetStaff();
+        ASSERT_NE(staff, nullptr);
+        const int32_t space = staff->GetLineSpace();
+        Pause* rest = nullptr;
+        Note* head = nullptr;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+            VoiceSymbol* first = Children<VoiceVoiceSymbolRel>(voice).Next();
+            if (voice->GetNumber() == 2) rest = dynamic_cast<Pause*>(first);
+            if (auto* chord = voice->GetNumber() == 1 ? dynamic_cast<Chords*>(first) : nullptr)
+                head = dynamic_cast<Note*>(Children<ChordNoteRel>(chord).Next());
+        }
+        ASSERT_TRUE(rest && head) << "measure " << measure;
+        Rect restInk{}, headInk{};
+        rest->GetGlyph()->GetBounds(restInk, port, space, 100);
+        head->GetHead()->GetBounds(headInk, port, space, 100);
+        const int32_t restTop = rest->GetOffset().v * space / 1000 + restInk.top;
+        const int32_t headBottom = staff->GetHeight() - (head->GetStep() - 1) * space / 2 + headInk.bottom;
+        EXPECT_GE(restTop - headBottom, space / 2) << "measure " << measure;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
 }
