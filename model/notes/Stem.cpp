@@ -40,6 +40,28 @@ constexpr int32_t kStemSmallestLineSpace = 2;
 // Lengths are stored in hundredths of the line space.
 constexpr int32_t kHundredths = 100;
 
+// How far the flags of a down stem rise from its free end, hundredths of the
+// line space (the ink of the program's flag glyphs), for the values with two
+// flags or more (a value code is the note's fraction of a whole); 0 for the others.
+int32_t DownFlagRise(uint8_t valueCode) {
+    switch (valueCode) {
+    case 16:
+        return 295;
+    case 32:
+        return 400;
+    case 64:
+        return 460;
+    case 128:
+        return 530;
+    default:
+        return 0;
+    }
+}
+// Below its note's y a head reaches half a line space; the flags keep a
+// quarter of one clear of it.
+constexpr int32_t kHeadHalfHeight = 50;
+constexpr int32_t kFlagClearance = 25;
+
 using StemNotesInStem = TypedCursor<RelationWalk<StemNoteRel>>;
 using StemAttributes = TypedCursor<RelationWalk<BeamSymbolAttributeRel>>;
 
@@ -180,10 +202,21 @@ int32_t Stem::DefaultLength(int32_t preferred) {
     const int32_t head = staff->GetHeight() - (end->GetStep() - 1) * ls / 2;
     const int32_t reached = ReachedStaffY(staff, IsUp(), end->IsGrace());
     const int32_t distance = IsUp() ? head - reached : reached - head;
-    if (distance <= 0) return preferred;
     // Rounded up, so that the end drawn from the stored length is never short.
-    const int32_t needed = (distance * kHundredths + ls - 1) / ls;
-    return std::max(preferred, needed);
+    const int32_t needed = distance > 0 ? (distance * kHundredths + ls - 1) / ls : 0;
+    // Grace notes' flags are smaller than those the table measures.
+    return std::max({preferred, needed, end->IsGrace() ? 0 : FlagRoom()});
+}
+
+int32_t Stem::FlagRoom() {
+    // The flags of an up stem stand right of its heads.
+    if (IsUp()) return 0;
+    bool flagged = false;
+    for (BeamSymbolAttribute* attribute : StemAttributes(this))
+        flagged = flagged || dynamic_cast<Flag*>(attribute) != nullptr;
+    ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(this);
+    const int32_t rise = flagged && chordSymbol ? DownFlagRise(chordSymbol->GetValue()) : 0;
+    return rise > 0 ? rise + kHeadHalfHeight + kFlagClearance : 0;
 }
 
 Point Stem::ComputeOrigin(GraphicPort* port) {

@@ -64,9 +64,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // set in columns as wide as the signs, and each system holding no more
     // measures than it has room for, shared by the room they need, its notes
     // spaced again in the measures as the systems hold them, accidentals kept
-    // clear of the bar line before them.
+    // clear of the bar line before them, and the stems down of sixteenths and
+    // shorter values long enough to hang their flags clear of the heads.
     EXPECT_EQ(file.Bytes().size(), 2890822u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 11419039416032720757ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 13776243851051154693ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

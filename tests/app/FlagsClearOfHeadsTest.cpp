@@ -1,0 +1,138 @@
+// Sixteenths clicked with the note palette carry their two flags clear of
+// the heads: a stem down from C5 to E5 in a treble staff is long enough that
+// its flags hang below its head, and an up stem's flags stand clear of the
+// next note's head.
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+
+#include "app/CZunaWinView.h"
+#include "app/SymbolPalette.h"
+#include "model/notes/ChordStemLayout.h"
+#include "model/notes/Flag.h"
+#include "model/notes/MeasureSymbol.h"
+#include "model/notes/Stem.h"
+#include "model/structure/contexts/MeasureSymbolContext.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "support/EngravingCheck.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Thousandths of the measure's width at which the notes are clicked.
+constexpr int32_t kFlagsClickFirst = 150;
+constexpr int32_t kFlagsClickStep = 250;
+constexpr int32_t kFlagsPerMille = 1000;
+
+class FlagsClearOfHeadsTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ResetPaletteToolState();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("flags.zun");
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2));
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+
+    // Sixteenths clicked on the violin's staff (a treble staff) in the
+    // measure, one on each step, left to right.
+    void ClickSixteenths(CZunaWinView* view, Measure* measure, const std::vector<int16_t>& steps) {
+        Page* page = view->GetPage();
+        System* system = SystemMeasureRel::GetSystem(measure);
+        SystemStaffIterator staves(system);
+        Staff* staff = staves.Next();
+        ASSERT_NE(staff, nullptr);
+        ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+        ASSERT_TRUE(PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)),
+                                       kCmdTool16thNote));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const int32_t h =
+                page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() +
+                measure->GetWidth() * (kFlagsClickFirst + int32_t(i) * kFlagsClickStep) / kFlagsPerMille;
+            const int32_t v =
+                system->GetTop() + staff->GetBottom() - (steps[i] - 1) * staff->GetLineSpace() / 2;
+            PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, v)));
+        }
+    }
+
+    // Every stem of the measure whose flags reach its own heads.
+    static std::string FlagsOnHeads(GraphicPort* port, Measure* measure) {
+        std::string faults;
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+            auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol);
+            if (!chordSymbol) continue;
+            MeasureSymbol::SetDrawContext(chordSymbol, port);
+            const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                ChordStemLayout layout(port, stem, chordSymbol->GetValue());
+                const Rect heads = layout.HeadBounds();
+                Staff* endStaff = stem->GetEndStaff();
+                const Point origin = stem->ComputeOrigin(port);
+                const int32_t endY = stem->DrawnEndY(origin.v + endStaff->GetTop());
+                for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+                    if (auto* flag = dynamic_cast<Flag*>(attribute)) {
+                        const Rect ink = flag->GetFlagBounds(port, origin.h, endY, endStaff->GetLineSpace(),
+                                                             context.measureLeft, context.measureWidth,
+                                                             context.headerWidth);
+                        const bool apart = stem->IsUp() ? ink.bottom < heads.top : ink.top > heads.bottom;
+                        if (!apart && !ink.RectSect(heads).EmptyRect())
+                            faults += "stem at " + std::to_string(stem->GetPlacement().x) + ": flags " +
+                                      std::to_string(ink.top) + ".." + std::to_string(ink.bottom) +
+                                      ", heads " + std::to_string(heads.top) + ".." +
+                                      std::to_string(heads.bottom) + "\n";
+                    }
+            }
+        }
+        return faults;
+    }
+
+    QTemporaryDir folder;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(FlagsClearOfHeadsTest, SixteenthsKeepTheirFlagsOffTheHeads) {
+    CZunaWinView* view = OpenShownScore(path, QSize(1200, 800));
+    ASSERT_NE(view, nullptr);
+    System* system = Children<PageSystemRel>(view->GetPage()).Next();
+    std::vector<Measure*> measures;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        measures.push_back(measure);
+    ASSERT_EQ(measures.size(), 2u);
+    // C5, D5 and E5: stems down. E4, F4, G4 and A4: stems up.
+    ClickSixteenths(view, measures[0], {6, 7, 8});
+    ClickSixteenths(view, measures[1], {1, 2, 3, 4});
+
+    view->UpdateNow();
+
+    const size_t clicked[] = {3, 4};
+    for (size_t m = 0; m < measures.size(); ++m) {
+        SCOPED_TRACE("measure " + std::to_string(m + 1));
+        size_t chords = 0;
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measures[m]))
+            chords += dynamic_cast<ChordSymbol*>(symbol) != nullptr;
+        EXPECT_EQ(chords, clicked[m]);
+        EXPECT_EQ(FlagsOnHeads(view->GetPort(), measures[m]), "");
+    }
+    std::string faults;
+    for (const std::string& fault : EngravingFaults(view->GetPage()))
+        faults += fault + "\n";
+    EXPECT_EQ(faults, "");
+}
