@@ -2,6 +2,10 @@
 
 #include "midi/PendingChord.h"
 #include "midi/PendingNote.h"
+#include "platform/gdi/Windows1252.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +29,21 @@ constexpr uint8_t kWholeRestValue = 1;
 constexpr int32_t kLargestDivisionFor32Bits = INT32_MAX / 4;
 constexpr int kMaxGrid = 7;
 constexpr int64_t kImportTranscriberThousand = 1000;
+
+// A track name in the document's code page. Files carry no word of their
+// names' encoding: most programs now write UTF-8, older ones a single-byte code
+// page. Bytes that read as UTF-8 with letters beyond ASCII are turned into the
+// code page (a letter it cannot hold becomes '?'); any other bytes are taken as
+// they stand, as the code page's own.
+std::string DocumentTextOfName(const std::string& bytes) {
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (ascii) return bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    if (utf8.hasError()) return bytes;
+    return gdi::TextToWindows1252(text);
+}
 
 // a / b for b > 0: in 32 bits when both fit, as the ticks of a file mostly
 // do (a 64-bit division is a library call here); the quotient is the same.
@@ -272,10 +291,10 @@ void ImportTranscriber::ReadEvents(const MidiFileTrack& track, TranscribedTrack&
         } else if (event.status == 0xFF && (event.data1 == kMetaTrackName || event.data1 == kMetaText)) {
             // The track name holds; a text names the staves only when no name came.
             if (event.data1 == kMetaTrackName) {
-                out.name = event.data;
+                out.name = DocumentTextOfName(event.data);
                 named = true;
             } else if (!named) {
-                out.name = event.data;
+                out.name = DocumentTextOfName(event.data);
             }
         }
     }

@@ -201,6 +201,34 @@ TEST(ImportTranscriberTest, ChannelsBecomeVoicesAndTheNinthGoesToTheSecondStaff)
     EXPECT_GT(imported.track.lowCount, imported.track.highCount);
 }
 
+// A name written in UTF-8 reads as the same letters in the document's code
+// page; a name in a single-byte code page, or not UTF-8 at all, keeps its bytes.
+TEST(ImportTranscriberTest, ATrackNameReadsAsTheLettersItWasWrittenWith) {
+    const struct {
+        std::string written;
+        std::string kept;
+    } cases[] = {
+        {"Fl\xC3\xBBtes", "Fl\xFBtes"}, // "Flûtes" in UTF-8
+        {"\xE2\x80\x9C"
+         "Cor\xE2\x80\x9D",
+         "\x93"
+         "Cor\x94"},                // curly quotes: the code page holds them
+        {"\xD0\x90lto", "?lto"},    // a Cyrillic A the code page cannot hold
+        {"Fl\xFBtes", "Fl\xFBtes"}, // already the code page's bytes
+        {"Vn", "Vn"},
+    };
+    for (const auto& c : cases) {
+        Bytes notes;
+        Append(notes, Note(0, 60, 480, 0));
+        Bytes name = At(0, {0xFF, 0x03, uint8_t(c.written.size())});
+        name.insert(name.end(), c.written.begin(), c.written.end());
+        Append(notes, name);
+        const Imported imported =
+            TranscribeInImportTranscriberTest(File(Meter(0, 4, 2), {notes}), Unquantised());
+        EXPECT_EQ(imported.track.name, c.kept) << c.written;
+    }
+}
+
 TEST(ImportTranscriberTest, ACoarseDivisionNeverLoops) {
     // Division 24: a tick is a ninety-sixth of a whole note, finer than no
     // value; times go to the nearest hundred-twenty-eighth, so a one-tick
