@@ -4,6 +4,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
+#include "app/CZunaWinView.h"
+#include "app/CommandContext.h"
 #include "app/ShellFlags.h"
 #include "display/WindowZuna.h"
 #include "midi/Mixer.h"
@@ -47,6 +49,14 @@ CChildFrame::CChildFrame() {
 
 bool CChildFrame::CanActivate() {
     return !ShellBusy();
+}
+
+void CChildFrame::OnDestroying() {
+    // A closed window, whatever closed it, is no longer the current score
+    // window: no command, click or dialog may reach it, nor the score it
+    // showed, in the time before the frame is deleted.
+    auto* view = dynamic_cast<CZunaWinView*>(View());
+    if (view && CommandContext::CurrentView() == view) CommandContext::RestoreCurrentView(view);
 }
 
 void CChildFrame::OnClose() {

@@ -14,4 +14,7 @@ public:
 
     bool CanActivate() override;
     void OnClose() override;
+
+protected:
+    void OnDestroying() override;
 };

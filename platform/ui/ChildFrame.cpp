@@ -43,6 +43,7 @@ void ChildFrame::DestroyFrame() {
     if (Application* app = Application::Instance())
         if (MainFrame* main = app->GetMainFrame()) main->RemoveChildFrame(this);
     hide();
+    OnDestroying();
     deleteLater();
     if (document && document->Views().empty() && document->Template())
         document->Template()->ReleaseDocument(document);

@@ -35,6 +35,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Called once as the frame is destroyed, after it left the main frame's
+    // children and before its document may go: the view must stop taking
+    // commands now, since the frame itself is deleted only later, when
+    // control returns to the event loop.
+    virtual void OnDestroying() {}
 
 private:
     ScrollView* _view = nullptr;
