@@ -79,6 +79,14 @@ int32_t ExtentOf(GraphicPort* port, const std::vector<Connection*>& connections)
     return extent;
 }
 
+// Stores the connection's offset and its extent over the staves it joins;
+// each is written only where it changes.
+void PlaceConnection(Connection* connection, int32_t x) {
+    connection->SetXPos(x);
+    connection->SetTop(FirstStaffOfInConnectionLayout(connection)->GetTop());
+    connection->SetBottom(LastStaffOf(connection)->GetBottom());
+}
+
 // Takes the object out of the sheet, erasing it only where the sheet shows it
 // drawn: an object never drawn on this page leaves the page's ink alone.
 void TakeOut(WindowSheet* sheet, DrawPatch* object) {
@@ -122,9 +130,7 @@ void LayoutConnections(GraphicPort* port, System* system, bool showNames, Window
     for (Connection* connection : connections) {
         const int32_t x = StackedOffset(port, system, connection, connections, placed);
         placed[connection] = x;
-        connection->SetXPos(x);
-        connection->SetTop(FirstStaffOfInConnectionLayout(connection)->GetTop());
-        connection->SetBottom(LastStaffOf(connection)->GetBottom());
+        PlaceConnection(connection, x);
         if (sheet)
             sheet->Insert(page, connection, true);
         else
@@ -160,7 +166,7 @@ int32_t PlaceConnectionOffsets(GraphicPort* port, System* system) {
     for (Connection* connection : connections) {
         const int32_t x = StackedOffset(port, system, connection, connections, placed);
         placed[connection] = x;
-        connection->SetXPos(x);
+        PlaceConnection(connection, x);
         extent = std::max(extent, x + connection->GetWidth(port));
     }
     return extent;

@@ -30,7 +30,7 @@ void PlaceStaffNames(GraphicPort* port, WindowSheet* sheet, System* system, int3
 // after `first` (assertion "st").
 bool ConnectionSpansStaves(Connection* connection, System* system, Staff* first, Staff* last);
 
-// Places the system's connections as LayoutConnections does, without drawing
-// or filing them, and returns the room they take beside the staves (0
-// without connections).
+// Places the system's connections as LayoutConnections does (offsets, tops
+// and bottoms), without drawing or filing them, and returns the room they
+// take beside the staves (0 without connections).
 int32_t PlaceConnectionOffsets(GraphicPort* port, System* system);

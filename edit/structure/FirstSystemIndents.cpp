@@ -124,6 +124,11 @@ void UpdateFirstSystemIndents(GraphicPort* port, Document* document) {
                 indent += MeasureSystemIndent(port, document, system);
             if (StavesStartAt(system) != indent) StartStavesAt(system, indent);
         }
+        // The connections take their places within the command's step, so
+        // that drawing the page later (going to it) finds nothing to store.
+        if (port)
+            for (System* system : Children<PageSystemRel>(page))
+                PlaceConnectionOffsets(port, system);
     }
 }
 

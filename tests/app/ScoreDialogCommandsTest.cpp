@@ -202,6 +202,32 @@ TEST_F(ScoreDialogCommandsTest, PagesAreAddedBeforeOrAfterAPageInOneUndoableStep
     }
 }
 
+// Going to a page only shows it: the connection signs of the pages a command
+// added are placed within the command's step, so that drawing those pages
+// afterwards stores nothing, and Undo and Redo give back the bytes around it.
+TEST_F(ScoreDialogCommandsTest, GoingToTheAddedPagesChangesNothingOfTheStepsAround) {
+    Open(2);
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DAggiungiPagina>(kCmdAddPages, [](DAggiungiPagina& dialog) {
+        Type(dialog, DAggiungiPagina::kCountField, 2);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    const std::vector<uint8_t> after = SavedBytes();
+    ASSERT_NE(after, before);
+    for (int page = 1; page <= score->GetPageCount(); ++page) {
+        RunWithDialog<DvaiPagina>(kCmdGoToPage, [page](DvaiPagina& dialog) {
+            Type(dialog, DvaiPagina::kPageField, page);
+            ClickItem(dialog, ui::kIdOk);
+        });
+        EXPECT_EQ(view->GetPage()->GetNumber(), page);
+        EXPECT_TRUE(SavedBytes() == after) << "page " << page;
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_TRUE(SavedBytes() == before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_TRUE(SavedBytes() == after);
+}
+
 TEST_F(ScoreDialogCommandsTest, TheAddPagesFieldsKeepTheirBoundsAndCancelChangesNothing) {
     Open(2);
     ExpectCancelChangesNothing<DAggiungiPagina>(kCmdAddPages, [](DAggiungiPagina& dialog) {
