@@ -23,6 +23,8 @@ inline void MarkWholePage(CZunaWinView& view) {
         BorrowedDeviceContext bracket(view);
         view.Redraw();
     }
+    // The port owns one selection at a time: the one before goes first.
+    view.GetPort()->DeleteSelection();
     WRegion* area = view.GetPort()->NewRegion();
     Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
     view.GetPort()->RectRegion(area, &topLeft, &bottomRight);
