@@ -75,6 +75,13 @@ void RemoveChordNoteEvents(GraceChord* chord) {
         DeleteNoteEvents(note);
 }
 
+// The chord's events go before its run is timed again: its notes keep the
+// velocities that dynamics or the velocity command gave them.
+void RemoveChordNoteEventsForRetiming(GraceChord* chord) {
+    for (GenericNote* note : Children<ChordNoteRel>(chord))
+        DeleteNoteEventsKeepingVelocity(note);
+}
+
 // The events of the symbol made again from the notation, velocities kept.
 void RebuildSymbolEvents(GraphicPort* port, VoiceSymbol* symbol) {
     Check(symbol != nullptr, "vs", kGraceFile, __LINE__);
@@ -137,7 +144,7 @@ void PlaceGraceEvents(GraphicPort* port, const std::vector<GraceChord*>& run, do
         if (off == on || on.beat < 1) continue;
         for (GenericNote* note : Children<ChordNoteRel>(chord)) {
             const int32_t pitch = GetNoteMidiPitch(port, note);
-            auto* noteOn = new NoteOn(record, docStaff, pitch, NoteOn::kScoreVelocity);
+            auto* noteOn = new NoteOn(record, docStaff, pitch, TakeKeptVelocity(note));
             GenericNoteSoundEventRel::Link(note, noteOn);
             MarkUpSoundEventRel::Link(
                 MeasureTimeElementRel::AcquireTimeOn(measure, int16_t(on.beat), int16_t(on.clock)), noteOn);
@@ -296,7 +303,7 @@ void UpdateVoiceGraceTiming(GraphicPort* port, Voice* voice) {
     Check(voice != nullptr, "vs", kGraceFile, __LINE__);
     for (VoiceSymbol* symbol : PresentSymbols(voice)) {
         if (auto* grace = dynamic_cast<GraceChord*>(symbol))
-            RemoveChordNoteEvents(grace);
+            RemoveChordNoteEventsForRetiming(grace);
         else
             RebuildSymbolEvents(port, symbol);
     }

@@ -753,3 +753,17 @@ void SplitTiedNoteEvents(GraphicPort* port, GenericNote*& first, GenericNote*& s
 void ForgetKeptVelocities() {
     KeptVelocities().clear();
 }
+
+void DeleteNoteEventsKeepingVelocity(GenericNote* note) {
+    gKeepVelocities = true;
+    DeleteNoteEvents(note);
+    gKeepVelocities = false;
+}
+
+int16_t TakeKeptVelocity(GenericNote* note) {
+    const auto kept = KeptVelocities().find(note);
+    if (kept == KeptVelocities().end()) return NoteOn::kScoreVelocity;
+    const int16_t velocity = kept->second;
+    KeptVelocities().erase(kept);
+    return velocity;
+}

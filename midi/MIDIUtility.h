@@ -127,3 +127,8 @@ void SplitTiedNoteEvents(GraphicPort* port, GenericNote*& first, GenericNote*& s
 // keep the velocities that dynamics, the velocity command or recording gave).
 // Forgotten at the end of every edit step.
 void ForgetKeptVelocities();
+// Deletes the note's events as DeleteNoteEvents does, its NoteOn velocity
+// kept for the events that the same edit step makes for it again.
+void DeleteNoteEventsKeepingVelocity(GenericNote* note);
+// The velocity kept for the note, given once; the score's own velocity when none is kept.
+int16_t TakeKeptVelocity(GenericNote* note);

@@ -43,6 +43,7 @@
 #include "support/ScoreFile.h"
 #include "support/Surface.h"
 #include "tools/insert/DynamicInsertion.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include <QTemporaryDir>
 
@@ -65,6 +66,10 @@ constexpr int kNoVelocityCommandInRule = -1;
 // in thousandths of a line space under the staff's top line.
 constexpr int32_t kBandTopInRule = 4500;
 constexpr int32_t kBandBottomInRule = 8000;
+constexpr uint8_t kEighthInRule = 8;      // note-value code of an eighth
+constexpr int32_t kGraceLineInRule = 1;   // the grace note's line, in line spaces under the staff's top line
+constexpr int32_t kGraceXInRule = 350;    // a grace chord before the first measure's second chord
+constexpr int32_t kNewGraceXInRule = 650; // where a second grace chord is clicked
 
 // A dynamics mark at a place of the staff: measure and thousandths of its usable width.
 struct PlacedMarkInRule {
@@ -84,9 +89,10 @@ protected:
     }
 
     // A page of one system of two measures, three quarter chords in each on
-    // the first staff, with the marks; written without sound events, so that
-    // opening it gives every chord the velocity of the mark that governs it.
-    void OpenWithMarks(const std::vector<PlacedMarkInRule>& marks) {
+    // the first staff, eighth grace chords at the given x of the first, with
+    // the marks; written without sound events, so that opening it gives every
+    // chord the velocity of the mark that governs it.
+    void OpenWithMarks(const std::vector<PlacedMarkInRule>& marks, const std::vector<int32_t>& graceXs = {}) {
         const QString path = folder.filePath(QStringLiteral("marks-%1.zun").arg(++written));
         ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [&](ScoreBuilder& score) {
             Surface surface(64, 64);
@@ -99,6 +105,11 @@ protected:
                     chord.x = x;
                     score.Chord(&port, measure, chord);
                 }
+            for (int32_t x : graceXs) {
+                ChordSpec grace;
+                grace.x = x, grace.value = kEighthInRule, grace.grace = true;
+                score.Chord(&port, score.MeasuresOf(0).at(0), grace);
+            }
             for (const PlacedMarkInRule& mark : marks)
                 score.Dynamics(&port, score.MeasuresOf(0).at(mark.measure), 0, mark.kind, mark.x,
                                kMarkYInRule);
@@ -383,6 +394,49 @@ TEST_F(DynamicVelocityRuleTest, AMarkCutOrPastedChangesTheChordsItStopsOrStartsG
         const velocities::Ledger sounded = velocities::Read(view);
         step.run();
         EXPECT_EQ(Velocities(), step.after);
+        EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+                  std::vector<std::string>{});
+    }
+}
+
+// A grace note clicked into a voice times every grace run of the voice anew:
+// the grace chords already there keep the velocity their mark or the velocity
+// command gave them. Before, they went back to the score's own velocity.
+TEST_F(DynamicVelocityRuleTest, AGraceNoteClickedKeepsTheVelocitiesOfTheGraceChordsAlreadyInItsVoice) {
+    const struct {
+        const char* what;
+        int setByHand;
+    } cases[] = {
+        {"under a p", kNoVelocityCommandInRule},
+        {"set by hand", kSetByHandInRule},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWithMarks({{kPianoInRule, 0, 100}}, {kGraceXInRule});
+        if (c.setByHand != kNoVelocityCommandInRule) SetEveryVelocity(c.setByHand);
+        const int given = c.setByHand != kNoVelocityCommandInRule ? c.setByHand : Velocity(kPianoInRule);
+        const std::vector<int> opened = Velocities();
+        ASSERT_EQ(opened, std::vector<int>(opened.size(), given));
+        ASSERT_EQ(opened.size(), 7u);
+        const velocities::Ledger sounded = velocities::Read(view);
+        // The palette's tool outlives a program: the notes are chosen, the grace
+        // switch turned on only when off, and back after.
+        const bool graceWasOn = GraceMode() != 0;
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        SetPaletteToolKind(kToolNotes);
+        ASSERT_TRUE(RunCommand(kCmdToolEighthNote));
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+        MeasureStaff* cell = cells.at(0);
+        const Staff* staff = cell->GetStaff();
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
+        const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace() * kGraceLineInRule;
+        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, PageX(cell, kNewGraceXInRule), y)));
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        const std::vector<int> after = Velocities();
+        ASSERT_EQ(after.size(), opened.size() + 1) << "the grace note was not entered";
+        // The grace chord there before is the second symbol of the voice.
+        EXPECT_EQ(after.at(1), given);
         EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
                   std::vector<std::string>{});
     }
