@@ -181,6 +181,8 @@ protected:
         Staff* staff = Notes().front()->GetStaff();
         const int32_t half = staff->GetLineSpace() / 2;
         const int32_t y = staff->GetBottom() + system->GetTop() - (step - 1) * half;
+        // The band takes the place of the whole page's selection.
+        view->GetPort()->DeleteSelection();
         WRegion* area = view->GetPort()->NewRegion();
         Point topLeft{-30000, y - half * 9 / 10}, bottomRight{30000, y + half * 4 / 10};
         view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
