@@ -34,45 +34,6 @@
 
 namespace {
 
-// The end of a mark's range: the measure staff of the next dynamics mark and
-// its x; none when the staff has no later mark.
-struct RangeEndInDynamicMarkVelocities {
-    MeasureStaff* measureStaff = nullptr;
-    int32_t x = 0;
-};
-
-// The nearest x of a dynamics mark after `after` (any when none is given);
-// a mark dragged in may stand anywhere in the staff's ring, so all are looked at.
-std::optional<int32_t> FirstDynamicX(MeasureStaff* measureStaff, std::optional<int32_t> after) {
-    std::optional<int32_t> nearest;
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
-            Point at;
-            mark->GetOffset(at);
-            if ((!after || at.h > *after) && (!nearest || at.h < *nearest)) nearest = at.h;
-        }
-    return nearest;
-}
-
-RangeEndInDynamicMarkVelocities FindRangeEnd(MeasureStaff* from, int32_t x) {
-    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::NextMeasureStaff(each))
-        if (const auto found = FirstDynamicX(each, each == from ? std::optional<int32_t>(x) : std::nullopt))
-            return RangeEndInDynamicMarkVelocities{each, *found};
-    return RangeEndInDynamicMarkVelocities{};
-}
-
-// Every note of every chord of the measure staff whose stem x passes the test.
-template <typename Test> void SetVelocitiesWhere(MeasureStaff* measureStaff, int16_t velocity, Test inRange) {
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
-        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-            auto* chord = dynamic_cast<Chords*>(symbol);
-            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
-            if (!chordSymbol || !inRange(chordSymbol->GetX())) continue;
-            for (GenericNote* note : Children<ChordNoteRel>(chord))
-                PlaybackUpkeep::SetNoteVelocity(note, velocity);
-        }
-}
-
 // The marks of a measure staff that set a velocity, with their x, in order of
 // x; marks of one x keep their order in the staff. The moved mark is read at
 // its former place.
@@ -143,11 +104,14 @@ AuxNotePref* DynamicMarkVelocities::PreferencesOf(Document* document) {
         DocumentPreferencesRel::FindPreferences(document, AuxNotePref::Record.Name()));
 }
 
-int16_t DynamicMarkVelocities::OfMark(AuxNotePref* preferences, Dinamiche* mark) {
-    FontSymbol* glyph = mark->GetGlyph();
-    const int kind = glyph ? DynamicsKinds::KindOfGlyph(glyph->GetName()) : 0;
+int16_t DynamicMarkVelocities::OfKind(AuxNotePref* preferences, int kind) {
     const int entry = DynamicsKinds::VelocityEntry(kind);
     return entry ? preferences->GetVelocityEntry(entry) : kNoVelocity;
+}
+
+int16_t DynamicMarkVelocities::OfMark(AuxNotePref* preferences, Dinamiche* mark) {
+    FontSymbol* glyph = mark->GetGlyph();
+    return OfKind(preferences, glyph ? DynamicsKinds::KindOfGlyph(glyph->GetName()) : 0);
 }
 
 bool DynamicMarkVelocities::SetsVelocity(Document* document, Dinamiche* mark) {
@@ -231,15 +195,4 @@ void DynamicMarkVelocities::Follow(Document* document, const Governors& before) 
     // Set once the walk is over: a velocity set changes no ring the walk reads.
     for (const auto& [chord, velocity] : changed)
         SetChordVelocityInDynamicMarkVelocities(chord, velocity);
-}
-
-void DynamicMarkVelocities::ApplyAfter(MeasureStaff* from, int32_t x, int16_t velocity) {
-    const RangeEndInDynamicMarkVelocities end = FindRangeEnd(from, x);
-    for (MeasureStaff* each = from; each; each = DocMeasureStaffRel::NextMeasureStaff(each)) {
-        const bool first = each == from;
-        const bool last = each == end.measureStaff;
-        SetVelocitiesWhere(each, velocity,
-                           [&](int32_t at) { return (!first || at > x) && (!last || at < end.x); });
-        if (last) break;
-    }
 }

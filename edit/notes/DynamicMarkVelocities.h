@@ -57,6 +57,8 @@ public:
     // The document's note-symbol preferences, which keep the dynamics
     // velocities; null for no document or a document without them.
     static AuxNotePref* PreferencesOf(Document* document);
+    // The velocity of a dynamics kind (1 .. 17); kNoVelocity for a kind without one.
+    static int16_t OfKind(AuxNotePref* preferences, int kind);
     // The velocity of the dynamic the mark shows; kNoVelocity for a kind without one.
     static int16_t OfMark(AuxNotePref* preferences, Dinamiche* mark);
     // Whether the mark sets a velocity in the document.
@@ -83,9 +85,4 @@ public:
     // After the edit: each chord remembered whose governing mark changed takes
     // the velocity now in force. Chords made by the edit keep theirs.
     static void Follow(Document* document, const Governors& before);
-
-    // Sets the velocity of the notes of the chords after x of the measure
-    // staff, up to the next dynamics mark of its staff or the end of the
-    // staff; the chords at x or at the next mark's x keep theirs.
-    static void ApplyAfter(MeasureStaff* from, int32_t x, int16_t velocity);
 };

@@ -5,7 +5,6 @@
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/FontSymbol.h"
-#include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/DynamicsKinds.h"
@@ -18,29 +17,19 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
-#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
-#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
-#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
-#include "model/structure/relations/MeasureStaffVoiceRel.h"
-#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
-#include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 #include "tools/insert/ClickArguments.h"
 #include "tools/insert/ClickEntries.h"
 #include "tools/insert/LineMarkInsertion.h"
 
-#include <algorithm>
-#include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,12 +52,7 @@ int16_t DynamicVelocity(Document* document, int16_t kind) {
     if (!document) AssertFailed("doc", kDynamicInsertionFile, kDocumentLine);
     auto* preferences = DocumentPreferencesRel::Get<AuxNotePref>(document);
     if (!preferences) AssertFailed("pref", kDynamicInsertionFile, kPreferencesLine);
-    const int entry = DynamicsKinds::VelocityEntry(kind);
-    return entry ? preferences->GetVelocityEntry(entry) : kNoVelocity;
-}
-
-void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocity) {
-    DynamicMarkVelocities::ApplyAfter(crd.GetMeasureStaff(), x, velocity);
+    return DynamicMarkVelocities::OfKind(preferences, kind);
 }
 
 void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX) {

@@ -34,12 +34,6 @@ Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x
 // The velocity of the kind, -1 for a kind without one. The document must
 // exist ("doc") and have note-symbol preferences ("pref").
 int16_t DynamicVelocity(Document* document, int16_t kind);
-// Sets the velocity of the notes of the chords after the mark at (x, y) of
-// the coordinate's measure staff, up to the next dynamics mark of its staff
-// or the end of the staff; the chords at the mark's x or at the end's x keep theirs.
-// Placing a mark does not use it: a mark changes the chords it comes to
-// govern (DynamicMarkVelocities), whatever stands between it and the next.
-void ApplyDynamicVelocity(const MeasureStaffCrd& crd, int32_t x, int16_t velocity);
 
 // A dynamics mark moved from x of the measure staff `from` (thousandths of its
 // usable width) to where it stands now: the chords whose governing mark the

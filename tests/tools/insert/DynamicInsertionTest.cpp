@@ -1,7 +1,8 @@
 // Dynamics marks placed with a click through the dispatcher: the mark among
 // its measure staff's symbols in order of x, and the velocity of the dynamic
-// it shows given to the notes of the chords after it, up to the staff's next
-// dynamics mark, across measures and systems; Undo takes it back byte for byte.
+// it shows given to the notes of the chords it comes to govern (at and after
+// it, up to the staff's next mark that sets a velocity), across measures and
+// systems; Undo takes it back byte for byte.
 #include "tools/insert/DynamicInsertion.h"
 
 #include "edit/delete/MarkDeletion.h"
@@ -10,7 +11,6 @@
 #include "model/notes/DynamicsKinds.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/SoundEventUpkeep.h"
-#include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -186,13 +186,15 @@ TEST_F(DynamicInsertionTest, AMarkBetweenTwoMarksOfAMeasureSetsOnlyTheChordsBetw
     EXPECT_TRUE(xs[0] < xs[1] && xs[1] < xs[2]);
 }
 
-TEST_F(DynamicInsertionTest, ChordsExactlyAtTheMarkOrAtTheNextMarkKeepTheirVelocity) {
+// A mark written under a chord governs that chord; the chord under the next
+// mark stays with the next mark and keeps its velocity.
+TEST_F(DynamicInsertionTest, AChordUnderTheMarkTakesItsVelocityAndOneUnderTheNextMarkKeepsItsOwn) {
     Mark(kFortissimo, 1, 800);
-    MeasureStaffCrd crd(score->GetDocument(), nullptr, window->GetPage(), system, MeasureAt(0),
-                        score->StaffAt(0, kDocStaff), Cell(0));
-    ApplyDynamicVelocity(crd, 500, 99);
+    ClickDynamic(kPiano, 0, 500);
+    ASSERT_EQ(MarkXs(0), std::vector<int32_t>{500});
+    const int16_t p = Velocity(kPiano);
     std::vector<int16_t> expected(12, kScore);
-    expected[2] = expected[3] = expected[4] = 99;
+    expected[1] = expected[2] = expected[3] = expected[4] = p;
     EXPECT_EQ(Velocities(), expected);
 }
 
