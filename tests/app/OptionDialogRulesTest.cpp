@@ -42,18 +42,19 @@ namespace {
 // The page of a dialog that holds a field: a tab page, or the dialog itself.
 using PageOf = std::function<ui::Dialog&(ui::Dialog&)>;
 
+// A dialog's tab page, whether the dialog hands it out by pointer or by reference.
+ui::Dialog& AsDialog(ui::Dialog* page) {
+    return *page;
+}
+ui::Dialog& AsDialog(ui::Dialog& page) {
+    return page;
+}
+// Tab page `page` of a dialog of class D, shown.
 template <typename D> PageOf OptionPageOf(int page) {
     return [page](ui::Dialog& dialog) -> ui::Dialog& {
         auto& options = dynamic_cast<D&>(dialog);
         options.ShowPage(page);
-        return *options.Page(page);
-    };
-}
-template <typename D> PageOf TabPageOf(int page) {
-    return [page](ui::Dialog& dialog) -> ui::Dialog& {
-        auto& options = dynamic_cast<D&>(dialog);
-        options.ShowPage(page);
-        return options.Page(page);
+        return AsDialog(options.Page(page));
     };
 }
 ui::Dialog& ItselfInOptionDialogRulesTest(ui::Dialog& dialog) {
@@ -115,7 +116,8 @@ std::function<int32_t(Document*)> MetronomeHorizontal() {
 SaveButton NoteRow(const char* what, DOpzioniNote::Value value, int page, int32_t typed,
                    std::function<int32_t(Document*)> stored) {
     const SavedValue& row = DOpzioniNote::Row(value);
-    return {what, kCmdNoteOptions, TabPageOf<DOpzioniNote>(page), row.field, row.saveButton, typed, stored};
+    return {what,  kCmdNoteOptions, OptionPageOf<DOpzioniNote>(page), row.field, row.saveButton,
+            typed, stored};
 }
 SaveButton TieRow(const char* what, DOpzioniLegature::Value value, int32_t typed,
                   std::function<int32_t(Document*)> stored) {
@@ -126,7 +128,7 @@ SaveButton TupletRow(const char* what, DOpzioniGruppiIrregolari::Offset offset, 
                      std::function<int32_t(Document*)> stored) {
     const SavedValue& row = DOpzioniGruppiIrregolari::OffsetRow(offset);
     constexpr int kOffsetPage = 2;
-    return {what,      kCmdTupletOptions, TabPageOf<DOpzioniGruppiIrregolari>(kOffsetPage),
+    return {what,      kCmdTupletOptions, OptionPageOf<DOpzioniGruppiIrregolari>(kOffsetPage),
             row.field, row.saveButton,    typed,
             stored};
 }
@@ -181,6 +183,18 @@ std::vector<SaveButton> EverySaveButton() {
     };
 }
 
+// The button's value typed into its field and saved, which refuses nothing;
+// then the dialog closed with `close`.
+std::function<void(ui::Dialog&)> TypeSaveAndClose(const SaveButton& c, int close) {
+    return [&c, close](ui::Dialog& dialog) {
+        ui::Dialog& page = c.page(dialog);
+        page.SetItemText(c.field, QString::number(c.value));
+        ClickItem(page, c.button);
+        EXPECT_EQ(page.LastRefusal(), QString()) << c.what;
+        ClickItem(dialog, close);
+    };
+}
+
 // Every "Enregistrer" of every option dialog: typed, saved and cancelled,
 // the document is as it was and no step is left; typed, saved and confirmed,
 // the record holds the value, and one Undo takes it back.
@@ -189,13 +203,7 @@ TEST_F(OptionDialogRulesTest, EverySaveButtonChecksItsFieldAndOnlyOkStores) {
         const std::vector<uint8_t> before = SavedBytes();
         ASSERT_NE(c.stored(score), c.value) << c.what;
         for (int close : {ui::kIdCancel, ui::kIdOk})
-            RunDialog(c.command, [&c, close](ui::Dialog& dialog) {
-                ui::Dialog& page = c.page(dialog);
-                page.SetItemText(c.field, QString::number(c.value));
-                ClickItem(page, c.button);
-                EXPECT_EQ(page.LastRefusal(), QString()) << c.what;
-                ClickItem(dialog, close);
-            });
+            RunDialog(c.command, TypeSaveAndClose(c, close));
         EXPECT_FALSE(StepOpen()) << c.what;
         EXPECT_EQ(c.stored(score), c.value) << c.what;
         ASSERT_TRUE(RunCommand(kCmdEditUndo)) << c.what;
@@ -207,12 +215,7 @@ TEST_F(OptionDialogRulesTest, EverySaveButtonChecksItsFieldAndOnlyOkStores) {
 TEST_F(OptionDialogRulesTest, CancelAfterEverySaveButtonLeavesTheDocumentAsItWas) {
     const std::vector<uint8_t> before = SavedBytes();
     for (const SaveButton& c : EverySaveButton()) {
-        RunDialog(c.command, [&c](ui::Dialog& dialog) {
-            ui::Dialog& page = c.page(dialog);
-            page.SetItemText(c.field, QString::number(c.value));
-            ClickItem(page, c.button);
-            ClickItem(dialog, ui::kIdCancel);
-        });
+        RunDialog(c.command, TypeSaveAndClose(c, ui::kIdCancel));
         EXPECT_FALSE(StepOpen()) << c.what;
         EXPECT_NE(c.stored(score), c.value) << c.what;
         EXPECT_TRUE(SavedBytes() == before) << c.what;
@@ -251,7 +254,7 @@ std::vector<KeptValue> EveryBoundedFieldOutsideItsBounds() {
     using S = DOpzioniSpaziatura;
     using N = DOpzioniNote;
     const auto noteField = [](N::Value value, int page, const char* text) {
-        return TypeInto(TabPageOf<N>(page), N::Row(value).field, text);
+        return TypeInto(OptionPageOf<N>(page), N::Row(value).field, text);
     };
     const auto metronomePosition = [](bool distance) {
         return [distance](Document* d, int32_t value) {
@@ -293,12 +296,6 @@ std::vector<KeptValue> EveryBoundedFieldOutsideItsBounds() {
         {"metronome note value", kCmdTempoMarkOptions, Write(&TimeMeasurePref::SetReferenceNote), 0,
          Read(&TimeMeasurePref::GetReferenceNote),
          TypeInto(OptionPageOf<M>(M::kPageB), M::kDistanceField, "420")},
-        {"metronome reference", kCmdTempoMarkOptions, Write(&TimeMeasurePref::SetReference), 40,
-         Read(&TimeMeasurePref::GetReference),
-         TypeInto(OptionPageOf<M>(M::kPageB), M::kDistanceField, "410")},
-        {"metronome note value", kCmdTempoMarkOptions, Write(&TimeMeasurePref::SetReferenceNote), 0,
-         Read(&TimeMeasurePref::GetReferenceNote),
-         TypeInto(OptionPageOf<M>(M::kPageB), M::kDistanceField, "420")},
         {"name gap", kCmdSpacingOptions, Write(&PagePref::SetInstrumentNameGap), 3000,
          Read(&PagePref::GetInstrumentNameGap),
          TypeInto(OptionPageOf<S>(S::kPageHeader), S::kFirstField, "150")},
@@ -319,7 +316,7 @@ std::vector<KeptValue> EveryBoundedFieldOutsideItsBounds() {
                   DOpzioniLegature::Row(DOpzioniLegature::kHorizontalOffset).field, "60")},
         {"tuplet offset", kCmdTupletOptions, Write(&IrregPref::SetVerticalOffset), -50,
          Read(&IrregPref::GetVerticalOffset),
-         TypeInto(TabPageOf<DOpzioniGruppiIrregolari>(2),
+         TypeInto(OptionPageOf<DOpzioniGruppiIrregolari>(2),
                   DOpzioniGruppiIrregolari::OffsetRow(DOpzioniGruppiIrregolari::kHorizontalOffset).field,
                   "40")},
         {"names' systems", kCmdInstrumentNameOptions, Write(&PagePref::SetNamePlacement), 3,
