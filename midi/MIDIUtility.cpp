@@ -330,13 +330,7 @@ int32_t MakeNoteEvents(GraphicPort* port, GenericNote* note, bool moveLater, boo
     const int32_t pitch = GetNoteMidiPitch(port, note);
     DocStaffVoiceSlot* record = VoiceRecord(docStaff, voice);
     if (!tiedFrom) {
-        int16_t velocity = NoteOn::kScoreVelocity;
-        auto kept = KeptVelocities().find(note);
-        if (kept != KeptVelocities().end()) {
-            velocity = kept->second;
-            KeptVelocities().erase(kept);
-        }
-        auto* on = new NoteOn(record, docStaff, pitch, velocity);
+        auto* on = new NoteOn(record, docStaff, pitch, TakeKeptVelocity(note));
         GenericNoteSoundEventRel::Link(note, on);
         HangEvent(measure, on, start.beat, start.clock);
     }
