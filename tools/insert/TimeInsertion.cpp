@@ -11,6 +11,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
+#include "model/structure/preferences/TimeMeasurePref.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
@@ -29,11 +30,6 @@ constexpr const char* kTimeInsertionModule = "TimeInsertion";
 constexpr int16_t kOnTheBeat = 0;
 // The tempo that a stretch gives back when no mark was in force after it.
 constexpr int16_t kUnmarkedTempo = 60;
-// The preferences' dot buttons, for one to four dots (the metronome options
-// store the button; a count of one to four reads as itself).
-constexpr int16_t kFirstDotButton = 106;
-constexpr int16_t kLastDotButton = 109;
-constexpr int16_t kMostCustomDots = 4;
 constexpr int16_t kLastCustomNote = 8;
 
 // The measures from the first to the last in score order; empty when the
@@ -229,11 +225,7 @@ void TempoMarkDotsAndRatio(int16_t& dots, int16_t& ratioLeft, int16_t& ratioRigh
     dots = 0;
     ratioLeft = ratioRight = 1;
     if (gScoreSymbols.metronomeReference == kReferenceFromMeter) return;
-    const int16_t button = gScoreSymbols.metronomeReferenceDots;
-    if (button >= kFirstDotButton && button <= kLastDotButton)
-        dots = int16_t(button - kFirstDotButton + 1);
-    else if (button >= 1 && button <= kMostCustomDots)
-        dots = button;
+    dots = TimeMeasurePref::DotCountOf(gScoreSymbols.metronomeReferenceDots);
     ratioLeft = int16_t(std::max<int32_t>(1, gScoreSymbols.metronomeTupletNumerator));
     ratioRight = int16_t(std::max<int32_t>(1, gScoreSymbols.metronomeTupletDenominator));
 }
