@@ -10,7 +10,6 @@
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemStartSymbols.h"
-#include "model/notes/ChordSymbol.h"
 #include "model/notes/Claf.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/MovingClaf.h"
@@ -47,12 +46,6 @@ bool gExpanded = false;
 
 bool IsMultiMeasure(Measure* measure) {
     return dynamic_cast<MultiMeasure*>(measure) != nullptr;
-}
-
-template <class Kind> bool HoldsMeasureSymbol(Measure* measure) {
-    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-        if (dynamic_cast<Kind*>(symbol)) return true;
-    return false;
 }
 
 int8_t KeyOfInMultiMeasureRests(ClafSignature* signature) {

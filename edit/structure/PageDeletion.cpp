@@ -18,7 +18,6 @@
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
 #include "model/notes/Time.h"
-#include "model/notes/TimeSignature.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -29,9 +28,7 @@
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
-#include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
-#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -45,7 +42,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace {
