@@ -68,15 +68,8 @@ void MemoryManager::Touch(const void* object) {
 
 void MemoryManager::BeginEdit() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 111);
-    // What the hooks change (a pending cut's objects freed) cannot be undone:
-    // the step then takes effect at once and the previous one is no longer
-    // undoable. Otherwise the step takes effect at its first change.
-    const uint32_t freeBefore = _currentPool->FreeBytes();
-    const int blocksBefore = _currentPool->BlockCount();
-    RunBeforeStepHooks();
+    // The step takes effect at its first change.
     _currentPool->BeginEdit();
-    if (_currentPool->FreeBytes() != freeBefore || _currentPool->BlockCount() != blocksBefore)
-        _currentPool->StartPendingStep();
 }
 
 void MemoryManager::BeginExclusiveEdit() {
