@@ -36,6 +36,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/Dot.h"
 #include "model/notes/Note.h"
+#include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
@@ -89,8 +90,6 @@ namespace {
 constexpr uint8_t kTrebleClef = 1;
 constexpr uint8_t kBassClef = 2;
 constexpr uint8_t kAltoClef = 8;
-// The value code of a whole note or rest.
-constexpr uint8_t kWholeValue = 1;
 constexpr const char* kBassClefDescriptor = "_ChiaveFa_";
 constexpr const char* kAltoClefDescriptor = "_ChiaveDoCont_";
 // The General MIDI program of the viola (counted from 0), which reads the alto clef.
@@ -342,7 +341,8 @@ void ImportMidi::CountOutRestsBesideOtherVoices(ImportTranscriber& transcriber) 
             };
             std::vector<TranscribedSymbol> symbols;
             for (const TranscribedSymbol& symbol : voice.symbols) {
-                const bool measureRest = symbol.rest && symbol.value == kWholeValue && symbol.offset == 0 &&
+                const bool measureRest = symbol.rest && symbol.value == NoteValue::kWhole &&
+                                         symbol.offset == 0 &&
                                          symbol.ticks == _measures.TicksOf(symbol.measure);
                 if (!measureRest || !othersPlay(symbol.measure)) {
                     symbols.push_back(symbol);

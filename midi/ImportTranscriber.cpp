@@ -2,6 +2,7 @@
 
 #include "midi/PendingChord.h"
 #include "midi/PendingNote.h"
+#include "model/notes/NoteValue.h"
 #include "platform/gdi/Windows1252.h"
 
 #include <QByteArray>
@@ -23,8 +24,8 @@ constexpr uint8_t kMetaText = 0x01;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr int kImportTranscriberMiddleC = 60;
 constexpr int kShortestValue = 128;
-// The value code of a whole note or rest.
-constexpr uint8_t kWholeRestValue = 1;
+// The value code of a whole rest.
+constexpr uint8_t kWholeRestValue = NoteValue::kWhole;
 // The largest division whose whole note's ticks (four beats) fit in 32 bits.
 constexpr int32_t kLargestDivisionFor32Bits = INT32_MAX / 4;
 constexpr int kMaxGrid = 7;
