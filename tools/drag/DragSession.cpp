@@ -5,6 +5,7 @@
 #include "edit/ArrowSelection.h"
 #include "platform/gdi/DeviceContext.h"
 #include "port/WinPort.h"
+#include "store/CurrentPoolScope.h"
 #include "store/EditStepListener.h"
 #include "store/MemoryManager.h"
 #include "tools/drag/Dragger.h"
@@ -26,8 +27,8 @@ constexpr int kClosingSurfaceSide = 1;
 class ClosingDragScope {
 public:
     explicit ClosingDragScope(WindowZuna* window)
-        : _port(window->GetPort()), _manager(MemoryManager::_instance),
-          _pool(_manager ? _manager->CurrentPoolOrNull() : nullptr), _listener(CurrentEditStepListener()),
+        : _pool(window->GetPool() ? window->GetPool() : MemoryManager::Instance()->CurrentPoolOrNull()),
+          _port(window->GetPort()), _listener(CurrentEditStepListener()),
           _surface(kClosingSurfaceSide, kClosingSurfaceSide, QImage::Format_ARGB32_Premultiplied),
           _context(&_surface) {
         _surface.fill(Qt::white);
@@ -35,21 +36,18 @@ public:
             _port->SetHDC(&_context);
             _lent = true;
         }
-        if (_pool && window->GetPool()) _manager->SetCurrentPool(window->GetPool());
         SetCurrentEditStepListener(window);
     }
     ~ClosingDragScope() {
         if (_lent) _port->SetHDC(nullptr);
-        if (_pool) _manager->SetCurrentPool(_pool);
         SetCurrentEditStepListener(_listener);
     }
     ClosingDragScope(const ClosingDragScope&) = delete;
     ClosingDragScope& operator=(const ClosingDragScope&) = delete;
 
 private:
+    CurrentPoolScope _pool;
     WinPort* _port;
-    MemoryManager* _manager;
-    NewMemoryPool* _pool;
     EditStepListener* _listener;
     QImage _surface;
     gdi::DeviceContext _context;
