@@ -41,7 +41,6 @@
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
-#include "support/Surface.h"
 #include "tools/insert/DynamicInsertion.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -94,24 +93,20 @@ protected:
     // chord the velocity of the mark that governs it.
     void OpenWithMarks(const std::vector<PlacedMarkInRule>& marks, const std::vector<int32_t>& graceXs = {}) {
         const QString path = folder.filePath(QStringLiteral("marks-%1.zun").arg(++written));
-        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, [&](ScoreBuilder& score) {
-            Surface surface(64, 64);
-            WinPort port(nullptr, 1500, 1500, 72, 72);
-            port._zoomRatio = 100;
-            port.SetHDC(&surface.dc);
+        ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [&](ScoreBuilder& score, GraphicPort* port) {
             for (Measure* measure : score.MeasuresOf(0))
                 for (int32_t x : kChordXsInRule) {
                     ChordSpec chord;
                     chord.x = x;
-                    score.Chord(&port, measure, chord);
+                    score.Chord(port, measure, chord);
                 }
             for (int32_t x : graceXs) {
                 ChordSpec grace;
                 grace.x = x, grace.value = kEighthInRule, grace.grace = true;
-                score.Chord(&port, score.MeasuresOf(0).at(0), grace);
+                score.Chord(port, score.MeasuresOf(0).at(0), grace);
             }
             for (const PlacedMarkInRule& mark : marks)
-                score.Dynamics(&port, score.MeasuresOf(0).at(mark.measure), 0, mark.kind, mark.x,
+                score.Dynamics(port, score.MeasuresOf(0).at(mark.measure), 0, mark.kind, mark.x,
                                kMarkYInRule);
         }));
         OpenView(path);
