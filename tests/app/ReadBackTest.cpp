@@ -109,8 +109,7 @@ protected:
             for (int staff = 1; staff <= std::max(partStaves, 1); ++staff, ++first) {
                 const std::vector<page_reading::StaffBar> read =
                     page_reading::ReadStaffBars(partView->GetPort(), extracted, drawn, staff);
-                const std::vector<page_reading::StaffBar> played =
-                    page_reading::ScoreStaffBars(view.GetPort(), score, first);
+                const std::vector<page_reading::StaffBar> played = page_reading::ScoreStaffBars(score, first);
                 for (const std::string& fault : page_reading::CompareBars(read, played))
                     faults.push_back(part + fault);
             }
@@ -289,8 +288,8 @@ TEST_F(ReadBackTest, APartWithEndingsAmongItsRestsReadsAsItsStaff) {
     MeasureMeasureSymbolRel::Link(rest, second);
     const std::vector<page_reading::StaffBar> read =
         page_reading::ReadStaffBars(partView->GetPort(), part, DrawnPages(*partView), 1);
-    const std::vector<std::string> moved = page_reading::CompareBars(
-        read, page_reading::ScoreStaffBars(view->GetPort(), view->WindowZuna::GetDocument(), 1));
+    const std::vector<std::string> moved =
+        page_reading::CompareBars(read, page_reading::ScoreStaffBars(view->WindowZuna::GetDocument(), 1));
     EXPECT_TRUE(
         Found(moved, "(bar 5 of the score): stands under the endings none, the score's bar under \"2.\""))
         << FaultLines(moved);

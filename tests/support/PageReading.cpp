@@ -84,10 +84,6 @@ std::string Fraction(double whole) {
     return std::to_string(whole);
 }
 
-bool IsDrawn(const DrawnObjects& drawn, const DrawPatch* object) {
-    return drawn.Holds(object);
-}
-
 // The meter a time signature's glyph shows ("3/4"; common time "4/4", cut time
 // "2/2"; a second fraction after "+"), empty when its name says none.
 std::string MeterShown(std::string_view name) {
@@ -115,6 +111,23 @@ int KeyShown(std::string_view name) {
     for (char sign : name.substr(marker + 1))
         key += sign == 'D' ? 1 : sign == 'B' ? -1 : 0;
     return key;
+}
+
+// The bars a measure stands for: a multi-measure rest's count, otherwise one.
+int BarsOf(Measure* measure) {
+    auto* rest = dynamic_cast<MultiMeasure*>(measure);
+    return rest ? std::max(1, int(rest->GetMeasureCount())) : 1;
+}
+
+// The onsets and lengths of a bar's chords, in time order, as text ("0+1/4 1/4+1/4 ").
+using Rhythm = std::vector<std::pair<long long, long long>>;
+std::string RhythmText(Rhythm rhythm) {
+    std::sort(rhythm.begin(), rhythm.end());
+    std::string text;
+    for (const auto& [onset, duration] : rhythm)
+        text +=
+            Fraction(double(onset) / kMomentScale) + "+" + Fraction(double(duration) / kMomentScale) + " ";
+    return text;
 }
 
 // The place of a measure on its page.
@@ -182,7 +195,7 @@ private:
     void CheckRests(Page* page, System* system, MeasureStaff* cell,
                     const std::vector<std::vector<Item>>& voices, double measureLength,
                     const std::string& at);
-    void ReadEndings(int pageNumber, Page* page, const DrawnObjects& drawn);
+    void ReadEndings(Page* page, const DrawnObjects& drawn);
     void CheckPageUse();
     // The vertical extent of what each system of the page draws.
     std::vector<std::pair<int32_t, int32_t>> SystemExtents(Page* page, const DrawnObjects& drawn);
@@ -206,8 +219,7 @@ void Reader::MapMeasures() {
             int measureNumber = 0;
             for (Measure* measure : Children<SystemMeasureRel>(system)) {
                 _where[measure] = Where{pageNumber, systemNumber, ++measureNumber, measure->GetNumber()};
-                auto* rest = dynamic_cast<MultiMeasure*>(measure);
-                const int count = rest ? std::max(1, int(rest->GetMeasureCount())) : 1;
+                const int count = BarsOf(measure);
                 _bars[measure] = {bar, count};
                 bar += count;
             }
@@ -227,11 +239,11 @@ std::vector<Item> Reader::ItemsOf(Voice* voice, const DrawnObjects& drawn) {
             item.holder = ChordSymbolChordRel::GetChordSymbol(chord);
             item.place = item.holder ? item.holder->GetX() : 0;
             item.grace = dynamic_cast<GraceChord*>(chord) != nullptr;
-            item.shown = IsDrawn(drawn, item.holder);
+            item.shown = drawn.Holds(item.holder);
         } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
             item.rest = rest;
             item.place = rest->GetOffset().h;
-            item.shown = !rest->IsHidden() && IsDrawn(drawn, rest);
+            item.shown = !rest->IsHidden() && drawn.Holds(rest);
         } else {
             continue;
         }
@@ -269,7 +281,7 @@ void Reader::ReadVoice(std::vector<Item>& items, const std::string& at) {
     for (Item& item : items)
         if (item.grace) item.readAt = item.scoreAt;
     for (const Item* item : order) {
-        if (item->rest ? item->rest->IsHidden() : false) continue;
+        if (item->rest && item->rest->IsHidden()) continue;
         if (!item->shown) {
             faults.push_back(at + ": the " + item->What() + " of voice " +
                              std::to_string(item->voice->GetNumber()) + " is not drawn (" +
@@ -338,6 +350,11 @@ bool Middle(GraphicPort* port, Page* page, DrawPatch* object, int32_t& y) {
     return true;
 }
 
+// The chords and rests of a voice that take time (its grace chords do not).
+size_t TimedCount(const std::vector<Item>& items) {
+    return size_t(std::count_if(items.begin(), items.end(), [](const Item& item) { return !item.grace; }));
+}
+
 // Which way a voice's stems mostly point: above zero up, below down.
 int StemLean(const std::vector<Item>& items) {
     int lean = 0;
@@ -353,10 +370,7 @@ void Reader::CheckRests(Page* page, System* system, MeasureStaff* cell,
     Staff* staff = cell->GetStaff();
     for (const std::vector<Item>& items : voices) {
         // A rest that fills its measure alone is a whole rest.
-        size_t timed = 0;
-        for (const Item& item : items)
-            timed += item.grace ? 0 : 1;
-        if (timed == 1 && items.front().rest && items.front().shown &&
+        if (TimedCount(items) == 1 && items.front().rest && items.front().shown &&
             Moment(measureLength) <= Moment(kWholeNote) &&
             Moment(items.front().length) == Moment(measureLength) &&
             items.front().rest->GetValueCode() != NoteValue::kWhole)
@@ -407,7 +421,7 @@ void Reader::CheckRests(Page* page, System* system, MeasureStaff* cell,
 
 void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const DrawnObjects& drawn) {
     const Where where = _where[measure];
-    const auto [firstBar, count] = _bars[measure];
+    const int count = _bars[measure].second;
     const bool multiRest = dynamic_cast<MultiMeasure*>(measure) != nullptr;
     const double length =
         measure->GetBeatUnit() > 0 ? double(measure->GetBeats()) / measure->GetBeatUnit() : 0.0;
@@ -423,7 +437,7 @@ void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const Dra
         if (Children<SystemMeasureRel>(system).Next() == measure) state.key = 0;
         std::vector<std::pair<int32_t, int>> changes; // clef changes: place and kind
         for (StaffMeasureSymbol* sign : Children<MeasureStaffMeasStaffSymRel>(cell)) {
-            if (!IsDrawn(drawn, sign)) continue;
+            if (!drawn.Holds(sign)) continue;
             FontSymbol* glyph = sign->GetGlyph();
             if (auto* time = dynamic_cast<TimeSignature*>(sign)) {
                 if (glyph && !time->IsHidden()) state.meter = MeterShown(glyph->GetName());
@@ -454,15 +468,13 @@ void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const Dra
             ReadVoice(items, at);
             voices.push_back(items);
         }
-        std::vector<std::pair<long long, long long>> rhythm;
+        Rhythm rhythm;
         bool checkedClef = false;
-        for (const std::vector<Item>& items : voices)
+        for (const std::vector<Item>& items : voices) {
+            // A rest alone in its voice fills the measure and stands in its middle.
+            const bool restAlone = TimedCount(items) == 1;
             for (const Item& item : items) {
-                // A rest alone in its voice fills the measure and stands in its middle.
-                size_t timed = 0;
-                for (const Item& each : items)
-                    timed += each.grace ? 0 : 1;
-                if (!(item.rest && timed == 1)) all.push_back(item);
+                if (!(item.rest && restAlone)) all.push_back(item);
                 if (!item.holder || item.grace) continue;
                 rhythm.emplace_back(Moment(item.readAt), Moment(item.length));
                 if (multiRest)
@@ -479,12 +491,10 @@ void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const Dra
                                      std::to_string(sounding));
                 }
             }
+        }
         if (!changes.empty()) state.clef = changes.back().second;
         CheckRests(page, system, cell, voices, length, at);
-        std::sort(rhythm.begin(), rhythm.end());
-        for (const auto& [onset, duration] : rhythm)
-            bar.rhythm += Fraction(double(onset) / kMomentScale) + "+" +
-                          Fraction(double(duration) / kMomentScale) + " ";
+        bar.rhythm = RhythmText(std::move(rhythm));
         if (docStaff)
             for (int each = 0; each < count; ++each) {
                 StaffBar counted = bar;
@@ -493,11 +503,10 @@ void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const Dra
             }
     }
     CheckColumns(all, where.Text());
-    (void)firstBar;
 }
 
 // Each ending drawn on the page, read over the bars of the measures under its pieces.
-void Reader::ReadEndings(int pageNumber, Page* page, const DrawnObjects& drawn) {
+void Reader::ReadEndings(Page* page, const DrawnObjects& drawn) {
     std::set<Endings*> done;
     std::vector<System*> systems;
     for (System* system : Children<PageSystemRel>(page))
@@ -507,7 +516,7 @@ void Reader::ReadEndings(int pageNumber, Page* page, const DrawnObjects& drawn) 
             for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
                 auto* anchor = dynamic_cast<MarkEndings*>(symbol);
                 Endings* ending = anchor ? EndingsMarkEndingsRel::GetEndings(anchor) : nullptr;
-                if (!ending || !IsDrawn(drawn, anchor) || !done.insert(ending).second) continue;
+                if (!ending || !drawn.Holds(anchor) || !done.insert(ending).second) continue;
                 EndingBars read{std::string(ending->GetTextView()), {}};
                 RectList rects;
                 anchor->AddBoundsToRegion(_port, page, rects, nullptr);
@@ -548,7 +557,6 @@ void Reader::ReadEndings(int pageNumber, Page* page, const DrawnObjects& drawn) 
                     faults.push_back(_where[measure].Text() + ": the ending \"" + read.label +
                                      "\" stands over " + span(read.bars) + ", its measures are " +
                                      span(score.bars));
-                (void)pageNumber;
             }
 }
 
@@ -615,7 +623,7 @@ void Reader::Read() {
         for (System* system : Children<PageSystemRel>(page))
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 ReadMeasure(page, system, measure, drawn);
-        ReadEndings(int(index), page, drawn);
+        ReadEndings(page, drawn);
     }
     for (auto& [docStaff, staffBars] : bars)
         for (size_t bar = 0; bar < staffBars.size(); ++bar)
@@ -647,7 +655,7 @@ std::vector<StaffBar> ReadStaffBars(GraphicPort* port, Document* document,
     return reader.bars[NthStaff(document, staff)];
 }
 
-std::vector<StaffBar> ScoreStaffBars(GraphicPort* port, Document* document, int staff) {
+std::vector<StaffBar> ScoreStaffBars(Document* document, int staff) {
     DocStaff* docStaff = NthStaff(document, staff);
     std::vector<StaffBar> result;
     if (!docStaff) return result;
@@ -656,8 +664,7 @@ std::vector<StaffBar> ScoreStaffBars(GraphicPort* port, Document* document, int 
     for (Page* page : Children<DocumentPageRel>(document))
         for (System* system : Children<PageSystemRel>(page))
             for (Measure* measure : Children<SystemMeasureRel>(system)) {
-                auto* rest = dynamic_cast<MultiMeasure*>(measure);
-                const int count = rest ? std::max(1, int(rest->GetMeasureCount())) : 1;
+                const int count = BarsOf(measure);
                 for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
                     if (auto* anchor = dynamic_cast<MarkEndings*>(symbol))
                         if (Endings* ending = EndingsMarkEndingsRel::GetEndings(anchor))
@@ -669,7 +676,7 @@ std::vector<StaffBar> ScoreStaffBars(GraphicPort* port, Document* document, int 
                     std::to_string(measure->GetBeats()) + "/" + std::to_string(measure->GetBeatUnit());
                 staffBar.key = KeyInForce(measure, docStaff);
                 staffBar.clef = FindClefInForceAt(cell, INT32_MIN);
-                std::vector<std::pair<long long, long long>> rhythm;
+                Rhythm rhythm;
                 if (cell)
                     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
                         double at = 0;
@@ -681,10 +688,7 @@ std::vector<StaffBar> ScoreStaffBars(GraphicPort* port, Document* document, int 
                             at += length;
                         }
                     }
-                std::sort(rhythm.begin(), rhythm.end());
-                for (const auto& [onset, duration] : rhythm)
-                    staffBar.rhythm += Fraction(double(onset) / kMomentScale) + "+" +
-                                       Fraction(double(duration) / kMomentScale) + " ";
+                staffBar.rhythm = RhythmText(std::move(rhythm));
                 for (int each = 0; each < count; ++each) {
                     staffBar.where = "bar " + std::to_string(bar + each);
                     result.push_back(staffBar);
@@ -694,7 +698,6 @@ std::vector<StaffBar> ScoreStaffBars(GraphicPort* port, Document* document, int 
     for (size_t each = 0; each < result.size(); ++each)
         if (auto found = endings.find(int(each) + 1); found != endings.end())
             result[each].endings = found->second;
-    (void)port;
     return result;
 }
 

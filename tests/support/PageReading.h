@@ -64,7 +64,7 @@ struct StaffBar {
 std::vector<StaffBar> ReadStaffBars(GraphicPort* port, Document* document,
                                     const std::vector<DrawnObjects>& drawn, int staff);
 // The same bars as the score holds them.
-std::vector<StaffBar> ScoreStaffBars(GraphicPort* port, Document* document, int staff);
+std::vector<StaffBar> ScoreStaffBars(Document* document, int staff);
 // Where a part, read, differs from the score's staff, each line naming the
 // part's bar and what differs.
 std::vector<std::string> CompareBars(const std::vector<StaffBar>& read, const std::vector<StaffBar>& score);
