@@ -123,10 +123,8 @@ void KeepShownPage(CZunaWinView& view, int16_t shown) {
 // The window shows the page that holds the measure of that number (or the
 // multi-measure rest that stands for it), so that measures added on a page
 // the window does not show, a new one at worst, are seen where they went.
-void ShowPageOfMeasure(CZunaWinView& view, int number) {
-    Measure* found = nullptr;
-    for (Measure* measure : DocumentMeasures(view.WindowZuna::GetDocument()))
-        if (measure->GetNumber() <= number) found = measure;
+void ShowPageOfMeasure(CZunaWinView& view, int16_t number) {
+    Measure* found = FindMeasureByNumber(view.WindowZuna::GetDocument(), number);
     System* system = found ? SystemMeasureRel::GetSystem(found) : nullptr;
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     if (page && page != view.GetPage()) view.SetPage(page);
@@ -370,7 +368,7 @@ void TaskMeasure::ApplyAddMeasures() {
         UpdateFirstSystemIndents(view->GetPort(), _document);
     }
     // The first new measure: the one numbered `measure` before it, the next after it.
-    ShowPageOfMeasure(*view, before ? measure : measure + 1);
+    ShowPageOfMeasure(*view, before ? measure : int16_t(measure + 1));
     manager->EndEdit();
     RefreshPageListInTaskMeasure(*view);
     RedrawWholeInTaskMeasure(*view);
