@@ -10,17 +10,10 @@
 // gives back the bytes of before. Music cut and pasted back keeps the meters
 // of its measures.
 #include "MarkedPage.h"
-#include "ModalDialog.h"
-#include "StaffDialogShell.h"
+#include "StructureCommandShell.h"
 #include "app/TaskImport.h"
-#include "dialogs/commands/AggiungiBattuta.h"
-#include "dialogs/commands/AggiungiPagina.h"
 #include "dialogs/commands/DAggiungiPentagrammo.h"
-#include "dialogs/commands/DAlterazioniChiave.h"
 #include "dialogs/commands/DQuantizzazione.h"
-#include "dialogs/commands/DTempoBattuta.h"
-#include "dialogs/commands/RimuoviBattuta.h"
-#include "dialogs/commands/RimuoviPagina.h"
 #include "display/InsertionCaret.h"
 #include "display/WindowZuna.h"
 #include "edit/notes/KeySignatureNames.h"
@@ -42,7 +35,6 @@
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "platform/ui/DialogUpDown.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -158,13 +150,13 @@ std::vector<std::string> SystemStartFaults(Document* document) {
     return faults;
 }
 
-class MeterAfterStructureEditsTest : public StaffDialogShell {
+class MeterAfterStructureEditsTest : public StructureCommandShell {
 protected:
     int PageCount() const override { return kMeterScorePages; }
 
     void TearDown() override {
         TaskImport::SetOpenPathChooser({});
-        StaffDialogShell::TearDown();
+        StructureCommandShell::TearDown();
     }
 
     // The score of the fixture, its meters set through the dialog.
@@ -250,61 +242,6 @@ protected:
     }
 
 public:
-    void SetMeter(int from, int to, int button) {
-        RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [&](DTempoBattuta& dialog) {
-            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
-            dialog.SetItemInt(MeasureRangeFields::kToField, to);
-            Click(dialog, DTempoBattuta::kMeterButtons[button]);
-            Click(dialog, ui::kIdOk);
-        });
-    }
-    void SetKey(int from, int to, int key) {
-        RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [&](DAlterazioniChiave& dialog) {
-            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
-            dialog.SetItemInt(MeasureRangeFields::kToField, to);
-            auto* arrows =
-                static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
-            for (int step = 0; step < std::abs(key); ++step)
-                (key > 0 ? arrows->UpArrow() : arrows->DownArrow())->click();
-            Click(dialog, ui::kIdOk);
-        });
-    }
-    void AddMeasures(bool before, int measure, int count) {
-        RunWithDialog<DAggiungiBattuta>(kCmdAddMeasures, [&](DAggiungiBattuta& dialog) {
-            dialog.SetItemInt(DAggiungiBattuta::kCountField, count);
-            dialog.SetItemInt(DAggiungiBattuta::kMeasureField, measure);
-            if (!before) ClickItem(dialog, DAggiungiBattuta::kAfter);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
-    void RemoveMeasures(int from, int to) {
-        RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [&](DRimuoviBattuta& dialog) {
-            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
-            dialog.SetItemInt(MeasureRangeFields::kToField, to);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
-    void AddPages(bool after, int page, int count) {
-        RunWithDialog<DAggiungiPagina>(kCmdAddPages, [&](DAggiungiPagina& dialog) {
-            dialog.SetItemInt(DAggiungiPagina::kCountField, count);
-            dialog.SetItemInt(DAggiungiPagina::kPageField, page);
-            if (after) ClickItem(dialog, DAggiungiPagina::kAfter);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
-    void AddStaff(int button) {
-        RunWithDialog<DAggiungiPentagrammo>(kCmdAddStaves, [&](DAggiungiPentagrammo& dialog) {
-            Click(dialog, button);
-            Click(dialog, ui::kIdOk);
-        });
-    }
-    void RemovePages(int from, int to) {
-        RunWithDialog<DRimuoviPagina>(kCmdRemovePages, [&](DRimuoviPagina& dialog) {
-            dialog.SetItemInt(DRimuoviPagina::kFromField, from);
-            dialog.SetItemInt(DRimuoviPagina::kToField, to);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
     // The caret at the start of the first measure, on its first staff.
     void CaretAtTheStart() {
         Measure* first = DocumentMeasures(score).front();

@@ -6,16 +6,9 @@
 // document saved and opened again is the same, one Undo gives back the bytes
 // of before and Redo those of the command.
 #include "MarkedPage.h"
-#include "ModalDialog.h"
-#include "StaffDialogShell.h"
-#include "dialogs/commands/AggiungiBattuta.h"
-#include "dialogs/commands/AggiungiPagina.h"
+#include "StructureCommandShell.h"
 #include "dialogs/commands/DAggiungiPentagrammo.h"
-#include "dialogs/commands/DAlterazioniChiave.h"
 #include "dialogs/commands/DRimuoviPentagramma.h"
-#include "dialogs/commands/DTempoBattuta.h"
-#include "dialogs/commands/RimuoviBattuta.h"
-#include "dialogs/commands/RimuoviPagina.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -33,7 +26,6 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "platform/ui/DialogUpDown.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
@@ -64,7 +56,7 @@ constexpr int kClefChangeMeasure = 4;
 constexpr int32_t kClefChangeX = 300;
 constexpr uint8_t kClefChangeSize = 80;
 
-class StructureCommandsMusicTest : public StaffDialogShell {
+class StructureCommandsMusicTest : public StructureCommandShell {
 protected:
     int PageCount() const override { return kMusicPages; }
 
@@ -157,68 +149,6 @@ protected:
     }
 
 public:
-    // The commands, their dialogs driven through their controls.
-    void AddMeasures(bool before, int measure, int count) {
-        RunWithDialog<DAggiungiBattuta>(kCmdAddMeasures, [&](DAggiungiBattuta& dialog) {
-            dialog.SetItemInt(DAggiungiBattuta::kCountField, count);
-            dialog.SetItemInt(DAggiungiBattuta::kMeasureField, measure);
-            if (!before) ClickItem(dialog, DAggiungiBattuta::kAfter);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
-    void RemoveMeasures(int from, int to) {
-        RunWithDialog<DRimuoviBattuta>(kCmdRemoveMeasures, [&](DRimuoviBattuta& dialog) {
-            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
-            dialog.SetItemInt(MeasureRangeFields::kToField, to);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
-    // The "Armure" dialog: the key of `key` sharps (flats when negative) over
-    // the measures, the notes transposed upwards or downwards when asked.
-    void SetKey(int from, int to, int key, int transpose = 0) {
-        RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [&](DAlterazioniChiave& dialog) {
-            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
-            dialog.SetItemInt(MeasureRangeFields::kToField, to);
-            auto* arrows =
-                static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
-            for (int step = 0; step < std::abs(key); ++step)
-                (key > 0 ? arrows->UpArrow() : arrows->DownArrow())->click();
-            if (transpose != 0) {
-                Click(dialog, DAlterazioniChiave::kTranspose);
-                Click(dialog, transpose > 0 ? DAlterazioniChiave::kUp : DAlterazioniChiave::kDown);
-            }
-            Click(dialog, ui::kIdOk);
-        });
-    }
-    void SetMeter(int from, int to, int button) {
-        RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [&](DTempoBattuta& dialog) {
-            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
-            dialog.SetItemInt(MeasureRangeFields::kToField, to);
-            Click(dialog, DTempoBattuta::kMeterButtons[button]);
-            Click(dialog, ui::kIdOk);
-        });
-    }
-    void AddPages(bool after, int page, int count) {
-        RunWithDialog<DAggiungiPagina>(kCmdAddPages, [&](DAggiungiPagina& dialog) {
-            dialog.SetItemInt(DAggiungiPagina::kCountField, count);
-            dialog.SetItemInt(DAggiungiPagina::kPageField, page);
-            if (after) ClickItem(dialog, DAggiungiPagina::kAfter);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
-    void RemovePages(int from, int to) {
-        RunWithDialog<DRimuoviPagina>(kCmdRemovePages, [&](DRimuoviPagina& dialog) {
-            dialog.SetItemInt(DRimuoviPagina::kFromField, from);
-            dialog.SetItemInt(DRimuoviPagina::kToField, to);
-            ClickItem(dialog, ui::kIdOk);
-        });
-    }
-    void AddStaff(int button) {
-        RunWithDialog<DAggiungiPentagrammo>(kCmdAddStaves, [&](DAggiungiPentagrammo& dialog) {
-            Click(dialog, button);
-            Click(dialog, ui::kIdOk);
-        });
-    }
     void RemoveGroup(int line) {
         RunWithDialog<DRimuoviPentagramma>(kCmdRemoveStaves, [&](DRimuoviPentagramma& dialog) {
             auto* list = static_cast<QListWidget*>(dialog.Item(DRimuoviPentagramma::kStaffList).Widget());
