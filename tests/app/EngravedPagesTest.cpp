@@ -81,23 +81,8 @@ protected:
     // The faults that are not among the open ones the project knows of
     // (tests/data/engraving-open-faults.txt: one fault a line, without its
     // pixel count). A fault mended leaves its line unused; a new one fails.
-    static constexpr std::string_view kPixelsSuffix = " pixels)";
     static std::vector<std::string> NotKnownOpen(const std::vector<std::string>& faults) {
-        QFile file(QStringLiteral(ZUNA_TEST_DATA "/engraving-open-faults.txt"));
-        std::vector<std::string> known;
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-            for (const QByteArray& line : file.readAll().split('\n'))
-                if (!line.trimmed().isEmpty() && !line.startsWith('#'))
-                    known.push_back(line.trimmed().toStdString());
-        std::vector<std::string> left;
-        for (const std::string& fault : faults) {
-            const bool counted =
-                fault.size() > kPixelsSuffix.size() &&
-                fault.compare(fault.size() - kPixelsSuffix.size(), kPixelsSuffix.size(), kPixelsSuffix) == 0;
-            const std::string bare = counted ? fault.substr(0, fault.rfind(" (")) : fault;
-            if (std::find(known.begin(), known.end(), bare) == known.end()) left.push_back(fault);
-        }
-        return left;
+        return NotListedOpen(faults, "engraving-open-faults.txt", " pixels)");
     }
 
     // The two-voice MIDI file of the side-by-side tests, written into the folder.
@@ -195,12 +180,7 @@ TEST_F(EngravedPagesTest, AScoreWrittenByClicksPrintsAsEngravedMusic) {
 }
 
 TEST_F(EngravedPagesTest, EveryImportedMidiFixturePrintsAsEngravedMusic) {
-    QStringList files;
-    for (const char* folderName : {"import-corpus", "performed"}) {
-        const QDir fixtures(QStringLiteral(ZUNA_TEST_DATA "/midi/") + folderName);
-        for (const QString& name : fixtures.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name))
-            files.push_back(fixtures.filePath(name));
-    }
+    const QStringList files = ImportedMidiFixtures();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         const std::string name = QFileInfo(file).fileName().toStdString();

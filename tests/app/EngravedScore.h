@@ -23,12 +23,15 @@
 #include "support/PageReading.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The faults of every page of the document, each line led by `label` and the page.
@@ -87,9 +90,11 @@ inline std::vector<std::string> ScoreReadingFaults(CZunaWinView& view, const std
 inline constexpr const char* kReadingOpenFaults = "reading-open-faults.txt";
 
 // The faults not among the open ones the project knows of, listed one a line
-// in the file of tests/data without the numbers that close a line in
-// parentheses. A fault mended leaves its line unused; a new one is kept.
-inline std::vector<std::string> NotListedOpen(const std::vector<std::string>& faults, const char* listName) {
+// in the file of tests/data without the numbers in parentheses that close a
+// fault ending in `closing` (any parenthesis, or only a count such as " pixels)").
+// A fault mended leaves its line unused; a new one is kept.
+inline std::vector<std::string> NotListedOpen(const std::vector<std::string>& faults, const char* listName,
+                                              std::string_view closing = ")") {
     QFile file(QStringLiteral(ZUNA_TEST_DATA "/") + QString::fromLatin1(listName));
     std::vector<std::string> known;
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -99,12 +104,24 @@ inline std::vector<std::string> NotListedOpen(const std::vector<std::string>& fa
     std::vector<std::string> left;
     for (const std::string& fault : faults) {
         const size_t open = fault.rfind(" (");
-        const std::string bare = !fault.empty() && fault.back() == ')' && open != std::string::npos
-                                     ? fault.substr(0, open)
-                                     : fault;
+        const bool counted = fault.size() > closing.size() &&
+                             fault.compare(fault.size() - closing.size(), closing.size(), closing) == 0;
+        const std::string bare = counted && open != std::string::npos ? fault.substr(0, open) : fault;
         if (std::find(known.begin(), known.end(), bare) == known.end()) left.push_back(fault);
     }
     return left;
+}
+
+// The MIDI files the imports are tried on: the fixtures of tests/data/midi's
+// "import-corpus" and "performed", in that order, each by name.
+inline QStringList ImportedMidiFixtures() {
+    QStringList files;
+    for (const char* folderName : {"import-corpus", "performed"}) {
+        const QDir fixtures(QStringLiteral(ZUNA_TEST_DATA "/midi/") + folderName);
+        for (const QString& name : fixtures.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name))
+            files.push_back(fixtures.filePath(name));
+    }
+    return files;
 }
 
 inline int ScoreMeasureCount(Document* document) {

@@ -7,6 +7,7 @@
 #include "edit/structure/PartExtraction.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "PartExtractingShell.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
@@ -521,23 +522,8 @@ TEST_F(PartExtractionTest, APartOpensWhileHandlesAreShown) {
 
 namespace {
 
-class PartExtractionSoundTest : public ShellFixture {
+class PartExtractionSoundTest : public PartExtractingShell {
 protected:
-    void TearDown() override {
-        TaskEstrazione::SetSavePathChooser(nullptr);
-        ShellFixture::TearDown();
-    }
-    bool Extract(int line, const QString& path) {
-        TaskEstrazione::SetSavePathChooser([path] { return path; });
-        return DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
-                                         [&](DEstrai& dialog) {
-                                             auto* list = qobject_cast<QListWidget*>(
-                                                 dialog.Item(DEstrai::kStaffList).Widget());
-                                             ASSERT_NE(list, nullptr);
-                                             list->item(line)->setSelected(true);
-                                             ClickItem(dialog, ui::kIdOk);
-                                         });
-    }
     QTemporaryDir folder;
 };
 

@@ -5,13 +5,10 @@
 // does, bar for bar, each multi-measure rest counted out. The faults the
 // project knows of are listed in tests/data/reading-open-faults.txt.
 #include "EngravedScore.h"
-#include "ModalDialog.h"
-#include "ShellFixture.h"
+#include "PartExtractingShell.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "app/TaskEstrazione.h"
 #include "app/TaskImport.h"
-#include "dialogs/commands/Estrai.h"
 #include "midi/ImportTranscription.h"
 #include "model/marks/Endings.h"
 #include "model/marks/MarkEndings.h"
@@ -30,7 +27,6 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/ui/ChildFrame.h"
-#include "platform/ui/DialogControl.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "support/PageReading.h"
 #include "support/ScoreBuilder.h"
@@ -38,7 +34,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -49,29 +44,19 @@
 
 namespace {
 
-class ReadBackTest : public ShellFixture {
+// The document's staves.
+int StaffCountInReadBackTest(Document* document) {
+    int staves = 0;
+    for ([[maybe_unused]] DocStaff* staff : Children<DocumentDocStaffRel>(document))
+        ++staves;
+    return staves;
+}
+
+class ReadBackTest : public PartExtractingShell {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        PartExtractingShell::SetUp();
         ASSERT_TRUE(folder.isValid());
-    }
-    void TearDown() override {
-        TaskEstrazione::SetSavePathChooser(nullptr);
-        ShellFixture::TearDown();
-    }
-
-    // "Extraction de parties" of the staff on that line of the dialog's list,
-    // written to the path; the part opens in a window of its own.
-    bool Extract(int line, const QString& path) {
-        TaskEstrazione::SetSavePathChooser([path] { return path; });
-        return DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
-                                         [&](DEstrai& dialog) {
-                                             auto* list = qobject_cast<QListWidget*>(
-                                                 dialog.Item(DEstrai::kStaffList).Widget());
-                                             ASSERT_NE(list, nullptr);
-                                             list->item(line)->setSelected(true);
-                                             ClickItem(dialog, ui::kIdOk);
-                                         });
     }
 
     // Each staff of the score in the view extracted as a part: the part's
@@ -80,9 +65,7 @@ protected:
     std::vector<std::string> PartFaults(CZunaWinView& view, const std::string& label) {
         std::vector<std::string> faults;
         Document* score = view.WindowZuna::GetDocument();
-        int staves = 0;
-        for ([[maybe_unused]] DocStaff* staff : Children<DocumentDocStaffRel>(score))
-            ++staves;
+        const int staves = StaffCountInReadBackTest(score);
         // A line of the dialog's list is a staff or a group of staves (a piano's two).
         for (int line = 0, first = 1; first <= staves; ++line) {
             view.MakeCurrent();
@@ -103,10 +86,7 @@ protected:
             for (const std::string& fault :
                  page_reading::ReadBackFaults(partView->GetPort(), extracted, drawn))
                 faults.push_back(part + fault);
-            int partStaves = 0;
-            for ([[maybe_unused]] DocStaff* staff : Children<DocumentDocStaffRel>(extracted))
-                ++partStaves;
-            for (int staff = 1; staff <= std::max(partStaves, 1); ++staff, ++first) {
+            for (int staff = 1; staff <= std::max(StaffCountInReadBackTest(extracted), 1); ++staff, ++first) {
                 const std::vector<page_reading::StaffBar> read =
                     page_reading::ReadStaffBars(partView->GetPort(), extracted, drawn, staff);
                 const std::vector<page_reading::StaffBar> played = page_reading::ScoreStaffBars(score, first);
@@ -214,12 +194,7 @@ TEST_F(ReadBackTest, TheReadingFindsAMeterNotShown) {
 }
 
 TEST_F(ReadBackTest, EveryPartOfTheImportedFixturesReadsAsItsStaff) {
-    QStringList files;
-    for (const char* folderName : {"import-corpus", "performed"}) {
-        const QDir fixtures(QStringLiteral(ZUNA_TEST_DATA "/midi/") + folderName);
-        for (const QString& name : fixtures.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name))
-            files.push_back(fixtures.filePath(name));
-    }
+    const QStringList files = ImportedMidiFixtures();
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         const std::string name = QFileInfo(file).fileName().toStdString();
