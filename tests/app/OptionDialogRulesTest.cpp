@@ -43,10 +43,10 @@ namespace {
 using PageOf = std::function<ui::Dialog&(ui::Dialog&)>;
 
 // A dialog's tab page, whether the dialog hands it out by pointer or by reference.
-ui::Dialog& AsDialog(ui::Dialog* page) {
+ui::Dialog& AsDialogInOptionDialogRulesTest(ui::Dialog* page) {
     return *page;
 }
-ui::Dialog& AsDialog(ui::Dialog& page) {
+ui::Dialog& AsDialogInOptionDialogRulesTest(ui::Dialog& page) {
     return page;
 }
 // Tab page `page` of a dialog of class D, shown.
@@ -54,7 +54,7 @@ template <typename D> PageOf OptionPageOf(int page) {
     return [page](ui::Dialog& dialog) -> ui::Dialog& {
         auto& options = dynamic_cast<D&>(dialog);
         options.ShowPage(page);
-        return AsDialog(options.Page(page));
+        return AsDialogInOptionDialogRulesTest(options.Page(page));
     };
 }
 ui::Dialog& ItselfInOptionDialogRulesTest(ui::Dialog& dialog) {
