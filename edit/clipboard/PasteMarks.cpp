@@ -213,12 +213,21 @@ void PasteSlurs(PasteContext& context, const MeasureStaffCrd& target) {
 void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t position) {
     Selection& list = ClipboardLists::Instance().dynamics;
     int count = 0;
+    bool governs = false;
     {
         SelectionIterator cursor(list);
         for (ListElem* element : cursor)
-            if (element) ++count;
+            if (element) {
+                ++count;
+                auto* dynamic = dynamic_cast<Dinamiche*>(
+                    static_cast<DinamicheElement*>(element)->GetCrd()->staffMeasureSymbol);
+                governs = governs || DynamicMarkVelocities::SetsVelocity(target.document, dynamic);
+            }
     }
     const bool single = count == 1;
+    // The chords the pasted marks come to govern sound at their velocities.
+    DynamicMarkVelocities::Governors before;
+    if (governs) before = DynamicMarkVelocities::Remember(target.document, nullptr);
     ForEachElementInPasteMarks(list, [&](ListElem* element) {
         const StaffMeasureSymbolCrd& source = *static_cast<DinamicheElement*>(element)->GetCrd();
         auto* dynamic = dynamic_cast<Dinamiche*>(source.staffMeasureSymbol);
@@ -230,14 +239,8 @@ void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t
             copy->GetOffset(offset);
             copy->SetOffset(position, offset.v);
         }
-        // The chords the pasted mark comes to govern sound at its velocity.
-        const bool governs = DynamicMarkVelocities::SetsVelocity(mapped.document, copy);
-        DynamicMarkVelocities::Governors before;
-        if (governs)
-            before = DynamicMarkVelocities::Remember(mapped.document,
-                                                     DocMeasureStaffRel::GetDocStaff(mapped.measureStaff));
         MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, copy);
         FileIfShown(context, mapped.page, copy);
-        if (governs) DynamicMarkVelocities::Follow(mapped.document, before);
     });
+    if (governs) DynamicMarkVelocities::Follow(target.document, before);
 }
