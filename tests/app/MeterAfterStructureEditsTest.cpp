@@ -198,12 +198,7 @@ protected:
 
     // The key in force at the measure of that number on the first staff.
     int8_t KeyAt(int number) const {
-        std::string name;
-        int8_t key = 0;
-        uint8_t mode = 0;
-        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)),
-                                Children<DocumentDocStaffRel>(score).Next(), key, mode);
-        return key;
+        return StructureCommandShell::KeyAt(number, Children<DocumentDocStaffRel>(score).Next());
     }
 
     void ExpectMetersShownAndMusicSound(const std::string& after) {

@@ -14,13 +14,26 @@
 #include "dialogs/commands/MeasureRangeFields.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "dialogs/commands/RimuoviPagina.h"
+#include "edit/notes/KeySignatureNames.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "platform/ui/DialogUpDown.h"
 #include "resources/CommandIds.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 class StructureCommandShell : public StaffDialogShell {
 public:
+    // The key in force at the measure of that number on the document staff.
+    int8_t KeyAt(int number, DocStaff* staff) const {
+        std::string name;
+        int8_t key = 0;
+        uint8_t mode = 0;
+        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)), staff, key, mode);
+        return key;
+    }
+
     // "Ajout de mesures": `count` measures before (or after) the measure of that number.
     void AddMeasures(bool before, int measure, int count) {
         RunWithDialog<DAggiungiBattuta>(kCmdAddMeasures, [&](DAggiungiBattuta& dialog) {

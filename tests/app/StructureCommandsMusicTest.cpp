@@ -98,14 +98,6 @@ protected:
         TimelineCheck::Rebuild(built.GetDocument());
     }
 
-    // The key in force at the measure of that number on the document staff.
-    int8_t KeyAt(int number, DocStaff* staff) const {
-        std::string name;
-        int8_t key = 0;
-        uint8_t mode = 0;
-        FindKeySignatureInForce(name, FindMeasureByNumber(score, int16_t(number)), staff, key, mode);
-        return key;
-    }
     // Every measure of every staff is in the key of two sharps.
     void ExpectTwoSharpsThroughout(const std::string& after) const {
         const int measures = int(DocumentMeasures(score).size());
