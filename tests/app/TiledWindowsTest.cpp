@@ -66,12 +66,10 @@ protected:
             for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()})
                 EXPECT_EQ(bar->isVisible(), bar->maximum() > bar->minimum()) << what;
     }
-};
 
-} // namespace
-
-TEST_F(TiledWindowsTest, ArrangedWindowsLayTheirScrollBarsOutOnce) {
-    for (const ArrangedCase& c : kArrangedCases) {
+    // The windows arranged go quiet, each showing a bar exactly where its
+    // range leaves something to scroll; then they are closed.
+    void ExpectArrangedWindowsGoQuiet(const ArrangedCase& c) {
         const std::vector<CZunaWinView*> views = Arrange(c);
         EXPECT_TRUE(swept::GoesQuiet()) << Described(c);
         ExpectBarsFollowRanges(views, Described(c));
@@ -79,6 +77,13 @@ TEST_F(TiledWindowsTest, ArrangedWindowsLayTheirScrollBarsOutOnce) {
             view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
+};
+
+} // namespace
+
+TEST_F(TiledWindowsTest, ArrangedWindowsLayTheirScrollBarsOutOnce) {
+    for (const ArrangedCase& c : kArrangedCases)
+        ExpectArrangedWindowsGoQuiet(c);
 }
 
 // Every count of windows the random session keeps open, tiled or cascaded,
@@ -87,15 +92,8 @@ TEST_F(TiledWindowsTest, EveryCountOfArrangedWindowsGoesQuiet) {
     const QSize frameSize = frame->size();
     for (int windows = 1; windows <= 4; ++windows)
         for (int zoomCommand : {kCmdZoomFitPage, kCmdZoomFitWidth})
-            for (int arrangeCommand : {kCmdWindowTile, kCmdWindowCascade}) {
-                const ArrangedCase c{windows, zoomCommand, frameSize, arrangeCommand};
-                const std::vector<CZunaWinView*> views = Arrange(c);
-                EXPECT_TRUE(swept::GoesQuiet()) << Described(c);
-                ExpectBarsFollowRanges(views, Described(c));
-                for (CZunaWinView* view : OpenViews())
-                    view->Frame()->DestroyFrame();
-                QCoreApplication::processEvents();
-            }
+            for (int arrangeCommand : {kCmdWindowTile, kCmdWindowCascade})
+                ExpectArrangedWindowsGoQuiet({windows, zoomCommand, frameSize, arrangeCommand});
 }
 
 // The steps that never came back after the windows were tiled: "Espacement"
