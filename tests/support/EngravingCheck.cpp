@@ -41,6 +41,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
+#include "support/PagePlaces.h"
 #include "support/Surface.h"
 
 #include <QRect>
@@ -67,16 +68,12 @@ constexpr int kMeetingPixels = 3;
 // Two heads meet where they share more than this part of the smaller one's
 // ink; heads a third apart touch at their edges only.
 constexpr double kHeadMeetingShare = 0.08;
-// Places that differ by no more than this many thousandths of the usable width stand in line.
-constexpr int32_t kInLine = 2;
 // How far from a head's side its stem line may stand, pixels.
 constexpr int kStemSidePixels = 2;
 // The fewest joined pixels of a flag.
 constexpr int kFlagPixels = 12;
 // A stem may stop this many pixels short of the middle line (the line's own width).
 constexpr int kStemSlackPixels = 2;
-// Moments are compared in millionths of a whole note.
-constexpr double kMomentScale = 1e6;
 
 enum class Kind { Head, Stem, Rest, Accidental, Dot, Sign, BarLine };
 
@@ -518,8 +515,7 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
             if (!IsMusic(a.kind) && !IsMusic(b.kind)) continue;
             if (a.kind == Kind::Stem && b.kind == Kind::Stem) continue;
             const bool together = IsMusic(a.kind) && IsMusic(b.kind) && a.timing.voice != b.timing.voice &&
-                                  std::llround(a.timing.moment * kMomentScale) ==
-                                      std::llround(b.timing.moment * kMomentScale) &&
+                                  MomentKey(a.timing.moment) == MomentKey(b.timing.moment) &&
                                   a.timing.grace == b.timing.grace;
             // Two voices share the head of a unison, and the stem of one meets it.
             if (together) {
@@ -614,8 +610,8 @@ void PageWalk::WalkMeasure(int systemNumber, int measureNumber, Measure* measure
                     chordTimings[chord] = timing;
                     if (ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord)) {
                         if (!timing.grace)
-                            places[std::llround(moment * kMomentScale)][staffNumber].emplace_back(
-                                holder->GetX(), "chord " + at);
+                            places[MomentKey(moment)][staffNumber].emplace_back(holder->GetX(),
+                                                                                "chord " + at);
                         symbols.emplace_back(symbol, at + " @" + std::to_string(holder->GetX()));
                     }
                 } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
@@ -624,8 +620,8 @@ void PageWalk::WalkMeasure(int systemNumber, int measureNumber, Measure* measure
                         AddObject(rest, Kind::Rest, rest, at + " @" + std::to_string(rest->GetOffset().h),
                                   timing, pieces);
                         if (!timing.measureRest)
-                            places[std::llround(moment * kMomentScale)][staffNumber].emplace_back(
-                                rest->GetOffset().h, "rest " + at);
+                            places[MomentKey(moment)][staffNumber].emplace_back(rest->GetOffset().h,
+                                                                                "rest " + at);
                     }
                     for (auto* attribute : Children<VoiceSymbolAttributeRel>(symbol))
                         if (auto* dot = dynamic_cast<Dot*>(attribute))

@@ -43,6 +43,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/GraphicPort.h"
+#include "support/PagePlaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +54,6 @@
 namespace page_reading {
 namespace {
 
-// Moments are compared in millionths of a whole note.
-constexpr double kMomentScale = 1e6;
-// Places that differ by no more than this many thousandths of the usable width stand in line.
-constexpr int32_t kInLine = 2;
 // The largest denominator a moment is written with.
 constexpr int kLargestDenominator = 3 * 5 * 7 * 128;
 // A whole note's length: a longer measure's rest is not written as a whole rest.
@@ -66,10 +63,6 @@ constexpr int kUnread = -1000;
 // The room kept between two systems of a page, page units, when asking
 // whether another would fit.
 constexpr int32_t kRoomBetweenSystems = 200;
-
-long long Moment(double whole) {
-    return std::llround(whole * kMomentScale);
-}
 
 // A length in whole notes as a fraction ("3/8"), as a musician counts it.
 std::string Fraction(double whole) {
@@ -288,7 +281,7 @@ void Reader::ReadVoice(std::vector<Item>& items, const std::string& at) {
                              Fraction(item->scoreAt) + ")");
             return;
         }
-        if (Moment(item->readAt) != Moment(item->scoreAt)) {
+        if (MomentKey(item->readAt) != MomentKey(item->scoreAt)) {
             faults.push_back(at + ": voice " + std::to_string(item->voice->GetNumber()) + " reads the " +
                              item->What() + " at " + Fraction(item->readAt) + ", the score plays it at " +
                              Fraction(item->scoreAt));
@@ -307,7 +300,7 @@ void Reader::CheckColumns(const std::vector<Item>& items, const std::string& at)
     int32_t head = 0;
     for (const Item& item : items) {
         if (item.grace || !item.shown) continue;
-        Column& column = columns[Moment(item.readAt)];
+        Column& column = columns[MomentKey(item.readAt)];
         if (item.place < column.left) {
             column.left = item.place;
             column.leftWhat = item.What();
@@ -371,8 +364,8 @@ void Reader::CheckRests(Page* page, System* system, MeasureStaff* cell,
     for (const std::vector<Item>& items : voices) {
         // A rest that fills its measure alone is a whole rest.
         if (TimedCount(items) == 1 && items.front().rest && items.front().shown &&
-            Moment(measureLength) <= Moment(kWholeNote) &&
-            Moment(items.front().length) == Moment(measureLength) &&
+            MomentKey(measureLength) <= MomentKey(kWholeNote) &&
+            MomentKey(items.front().length) == MomentKey(measureLength) &&
             items.front().rest->GetValueCode() != NoteValue::kWhole)
             faults.push_back(at + ": the rest that fills the measure in voice " +
                              std::to_string(items.front().voice->GetNumber()) + " is not a whole rest (" +
@@ -396,8 +389,8 @@ void Reader::CheckRests(Page* page, System* system, MeasureStaff* cell,
                 int32_t top = INT32_MAX, low = INT32_MIN;
                 for (const Item& other : voices[b]) {
                     if (!other.holder || other.grace || !other.shown) continue;
-                    if (Moment(other.readAt) >= Moment(rest.readAt + rest.length) ||
-                        Moment(other.readAt + other.length) <= Moment(rest.readAt))
+                    if (MomentKey(other.readAt) >= MomentKey(rest.readAt + rest.length) ||
+                        MomentKey(other.readAt + other.length) <= MomentKey(rest.readAt))
                         continue;
                     for (GenericNote* generic : Children<ChordNoteRel>(static_cast<Chords*>(other.symbol))) {
                         auto* note = dynamic_cast<Note*>(generic);
@@ -476,7 +469,7 @@ void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const Dra
             for (const Item& item : items) {
                 if (!(item.rest && restAlone)) all.push_back(item);
                 if (!item.holder || item.grace) continue;
-                rhythm.emplace_back(Moment(item.readAt), Moment(item.length));
+                rhythm.emplace_back(MomentKey(item.readAt), MomentKey(item.length));
                 if (multiRest)
                     faults.push_back(at + ": a multi-measure rest holds a chord (" + Fraction(item.scoreAt) +
                                      ")");
@@ -684,7 +677,7 @@ std::vector<StaffBar> ScoreStaffBars(Document* document, int staff) {
                             if (dynamic_cast<GraceChord*>(symbol)) continue;
                             const double length = SymbolDuration(symbol);
                             if (dynamic_cast<Chords*>(symbol))
-                                rhythm.emplace_back(Moment(at), Moment(length));
+                                rhythm.emplace_back(MomentKey(at), MomentKey(length));
                             at += length;
                         }
                     }
