@@ -209,13 +209,12 @@ int32_t Stem::DefaultLength(int32_t preferred) {
 }
 
 int32_t Stem::FlagRoom() {
-    // The flags of an up stem stand right of its heads.
-    if (IsUp()) return 0;
-    bool flagged = false;
-    for (BeamSymbolAttribute* attribute : StemAttributes(this))
-        flagged = flagged || dynamic_cast<Flag*>(attribute) != nullptr;
+    // The flags of an up stem stand right of its heads; a beamed stem has
+    // none. A stem that leaves its beam is measured before its flag is hung
+    // on it, so the value alone decides.
+    if (IsUp() || HasBeamMarker()) return 0;
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(this);
-    const int32_t rise = flagged && chordSymbol ? DownFlagRise(chordSymbol->GetValue()) : 0;
+    const int32_t rise = chordSymbol ? DownFlagRise(chordSymbol->GetValue()) : 0;
     return rise > 0 ? rise + kHeadHalfHeight + kFlagClearance : 0;
 }
 

@@ -100,7 +100,7 @@ public:
     int32_t DefaultLength(int32_t preferred);
     // The least length (hundredths of the line space) at which the flags of
     // a down stem with two flags or more hang clear below its heads; 0 for
-    // an up stem and a stem without flags.
+    // an up stem and a beamed one.
     int32_t FlagRoom();
     // The y, from the top of the end note's staff, that a stem pointing
     // towards the staff reaches at least (see DefaultLength).

@@ -2,6 +2,8 @@
 // the heads: a stem down from C5 to E5 in a treble staff is long enough that
 // its flags hang below its head, and an up stem's flags stand clear of the
 // next note's head.
+#include "MarkedPage.h"
+#include "NoteHeadClicks.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
@@ -135,4 +137,40 @@ TEST_F(FlagsClearOfHeadsTest, SixteenthsKeepTheirFlagsOffTheHeads) {
     for (const std::string& fault : EngravingFaults(view->GetPage()))
         faults += fault + "\n";
     EXPECT_EQ(faults, "");
+}
+
+// Two sixteenths beamed on C5 and D5, one of them erased: the beam comes
+// apart and the stem left alone takes its flags back, long enough that they
+// hang clear of its head, as a sixteenth entered alone does.
+TEST_F(FlagsClearOfHeadsTest, AStemLeftAloneByItsBeamHangsItsFlagsClearOfItsHead) {
+    CZunaWinView* view = OpenShownScore(path, QSize(1200, 800));
+    ASSERT_NE(view, nullptr);
+    System* system = Children<PageSystemRel>(view->GetPage()).Next();
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    ClickSixteenths(view, measure, {6, 7});
+    view->UpdateNow();
+    MarkWholePage(*view);
+    ASSERT_TRUE(RunCommand(kCmdBeamSelection));
+    std::vector<Note*> notes;
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+        if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                ASSERT_TRUE(stem->HasBeamMarker());
+                notes.push_back(stem->FirstNote());
+            }
+    ASSERT_EQ(notes.size(), 2u);
+
+    ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+    ClickNoteHead(view, notes[1]);
+    view->UpdateNow();
+
+    std::vector<Stem*> stems;
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+        if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
+                stems.push_back(stem);
+    ASSERT_EQ(stems.size(), 1u);
+    EXPECT_FALSE(stems[0]->HasBeamMarker());
+    EXPECT_FALSE(stems[0]->IsUp());
+    EXPECT_EQ(FlagsOnHeads(view->GetPort(), measure), "");
 }
