@@ -212,15 +212,6 @@ void CZunaWinView::OnDraw(QPainter&, const QRect&) {
     }
 }
 
-WindowZuna::PageSize CZunaWinView::PageSizeAt(int16_t zoom) {
-    WinPort* port = GetPort();
-    const int16_t before = port->_zoomRatio;
-    port->_zoomRatio = zoom;
-    const PageSize page = DevicePageSize(*port);
-    port->_zoomRatio = before;
-    return page;
-}
-
 CZunaWinView::BarLayout CZunaWinView::SettledBars(PageSize page) const {
     // A bar shows when the page does not fit the area the other bar leaves.
     // Each bar shown narrows the area the other one is weighed against, so

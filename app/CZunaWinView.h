@@ -120,10 +120,8 @@ private:
         QSize client;
     };
     BarLayout SettledBars(PageSize page) const;
-    // The page's size in device pixels at the zoom.
-    PageSize PageSizeAt(int16_t zoom);
     // The zoom of a fit choice (page or width) in the view's size, less the scroll margin.
-    int16_t FittedZoom(int16_t choice);
+    int16_t FittedZoom(int16_t choice) override;
     void RegisterCommands();
     // The tool bar's controls come alive and show this window's zoom, voice and pages.
     void SyncToolbar();

@@ -322,6 +322,19 @@ int16_t WindowZuna::FitZoom(int fit, int areaWidth, int areaHeight, PageSize pag
         std::clamp(fit == kFitPage ? std::min(byWidth, byHeight) : byWidth, int(kMinZoom), int(kMaxZoom)));
 }
 
+WindowZuna::PageSize WindowZuna::PageSizeAt(int16_t zoom) {
+    const int16_t before = _graphicPort->_zoomRatio;
+    _graphicPort->_zoomRatio = zoom;
+    const PageSize page = DevicePageSize(*_graphicPort);
+    _graphicPort->_zoomRatio = before;
+    return page;
+}
+
+int16_t WindowZuna::FittedZoom(int16_t choice) {
+    return FitZoom(choice == kChoiceFitPage ? kFitPage : kFitWidth, ClientWidth(), ClientHeight(),
+                   PageSizeAt(GraphicPort::kActualSize));
+}
+
 int16_t WindowZuna::ScrollStep(int32_t pageLength) {
     // A step of at least one pixel keeps every division by the step defined.
     return int16_t(std::max<int32_t>(1, pageLength / kStepsPerPage));
@@ -436,10 +449,8 @@ void WindowZuna::ZoomInForce() {
 void WindowZuna::SetZoom(int percent) {
     LeaveZoom();
     const int width = ClientWidth(), height = ClientHeight();
-    if (percent == kFitPage || percent == kFitWidth) {
-        _graphicPort->_zoomRatio = GraphicPort::kActualSize;
-        percent = FitZoom(percent, width, height, DevicePageSize(*_graphicPort));
-    }
+    if (percent == kFitPage || percent == kFitWidth)
+        percent = FittedZoom(percent == kFitPage ? kChoiceFitPage : kChoiceFitWidth);
     const ScrollBar oldH = GetScrollBar(false), oldV = GetScrollBar(true);
     InvalidateClient();
     const float fh = oldH.maximum > 0 ? float(_hPos) / float(oldH.maximum) : 0.0f;

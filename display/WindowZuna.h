@@ -67,6 +67,8 @@ public:
     };
     // The page's size in device pixels at the port's zoom.
     static PageSize DevicePageSize(const GraphicPort& port);
+    // The page's size in device pixels at a zoom, the port's own zoom kept.
+    PageSize PageSizeAt(int16_t zoom);
     // The zoom that fits the page (kFitPage) or its width (kFitWidth) into an
     // area of device pixels, from the page's size at zoom 100; between
     // kMinZoom and kMaxZoom.
@@ -174,8 +176,12 @@ public:
     int ClientHeight() const;
     // Has the whole client area painted anew (at the next paint).
     void InvalidateWindow() { InvalidateClient(); }
-    // A percentage, or kFitPage / kFitWidth. Does not redraw.
+    // A percentage, or kFitPage / kFitWidth (the zoom FittedZoom gives). Does not redraw.
     void SetZoom(int percent);
+    // The zoom of a fit choice (kChoiceFitPage or kChoiceFitWidth): here the
+    // fit of the client area; a window with scroll bars fits its own way, and
+    // every fit of the window, whatever asks for it, takes that one rule.
+    virtual int16_t FittedZoom(int16_t choice);
     int16_t HorizontalPosition() const { return _hPos; }
     int16_t VerticalPosition() const { return _vPos; }
     int16_t HorizontalStep() const { return _hStep; }

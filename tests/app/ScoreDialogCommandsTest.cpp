@@ -979,3 +979,31 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffWithTheDialogsOtherCh
 }
 
 } // namespace
+
+// A window fitted to its page keeps one fit: after "Mise en page" changes the
+// format, and after Undo and Redo of it, the page stands at the zoom that
+// choosing the fit again gives, not at a fit of the area the bars leave now.
+TEST_F(ScoreDialogCommandsTest, AFittedWindowFitsANewPageFormatAsTheFitChoiceDoes) {
+    Open(1);
+    for (int16_t choice : {WindowZuna::kChoiceFitPage, WindowZuna::kChoiceFitWidth}) {
+        SCOPED_TRACE(choice);
+        view->resize(600, 400);
+        view->ApplyZoomChoice(choice);
+        const auto chosenAgain = [&] {
+            const int16_t shown = view->GetPort()->_zoomRatio;
+            view->ApplyZoomChoice(choice);
+            const int16_t chosen = view->GetPort()->_zoomRatio;
+            EXPECT_EQ(shown, chosen);
+        };
+        RunWithDialog<DModificaPagina>(kCmdPageLayout, [](DModificaPagina& dialog) {
+            ClickItem(dialog, DModificaPagina::kSeriesB);
+            ClickItem(dialog, ui::kIdOk);
+        });
+        chosenAgain();
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        chosenAgain();
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        chosenAgain();
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
+}
