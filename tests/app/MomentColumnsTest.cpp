@@ -3,12 +3,11 @@
 // least a head's width, whatever the mix of values, so that no two moments
 // read as one column.
 #include "EngravedMeasure.h"
-#include "ModalDialog.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "SpacingDialog.h"
 
 #include "app/CZunaWinView.h"
-#include "dialogs/commands/DSpazia.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/Note.h"
@@ -116,17 +115,6 @@ protected:
         }));
     }
 
-    // "Espacement" over every measure and every staff, as the dialog offers it.
-    void SpaceAll(int16_t last) {
-        ASSERT_TRUE(DriveModalDialog<DSpazia>([this] { ASSERT_TRUE(RunCommand(kCmdSpacing)); },
-                                              [last](DSpazia& dialog) {
-                                                  dialog.SetItemInt(DSpazia::kFromField, 1);
-                                                  dialog.SetItemInt(DSpazia::kToField, last);
-                                                  dialog.CheckItem(DSpazia::kAllStaves, true);
-                                                  ClickItem(dialog, ui::kIdOk);
-                                              }));
-    }
-
     // The stored places of each staff's chords, in the voices' order.
     static std::string PlacesOf(GraphicPort* port, Measure* measure) {
         std::map<int, std::string> staves;
@@ -199,7 +187,7 @@ TEST_F(MomentColumnsTest, EveryLaterMomentStandsAHeadRightOfTheOneBeforeOnEveryS
     }
     ASSERT_EQ(rows.size(), Rhythms().size());
 
-    SpaceAll(int16_t(Rhythms().size() * kMomentColumnsMeasuresPerSystem));
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, int16_t(Rhythms().size() * kMomentColumnsMeasuresPerSystem)));
     view->UpdateNow();
     QCoreApplication::processEvents();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);

@@ -3,15 +3,14 @@
 // clef stands clear of the notes after it and the sharp clear of the chord
 // before it, and the window shows what a full redraw shows.
 #include "EngravedMeasure.h"
-#include "ModalDialog.h"
 #include "NoteHeadClicks.h"
 #include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "SpacingDialog.h"
 
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
-#include "dialogs/commands/DSpazia.h"
 #include "model/notes/Note.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "resources/CommandIds.h"
@@ -74,13 +73,7 @@ protected:
     CZunaWinView* OpenSpaced() {
         CZunaWinView* view = OpenShownScore(path, QSize(1200, 800));
         if (!view) return nullptr;
-        EXPECT_TRUE(DriveModalDialog<DSpazia>([this] { ASSERT_TRUE(RunCommand(kCmdSpacing)); },
-                                              [](DSpazia& dialog) {
-                                                  dialog.SetItemInt(DSpazia::kFromField, 1);
-                                                  dialog.SetItemInt(DSpazia::kToField, kRoomForSignsMeasures);
-                                                  dialog.CheckItem(DSpazia::kAllStaves, true);
-                                                  ClickItem(dialog, ui::kIdOk);
-                                              }));
+        EXPECT_TRUE(SpaceMeasuresOnEveryStaff(*app, kRoomForSignsMeasures));
         view->UpdateNow();
         return view;
     }

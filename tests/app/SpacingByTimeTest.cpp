@@ -3,15 +3,14 @@
 // room takes it from the others of its system, and where nothing collides the
 // places are those the durations give.
 #include "EngravedMeasure.h"
-#include "ModalDialog.h"
 #include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "SpacingDialog.h"
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
-#include "dialogs/commands/DSpazia.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/notes/ClafKinds.h"
 #include "model/structure/document/Document.h"
@@ -94,17 +93,6 @@ protected:
         }));
     }
 
-    // "Espacement" over the whole score and every staff, as the dialog offers it.
-    void SpaceAll(int16_t last) {
-        ASSERT_TRUE(DriveModalDialog<DSpazia>([this] { ASSERT_TRUE(RunCommand(kCmdSpacing)); },
-                                              [last](DSpazia& dialog) {
-                                                  dialog.SetItemInt(DSpazia::kFromField, 1);
-                                                  dialog.SetItemInt(DSpazia::kToField, last);
-                                                  dialog.CheckItem(DSpazia::kAllStaves, true);
-                                                  ClickItem(dialog, ui::kIdOk);
-                                              }));
-    }
-
     static std::vector<int32_t> PlacesOfStaff(GraphicPort* port, Measure* measure, int staff) {
         std::vector<int32_t> places;
         for (const engraved::Drawn& drawn : engraved::DrawnIn(port, measure))
@@ -137,7 +125,7 @@ TEST_F(SpacingByTimeTest, EspacementLinesMomentsUpInsideTheirBarsAndKeepsTheDura
         extents.push_back(right);
     }
 
-    SpaceAll(6);
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, 6));
     view->UpdateNow();
     QCoreApplication::processEvents();
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
