@@ -12,7 +12,6 @@
 
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/GlyphNoteAttribute.h"
@@ -80,11 +79,7 @@ protected:
     void Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
         ASSERT_TRUE(RunCommand(paletteCommand));
         auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
-        QToolButton* button = nullptr;
-        for (int i = 0; i < palette->ButtonCount(); ++i) {
-            const auto found = PaletteCommands::Find(palette->CommandAt(i));
-            if (found && found->kind == kind && found->item == item) button = palette->Button(i);
-        }
+        QToolButton* button = PaletteItemButton(palette, kind, item);
         ASSERT_NE(button, nullptr);
         PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
         ASSERT_EQ(GetPaletteToolKind(), kind);

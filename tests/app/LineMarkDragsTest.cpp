@@ -10,7 +10,6 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
-#include "app/PaletteCommands.h"
 #include "app/SymbolPalette.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "model/marks/MarkOttava.h"
@@ -83,11 +82,7 @@ protected:
     void Choose(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
         ASSERT_TRUE(RunCommand(paletteCommand));
         auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
-        QToolButton* button = nullptr;
-        for (int i = 0; i < palette->ButtonCount(); ++i) {
-            const auto found = PaletteCommands::Find(palette->CommandAt(i));
-            if (found && found->kind == kind && found->item == item) button = palette->Button(i);
-        }
+        QToolButton* button = PaletteItemButton(palette, kind, item);
         ASSERT_NE(button, nullptr);
         PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
     }

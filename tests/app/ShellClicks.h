@@ -1,10 +1,11 @@
 #pragma once
 
 // What the shell's click tests share: a mouse click on a widget as the user
-// makes it, a palette button pressed by its command, and the chord symbol of
-// an opened score's first measure.
+// makes it, a palette button pressed by its command or found by its tool's
+// item, and the chord symbol of an opened score's first measure.
 #include "ShellPress.h"
 #include "app/CZunaWinView.h"
+#include "app/PaletteCommands.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/structure/document/Document.h"
@@ -101,6 +102,17 @@ inline ::testing::AssertionResult PressPaletteButton(ui::Palette* palette, int c
     SendToWindow(pointer.button, QEvent::MouseButtonPress, middle, Qt::LeftButton);
     SendToWindow(pointer.button, QEvent::MouseButtonRelease, middle, Qt::NoButton);
     return ::testing::AssertionSuccess();
+}
+
+// The palette's button for a tool's item (the kind and item that a palette
+// command chooses); null when the palette has none.
+inline QToolButton* PaletteItemButton(ui::Palette* palette, uint8_t kind, int16_t item) {
+    QToolButton* button = nullptr;
+    for (int i = 0; i < palette->ButtonCount(); ++i) {
+        const auto found = PaletteCommands::Find(palette->CommandAt(i));
+        if (found && found->kind == kind && found->item == item) button = palette->Button(i);
+    }
+    return button;
 }
 
 // The chord symbol of the first chord in the first measure of the document.
