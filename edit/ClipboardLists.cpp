@@ -60,7 +60,10 @@ void ClipboardAfterStep() {
     case StepEvent::Discarded:
         break;
     case StepEvent::Closed:
-        // A new step: the cut can no longer be undone, nor redone.
+        // A new step: the cut can no longer be undone, nor redone. The lists
+        // of an undone cut were kept for its Redo alone: they go with it, so
+        // that a paste inserts nothing, as right after the Undo.
+        if (lists._cutUndone) ClearClipboardLists();
         lists._cutIsLastStep = false;
         lists._cutUndone = false;
         break;

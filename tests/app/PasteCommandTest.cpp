@@ -332,6 +332,27 @@ TEST_F(PasteCommandTest, TheUndoOfACutIsRedoneAndTheMusicWaitsForAPasteAgain) {
     EXPECT_EQ(SymbolsIn(0), 2);
 }
 
+// Once another step follows the Undo of a cut, its Redo is gone, and with it
+// the music kept for the Redo: a paste then inserts nothing, as right after
+// the Undo, instead of pasting the cut music as a copy.
+TEST_F(PasteCommandTest, AfterAnotherStepFollowsTheUndoOfACutThereIsNothingToPaste) {
+    TakeTheFirstMeasure(kCmdEditCut);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    view->GetPort()->DeleteSelection();
+    const std::vector<uint8_t> undone = SavedBytes();
+    TakeTheFirstMeasure(kCmdSharp);
+    const std::vector<uint8_t> edited = SavedBytes();
+    ASSERT_NE(edited, undone) << "the sharps are a step of their own";
+    EXPECT_FALSE(app->EvaluateCommand(kCmdEditRedo).enabled);
+    view->GetPort()->DeleteSelection();
+    CaretAt(2, 0);
+    const int symbols = SymbolsIn(2);
+    RunCommand(kCmdEditPaste);
+    EXPECT_EQ(SavedBytes(), edited);
+    EXPECT_EQ(SymbolsIn(2), symbols);
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+}
+
 // A step that changes nothing, right after a step that did, leaves that step
 // to Undo and Redo: a cut that finds nothing marked after a paste, a command
 // that finds nothing to change after a cut. The clipboard follows the step
