@@ -13,6 +13,7 @@
 #include "edit/notes/CrossStaffBeams.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/VoiceDuration.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/Beam.h"
@@ -23,8 +24,6 @@
 #include "model/structure/coordinates/DocStaffCrd.h"
 #include "model/structure/coordinates/VoiceSymbolCrd.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/preferences/NotePref.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
@@ -47,11 +46,6 @@ std::vector<Irregular*> TupletsOn(const std::vector<VoiceSymbol*>& members) {
                     if (std::find(tuplets.begin(), tuplets.end(), tuplet) == tuplets.end())
                         tuplets.push_back(tuplet);
     return tuplets;
-}
-
-bool AutomaticSpacing(Document* document) {
-    auto* notes = document ? DocumentPreferencesRel::Get<NotePref>(document) : nullptr;
-    return notes && notes->GetAutoSpacing() != 0;
 }
 
 void Retime(const std::vector<VoiceSymbol*>& members) {
@@ -113,7 +107,7 @@ TupletOutcome MakeTuplet(GraphicPort*, WindowSheet* sheet, const std::vector<con
     }
     double total = 0.0;
     if (VoiceExceedsMeter(VoiceVoiceSymbolRel::par(members.front()), total) &&
-        AutomaticSpacing(crds.front()->document)) {
+        SpacesAutomatically(crds.front()->document)) {
         // Taken back in the same step, so that Undo cannot bring it back; no
         // mark was drawn yet.
         DeleteIrregular(nullptr, tuplet);

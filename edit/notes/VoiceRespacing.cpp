@@ -154,12 +154,15 @@ void RespaceVoice(GraphicPort* port, Voice* voice) {
     RefileLaidOut(measure, LayOutMeasure(port, measure, last, true));
 }
 
+bool SpacesAutomatically(Document* document) {
+    if (!document) return false;
+    auto* notes =
+        static_cast<NotePref*>(DocumentPreferencesRel::FindPreferences(document, NotePref::Record.Name()));
+    return !notes || notes->GetAutoSpacing() != 0;
+}
+
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
-    // A document without note preferences spaces automatically, as a new one does.
-    auto* notes = document ? static_cast<NotePref*>(
-                                 DocumentPreferencesRel::FindPreferences(document, NotePref::Record.Name()))
-                           : nullptr;
-    if (!measure || (notes && notes->GetAutoSpacing() == 0)) return;
+    if (!measure || !SpacesAutomatically(document)) return;
     const MeasureSpacing::Outcome outcome = MeasureSpacing::MakeRoom(port, measure);
     FollowClefChanges(measure);
     RefileLaidOut(measure, outcome);

@@ -34,6 +34,11 @@ void RespaceVoice(GraphicPort* port, Voice* voice);
 // its system when it has too little, and the measure staves that moved are
 // re-filed as RespaceVoice re-files them.
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure);
+
+// Whether the document spaces automatically ("Espacement automatique"): its
+// note preferences say so, and a document without them does, as a new one
+// does. No document spaces nothing.
+bool SpacesAutomatically(Document* document);
 // The same layout for pasted music: no re-filing, and a stem across staves is
 // not shifted after the other voices.
 void RespacePastedVoice(GraphicPort* port, Voice* voice);

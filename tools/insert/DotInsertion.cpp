@@ -24,12 +24,10 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -66,8 +64,7 @@ bool DotInsertion::ToggleDots(GraphicPort* port, WindowSheet* sheet, VoiceSymbol
     Dot* dot = nullptr;
     for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
         if (auto* each = dynamic_cast<Dot*>(attribute)) dot = each; // the last one counts
-    auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
-    const bool spacing = pref ? pref->GetAutoSpacing() != 0 : true;
+    const bool spacing = SpacesAutomatically(document);
     if (!dot) {
         // The dotted duration is tested before anything is touched, the
         // symbol's sound events included: a refused dot leaves the document

@@ -77,13 +77,8 @@ bool IsUpCode(uint8_t code) {
     return code == Stem::kUp || code == Stem::kUpHidden;
 }
 
-// The document's note preferences: automatic spacing on and automatic beaming
-// off when the document has no record.
-bool AutoSpacing(Document* document) {
-    auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
-    return pref ? pref->GetAutoSpacing() != 0 : true;
-}
-
+// The document's note preferences: automatic beaming off when the document
+// has no record.
 bool AutoBeam(Document* document) {
     auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
     return pref && pref->GetAutoBeam() != 0;
@@ -281,7 +276,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     bool beamed = false;
     bool layOut = false;
     Point origin{0, 0};
-    const bool spacing = AutoSpacing(document);
+    const bool spacing = SpacesAutomatically(document);
 
     if (chord) {
         // Joining: the same value and the same kind only, and no third head on a unison.

@@ -109,7 +109,7 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     System* system = crd.GetSystem();
 
     auto* pref = DocumentPreferencesRel::Get<NotePref>(document);
-    const bool spacing = pref ? pref->GetAutoSpacing() != 0 : true;
+    const bool spacing = SpacesAutomatically(document);
     const bool beaming = pref && pref->GetAutoBeam() != 0;
     Voice* existing = NoteInsertion::FindVoice(measureStaff, uint16_t(voiceNumber));
     const bool wasEmpty = !existing || VoiceIsEmpty(existing);
