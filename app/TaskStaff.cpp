@@ -208,6 +208,9 @@ void TaskStaff::ApplyPreferences() {
     SetConnectionPref(_document, gPreferences->GetBracketGap(), gPreferences->GetBraceGap(),
                       gPreferences->GetBracketThickness());
     ResetDoubleStaffGaps(_document);
+    // The braces and brackets of every page take their new gaps within the
+    // step, so that going to a page later stores nothing outside it.
+    UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
     // The default zoom comes into force as a zoom command's does: what is
     // kept in pixels of the old zoom goes, and the scroll bars take the range

@@ -32,6 +32,7 @@ constexpr int kMeasuresField = 1015;
 constexpr int kStaffSizeField = 1015;
 constexpr int kBracketThicknessField = 1017;
 constexpr int kBracketGapField = 1018;
+constexpr int kBraceGapField = 1019;
 constexpr int kDoubleStaffGapField = 1020;
 constexpr int kShowMargins = 1028;
 
@@ -182,6 +183,35 @@ TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing)
     EXPECT_EQ(connection->GetBracketSpacing(), 150);
     EXPECT_EQ(connection->GetBraceSpacing(), 100);
     EXPECT_EQ(connection->GetBracketThickness(), 70);
+}
+
+// The same score on two pages.
+class PreferencesOverPagesTest : public PreferencesCommandTest {
+protected:
+    int PageCount() const override { return 2; }
+};
+
+// New gaps beside the braces and brackets reach every page within the step:
+// going to each page afterwards stores nothing, and Undo and Redo give back
+// the bytes around the step.
+TEST_F(PreferencesOverPagesTest, GoingToEveryPageAfterNewConnectionGapsChangesNothingOfTheStepsAround) {
+    const std::vector<uint8_t> before = SavedBytes();
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        TypeAndLeave(dialog, DPref_Pent::kPage, kBraceGapField, "400");
+        TypeAndLeave(dialog, DPref_Pent::kPage, kBracketGapField, "400");
+        Click(dialog, ui::kIdOk);
+    });
+    const std::vector<uint8_t> after = SavedBytes();
+    ASSERT_NE(after, before);
+    for (int16_t page = 1; page <= score->GetPageCount(); ++page) {
+        view->ShowPage(page);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SavedBytes() == after) << "page " << page;
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_TRUE(SavedBytes() == before);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_TRUE(SavedBytes() == after);
 }
 
 // Enter pressed in a field whose number is still out of range is refused;
