@@ -25,6 +25,7 @@
 #include "edit/EditRange.h"
 #include "edit/notes/KeySignatureInsertion.h"
 #include "edit/notes/TimeSignatureInsertion.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/BarlineRanges.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureDeletion.h"
@@ -61,6 +62,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 Document* TaskMeasure::_document = nullptr;
 WindowZuna* TaskMeasure::_window = nullptr;
@@ -100,6 +102,23 @@ void RunForInTaskMeasure(void (*open)()) {
 // The measure range of a dialog in order, from the lower number to the higher.
 std::pair<int16_t, int16_t> Ordered(int16_t from, int16_t to) {
     return from <= to ? std::pair{from, to} : std::pair{to, from};
+}
+
+// After a key or meter set over the measures numbered from..to: the signs
+// they now show in their headers, and the one the measure after them shows
+// to bring the old key or meter back, take room from their first notes, as
+// the accidentals derived again take room before theirs. Each of those
+// measures makes the room where its symbols meet, when the document spaces
+// automatically.
+void MakeRoomForRangeSigns(CZunaWinView& view, Document* document, int16_t from, int16_t to) {
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    const auto first = std::find(measures.begin(), measures.end(), FindMeasureByNumber(document, from));
+    const auto last = std::find(first, measures.end(), FindMeasureByNumber(document, to));
+    if (last == measures.end()) return;
+    // The measure after the range too, when there is one.
+    const auto end = last + 1 == measures.end() ? measures.end() : last + 2;
+    for (auto measure = first; measure != end; ++measure)
+        RespaceMeasureForSign(view.GetPort(), document, *measure);
 }
 
 // The end of an apply routine: the whole window is drawn again, and again
@@ -213,6 +232,7 @@ void TaskMeasure::ApplyKeySignature() {
         InsertKeySignature(view->GetPort(), view->GetSheet(), _document, from, to, dialog.GetKey(),
                            dialog.GetTransposeNotes(), dialog.GetDirection(), dialog.GetMode(),
                            dialog.GetStaves());
+        MakeRoomForRangeSigns(*view, _document, from, to);
     }
     view->Redraw();
     view->SetNeedsFullRedraw(true);
@@ -242,6 +262,7 @@ void TaskMeasure::ApplyTimeSignature() {
                             dialog.GetDenominator(), uint8_t(dialog.GetKind()), dialog.GetIrregularTotal(),
                             dialog.GetFirstAddend(), dialog.GetSecondAddend(),
                             dialog.GetIrregularDenominator(), uint8_t(dialog.GetForm()));
+        MakeRoomForRangeSigns(*view, _document, from, to);
     }
     view->Redraw();
     view->SetNeedsFullRedraw(true);

@@ -1,8 +1,11 @@
-// With "Espacement automatique" on, a sign clicked into a spaced measure that
-// takes room (a clef change, an accidental) spaces its measure again: the
-// clef stands clear of the notes after it and the sharp clear of the chord
-// before it, and the window shows what a full redraw shows.
+// With "Espacement automatique" on, a sign put into a spaced measure that
+// takes room (a clef change or an accidental clicked, a key or meter set
+// through its dialog) spaces its measure again: the clef stands clear of the
+// notes after it, the sharp clear of the chord before it, the notes clear of
+// each other after the key or meter, and the window shows what a full redraw
+// shows.
 #include "EngravedMeasure.h"
+#include "ModalDialog.h"
 #include "NoteHeadClicks.h"
 #include "RepaintCheck.h"
 #include "ShellClicks.h"
@@ -11,8 +14,15 @@
 
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
+#include "dialogs/commands/DAlterazioniChiave.h"
+#include "dialogs/commands/DTempoBattuta.h"
+#include "dialogs/commands/MeasureRangeFields.h"
+#include "model/notes/ClafSignature.h"
 #include "model/notes/Note.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "platform/ui/DialogUpDown.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -22,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +40,8 @@ namespace {
 
 constexpr int kRoomForSignsMeasures = 3;
 constexpr int32_t kRoomForSignsSystemWidth = 9000;
+constexpr int32_t kRoomForSignsTightSystemWidth = 6000;
+constexpr uint8_t kRoomForSignsWhole = 1;
 constexpr uint8_t kRoomForSignsQuarter = 4;
 constexpr uint8_t kRoomForSignsEighth = 8;
 constexpr int kRoomForSignsQuarters = 4;
@@ -43,26 +56,33 @@ protected:
         ResetPaletteToolState();
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath("signs.zun");
-        // Quarters in the right hand, eighths in the left, in every measure.
-        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
-            score.SystemWidth(kRoomForSignsSystemWidth).Pages({}).AllPreferences(port);
+        ASSERT_TRUE(WriteScore(path, kRoomForSignsSystemWidth, false));
+    }
+    // Quarters in the right hand, eighths in the left, in every measure; or,
+    // tight, in the middle measure only, a whole note in each hand of the
+    // others.
+    static bool WriteScore(const QString& file, int32_t systemWidth, bool tight) {
+        return WriteBuiltScore(file, [=](ScoreBuilder& score, GraphicPort* port) {
+            score.SystemWidth(systemWidth).Pages({}).AllPreferences(port);
             score.Pages({1}).PianoStaves(port).Measures(kRoomForSignsMeasures);
+            int index = 0;
             for (Measure* measure : score.MeasuresOf(0)) {
                 ChordSpec chord;
                 chord.x = 999; // anywhere: "Espacement" lays them out
-                chord.value = kRoomForSignsQuarter;
-                for (int i = 0; i < kRoomForSignsQuarters; ++i) {
+                const bool whole = tight && index++ != 1;
+                chord.value = whole ? kRoomForSignsWhole : kRoomForSignsQuarter;
+                for (int i = 0; i < (whole ? 1 : kRoomForSignsQuarters); ++i) {
                     chord.steps = {int16_t(4 + i % 3)};
                     score.Chord(port, measure, chord);
                 }
                 chord.docStaff = 1;
-                chord.value = kRoomForSignsEighth;
-                for (int i = 0; i < kRoomForSignsEighths; ++i) {
+                chord.value = whole ? kRoomForSignsWhole : kRoomForSignsEighth;
+                for (int i = 0; i < (whole ? 1 : kRoomForSignsEighths); ++i) {
                     chord.steps = {int16_t(3 + i % 4)};
                     score.Chord(port, measure, chord);
                 }
             }
-        }));
+        });
     }
     void TearDown() override {
         ResetPaletteToolState();
@@ -104,6 +124,28 @@ protected:
         ASSERT_TRUE(RunCommand(palette));
         ASSERT_TRUE(PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(kind)), command));
         PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, v)));
+    }
+
+    // What the measure draws wrong: its own faults, and a key or time
+    // signature of its header that meets its first chord or rest.
+    static std::string HeaderAndMeasureFaults(CZunaWinView* view, Measure* measure) {
+        std::string faults = engraved::Faults(view->GetPort(), view->GetPage(), measure);
+        const std::vector<engraved::Drawn> drawn = engraved::DrawnIn(view->GetPort(), measure);
+        int staff = 0;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                if (!dynamic_cast<ClafSignature*>(symbol) && !dynamic_cast<TimeSignature*>(symbol)) continue;
+                const Rect sign = engraved::BoxOf(view->GetPort(), symbol);
+                for (const engraved::Drawn& each : drawn)
+                    if (each.staff == staff && !each.box.EmptyRect() &&
+                        (each.box.left <= sign.right || !each.box.RectSect(sign).EmptyRect()))
+                        faults += "measure " + std::to_string(measure->GetNumber()) +
+                                  ": the header's sign at x " + std::to_string(sign.left) + ".." +
+                                  std::to_string(sign.right) + " meets " + engraved::Describe(each) + "\n";
+            }
+            ++staff;
+        }
+        return faults;
     }
 
     QTemporaryDir folder;
@@ -174,5 +216,85 @@ TEST_F(RoomForInsertedSignsTest, AnAccidentalClickedOnANoteSpacesItsMeasure) {
     ExpectEditRepaintsAll(
         view, "sharp-takes-room", [&] { ClickNoteHead(view, note); },
         [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+}
+
+// A key and a meter set on the middle measure through their dialogs: the
+// seven sharps, or the naturals that cancel them after the range, and the
+// wide "5+3 / 8" take room from the notes, which the measures make.
+TEST_F(RoomForInsertedSignsTest, AKeyOrMeterChangeSetThroughItsDialogSpacesItsMeasures) {
+    const struct {
+        const char* name;
+        const char* artifact;
+        int command;
+        std::function<void(ui::Dialog&)> choose;
+    } changes[] = {
+        {"seven sharps", "room-for-key", kCmdKeySignature,
+         [](ui::Dialog& dialog) {
+             auto* arrows =
+                 static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+             for (int step = 0; step < 7; ++step)
+                 arrows->UpArrow()->click();
+         }},
+        {"5+3 / 8", "room-for-meter", kCmdTimeSignature,
+         [](ui::Dialog& dialog) {
+             dialog.SetItemText(DTempoBattuta::kIrregularNumeratorField, "5+3");
+             dialog.SetItemText(DTempoBattuta::kIrregularDenominatorField, "8");
+         }},
+    };
+    ASSERT_TRUE(WriteScore(path, kRoomForSignsTightSystemWidth, true));
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        CZunaWinView* view = OpenSpaced();
+        ASSERT_NE(view, nullptr);
+        const std::vector<Measure*> measures = MeasuresOf(view);
+        for (Measure* measure : measures)
+            ASSERT_EQ(HeaderAndMeasureFaults(view, measure), "");
+        ExpectEditRepaintsAll(
+            view, change.artifact,
+            [&] {
+                EXPECT_TRUE(
+                    DriveModalDialog<ui::Dialog>([&] { ASSERT_TRUE(RunCommand(change.command)); },
+                                                 [&](ui::Dialog& dialog) {
+                                                     dialog.SetItemInt(MeasureRangeFields::kFromField, 2);
+                                                     dialog.SetItemInt(MeasureRangeFields::kToField, 2);
+                                                     change.choose(dialog);
+                                                     ClickItem(dialog, ui::kIdOk);
+                                                 }));
+            },
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        for (Measure* measure : measures)
+            EXPECT_EQ(HeaderAndMeasureFaults(view, measure), "");
+        app->m_pDocTemplate->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// An eighth clicked a second above an eighth that the spacing set tight
+// against the next one: its head goes to the other side of the stem, into
+// the room of that next chord, which the measure makes.
+TEST_F(RoomForInsertedSignsTest, AHeadJoinedToAChordSpacesItsMeasure) {
+    CZunaWinView* view = OpenSpaced();
+    ASSERT_NE(view, nullptr);
+    Page* page = view->GetPage();
+    Measure* measure = MeasuresOf(view).at(1);
+    Chords* chord = ChordsOf(measure, 1).at(3);
+    Note* note = NoteOf(chord);
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    ASSERT_TRUE(PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)),
+                                   kCmdToolEighthNote));
+    const Point head = NoteHeadPoint(view, note);
+    const int32_t second = head.v - note->FindStaff()->GetLineSpace() / 2;
+    ExpectEditRepaintsAll(
+        view, "joined-head-takes-room",
+        [&] { PressAndRelease(view->viewport(), QPointF(PageToDevice(view, head.h, second))); },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    int heads = 0;
+    for (GenericNote* each : Children<ChordNoteRel>(chord)) {
+        (void)each;
+        ++heads;
+    }
+    EXPECT_EQ(heads, 2);
     EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
 }

@@ -278,7 +278,8 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     Point origin{0, 0};
     const bool spacing = SpacesAutomatically(document);
 
-    if (chord) {
+    const bool joined = chord != nullptr;
+    if (joined) {
         // Joining: the same value and the same kind only, and no third head on a unison.
         if (ChordHasUnisonAt(chord, step)) return false;
         if (ChordSymbolChordRel::GetChordSymbol(chord)->GetValue() != value) return false;
@@ -343,5 +344,8 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         if (window) window->SetNeedsFullRedraw(true);
     }
     if (beamed) stem->SetLengthToY(port, origin.h, origin.v);
+    // A head joined to a chord can take room the chord did not need: on the
+    // other side of its stem, or with an accidental.
+    if (joined) RespaceMeasureForSign(port, document, measure);
     return true;
 }
