@@ -50,6 +50,8 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
+#include "model/structure/preferences/PagePref.h"
 #include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -83,6 +85,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -387,6 +390,7 @@ void ImportMidi::BuildDocument() {
     SetMeters();
     SetTempos();
     NameStaves();
+    NameInstrumentsOnce();
     // Low tracks get the bass clef, violas the alto clef, before their notes are written.
     for (const StaffOfTrack& staff : _staves) {
         if (staff.clefKind == kTrebleClef) continue;
@@ -483,6 +487,18 @@ void ImportMidi::NameStaves() {
                 staff.docStaff->SetVolume(volume, voice.voice);
         }
     }
+}
+
+void ImportMidi::NameInstrumentsOnce() {
+    // A score names its instruments once, facing the first system of the
+    // music; the systems after it carry no names and so keep no room for
+    // them, and their measures have the whole width. The instrument-name
+    // options bring the names back on every system or page.
+    PagePref* layout = DocumentPreferencesRel::Get<PagePref>(_document);
+    if (!layout) return;
+    layout->SetNamePlacement(PageLayoutSettings::kNamesOnFirstSystem);
+    layout->SetNamePages(PageLayoutSettings::kNamesOnFirstPage);
+    layout->Apply();
 }
 
 // ---- the notes ----
@@ -849,8 +865,8 @@ void ImportMidi::LayOutSystems() {
     UpdateFirstSystemIndents(_port, _document);
 }
 
-bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
-    int64_t needed = 0;
+bool ImportMidi::SystemHoldsItsMeasures(System* system, Measure* more) const {
+    int64_t needed = more ? MeasureSpacing::WidthNeeded(_port, more) : 0;
     int64_t given = 0;
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
         needed += MeasureSpacing::WidthNeeded(_port, measure);
@@ -860,19 +876,32 @@ bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
 }
 
 bool ImportMidi::FitMeasuresToSystems() {
-    // Dense music (short values, accidentals) needs more room than three
-    // measures leave on a line: a system whose measures cannot stand clear of
-    // each other gives its last measure to the next system, until they can
-    // or it holds one measure.
+    // Measures go onto systems by the room their music needs. Dense music
+    // (short values, accidentals) needs more room than three measures leave
+    // on a line: a system whose measures cannot stand clear of each other
+    // gives its last measure to the next system, until they can or it holds
+    // one measure. A system left with room for the measure that begins the
+    // next one takes it back, up to the three measures of a system. That
+    // measure's need is taken as it stands, with the clef and key of a
+    // system's start, so a measure taken back always holds.
     bool changed = false;
+    std::size_t gaveLast = std::numeric_limits<std::size_t>::max(); // the system that last gave a measure
     for (std::size_t k = 0;; ++k) {
         const std::vector<System*> systems = DocumentSystems(_document);
         if (k >= systems.size()) break;
         System* system = systems[k];
         const int16_t count = SystemMeasureRel::CountMeasures(system);
-        if (count <= 1 || SystemHoldsItsMeasures(system)) continue;
+        int16_t wanted = count;
+        if (count > 1 && !SystemHoldsItsMeasures(system)) {
+            wanted = int16_t(count - 1);
+            gaveLast = k;
+        } else if (gaveLast != k && count < kMeasuresPerSystem && k + 1 < systems.size() &&
+                   SystemHoldsItsMeasures(system, Children<SystemMeasureRel>(systems[k + 1]).Next())) {
+            wanted = int16_t(count + 1);
+        }
+        if (wanted == count) continue;
         const auto first = int16_t(Children<SystemMeasureRel>(system).Next()->GetNumber());
-        SetMeasuresPerSystem(_port, nullptr, _document, first, first, int16_t(count - 1));
+        SetMeasuresPerSystem(_port, nullptr, _document, first, first, wanted);
         // The next look at the same system sees its new headers and indent.
         ShiftSystemsToLeftMargin(_document);
         RefreshSystemStartSymbols(_document);

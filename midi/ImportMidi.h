@@ -81,6 +81,8 @@ private:
     void SetMeters();
     void SetTempos();
     void NameStaves();
+    // Names the instruments on the score's first system only.
+    void NameInstrumentsOnce();
     void WriteTrack(const StaffOfTrack& first, const StaffOfTrack* second, const TranscribedTrack& track);
     void WriteVoice(DocStaff* docStaff, uint8_t clefKind, const TranscribedVoice& voice);
     void SpaceNotes();
@@ -92,9 +94,11 @@ private:
     // starts, across the page's width, the first of a page indented.
     void LayOutSystems();
     // Whether the measures of the system have the room to hold their
-    // symbols clear of each other.
-    bool SystemHoldsItsMeasures(System* system) const;
-    // Deals fewer measures to the systems that lack room; true when any changed.
+    // symbols clear of each other; with `more`, that measure too, as it
+    // stands now.
+    bool SystemHoldsItsMeasures(System* system, Measure* more = nullptr) const;
+    // Deals fewer measures to the systems that lack room and more to those
+    // with room for the next measure; true when any changed.
     bool FitMeasuresToSystems();
     // Braces the two hands of a keyboard; true when any were joined.
     bool JoinKeyboardHands();

@@ -7,6 +7,8 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
+#include "edit/notes/MeasureSpacing.h"
+#include "midi/ImportMidi.h"
 #include "midi/ImportTranscription.h"
 #include "midi/MIDIUtility.h"
 #include "model/marks/FontSymbol.h"
@@ -16,6 +18,7 @@
 #include "model/notes/Pause.h"
 #include "model/notes/StaticClaf.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -30,9 +33,11 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Connection.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/ui/ChildFrame.h"
 #include "support/GeneratedMidiFile.h"
@@ -349,6 +354,57 @@ TEST_F(ImportedPagesTest, ImportedSystemsFillTheirPages) {
         Document* document = view->WindowZuna::GetDocument();
         const std::vector<std::string> faults = HalfEmptyPages(document);
         EXPECT_TRUE(faults.empty()) << SystemsAndMeasuresOfPages(document) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Scores of many staves, one system to a page, name their instruments on
+// the first system only: the systems after it start at the page's margin,
+// with no room kept for names. Measures go onto systems by the room they
+// need: no system of fewer than three measures has the room for the measure
+// that begins the next one.
+TEST_F(ImportedPagesTest, SystemsAfterTheFirstKeepNoRoomForNamesAndTakeTheMeasuresThatFit) {
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"orchestre.mid", OrchestralFile()},
+        {"croches-neuf.mid", DenseFile(9, kPlayedEighth, 64, 77)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZunaWinView* view = Imported(c.name, c.bytes);
+        ASSERT_NE(view, nullptr);
+        Document* document = view->WindowZuna::GetDocument();
+        SCOPED_TRACE(SystemsAndMeasuresOfPages(document));
+        std::vector<System*> systems;
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                systems.push_back(system);
+        ASSERT_GT(systems.size(), 1u);
+        const auto indent = [](System* system) {
+            return Children<SystemStaffRel>(system).Next()->FirstStaff()->GetLeft() - system->GetLeft();
+        };
+        const auto need = [view](Measure* measure) {
+            return MeasureSpacing::WidthNeeded(view->GetPort(), measure);
+        };
+        EXPECT_GT(indent(systems.front()), 0);
+        int shared = 0;
+        for (std::size_t k = 1; k < systems.size(); ++k) {
+            EXPECT_EQ(indent(systems[k]), 0) << "system " << k + 1;
+            const int16_t count = SystemMeasureRel::CountMeasures(systems[k]);
+            shared += count > 1;
+            if (k + 1 == systems.size() || count >= ImportMidi::kMeasuresPerSystem) continue;
+            int32_t needed = need(Children<SystemMeasureRel>(systems[k + 1]).Next());
+            int32_t given = 0;
+            for (Measure* measure : Children<SystemMeasureRel>(systems[k])) {
+                needed += need(measure);
+                given += measure->GetWidth();
+            }
+            EXPECT_GT(needed, given) << "system " << k + 1;
+        }
+        EXPECT_GT(shared, 0);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
