@@ -16,6 +16,7 @@
 // opens with its notes at the velocities its marks give (VelocityLedger.h).
 // Each state is a suite of its own, so that the suite runs the states side by
 // side.
+#include "EngravedScore.h"
 #include "ModalDialog.h"
 #include "SweptSession.h"
 #include "VelocityLedger.h"
@@ -202,6 +203,49 @@ protected:
 
     void ExpectNoFaults(const std::string& when) { EXPECT_EQ(Faults(), std::vector<std::string>{}) << when; }
 
+    // The score's pages, read back, say the music the score holds
+    // (support/PageReading), but the open faults the project lists; each
+    // fault is led by the state and what made it: the state's making, or a
+    // command, after which the layout of the pages is the user's when that
+    // command's purpose is the layout.
+    void ExpectReadsBack(CZunaWinView& view, int command = 0) {
+        const std::string label = StateName() + ", after " + (command ? Said(command) : "its making") + ", ";
+        const page_reading::PageLayout layout = swept::SetsPageLayout(command)
+                                                    ? page_reading::PageLayout::kUserSet
+                                                    : page_reading::PageLayout::kProgramChosen;
+        EXPECT_EQ(UnlistedReadingFaults(view, label, layout), std::vector<std::string>{}) << "read back";
+    }
+
+    // The command as a fault names it: the path of its menu item ("Ajouter >
+    // Mesures"), or the user button it is.
+    static std::string Said(int command) {
+        if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
+            return "the user button " + std::to_string(command - kCmdUserButtonFirst + 1);
+        const std::function<std::string(const std::vector<ui::MenuItem>&)> find =
+            [&](const std::vector<ui::MenuItem>& items) {
+                for (const ui::MenuItem& item : items) {
+                    const std::string text(item.text);
+                    if (item.kind == ui::MenuItem::Kind::Command && item.command == command)
+                        return text.substr(0, text.find('\t'));
+                    if (item.kind == ui::MenuItem::Kind::Popup)
+                        if (const std::string inner = find(item.items); !inner.empty())
+                            return text.find('&') == 0 ? inner : text + " > " + inner;
+                }
+                return std::string();
+            };
+        for (int menu : swept::kShellMenus)
+            if (const std::string path = find(ui::MenuResource::Find(menu)->Popups()); !path.empty())
+                return "\"" + path + "\"";
+        return "the command " + std::to_string(command);
+    }
+
+    // The state's name in a fault: the example's, or the suite's.
+    std::string StateName() const {
+        if (GetParam().state == SweepState::kExample) return QFileInfo(_example).fileName().toStdString();
+        const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        return suite.substr(0, suite.find('/'));
+    }
+
     // One command over the state of the window: cancelled, then confirmed,
     // then its Undo and Redo.
     void Sweep(QPointer<CZunaWinView> view, int command) {
@@ -235,6 +279,7 @@ protected:
             EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), setter), std::vector<std::string>{})
                 << "velocities";
         }
+        ExpectReadsBack(*view, command);
         Activate(view);
         if (gPlaying) Step([this] { RunCommand(kCmdStop); });
         ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled) << "an edit left nothing to undo";
@@ -260,8 +305,12 @@ protected:
                 RestartProgram();
                 ++restarts;
             }
-            if (!view) view = Prepare(example);
-            ASSERT_TRUE(view) << "the state could not be made";
+            if (!view) {
+                _example = example;
+                view = Prepare(example);
+                ASSERT_TRUE(view) << "the state could not be made";
+                ExpectReadsBack(*view);
+            }
             Activate(view);
             Renew(view);
             const ui::CommandState state = app->EvaluateCommand(command);
@@ -274,6 +323,9 @@ protected:
     int runs = 0;
     int edits = 0;
     int restarts = 0;
+
+private:
+    QString _example;
 };
 
 TEST_P(CommandSweepTest, EveryCommandLeavesSoundScoresAndIsOneStep) {

@@ -78,9 +78,11 @@ inline std::vector<page_reading::DrawnObjects> DrawnPages(CZunaWinView& view) {
 }
 
 // The faults of the score's pages read back, each line led by `label`.
-inline std::vector<std::string> ScoreReadingFaults(CZunaWinView& view, const std::string& label) {
-    std::vector<std::string> faults =
-        page_reading::ReadBackFaults(view.GetPort(), view.WindowZuna::GetDocument(), DrawnPages(view));
+inline std::vector<std::string>
+ScoreReadingFaults(CZunaWinView& view, const std::string& label,
+                   page_reading::PageLayout layout = page_reading::PageLayout::kProgramChosen) {
+    std::vector<std::string> faults = page_reading::ReadBackFaults(
+        view.GetPort(), view.WindowZuna::GetDocument(), DrawnPages(view), layout);
     for (std::string& fault : faults)
         fault = label + fault;
     return faults;

@@ -8,6 +8,7 @@
 // follow every step: the event loop going quiet, the document check and the
 // timeline check of every open score, the bytes of a score before and after a
 // step, and its Undo and Redo.
+#include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ShellFixture.h"
 
@@ -17,8 +18,10 @@
 #include "app/TaskEstrazione.h"
 #include "app/TaskExport.h"
 #include "app/TaskImport.h"
+#include "app/ToolbarCommands.h"
 #include "midi/TimelineCheck.h"
 #include "model/structure/document/DocumentCheck.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Dialog.h"
@@ -145,6 +148,22 @@ inline std::vector<std::string> DocumentFaults(CZunaWinView* view) {
     if (current) manager->SetCurrentPool(current);
     return faults;
 }
+
+// The commands whose purpose is how the systems lie on the pages: how many
+// measures a system holds, how many systems a page holds, pages added (a page
+// break the user asks for); from the menu or from a user button given the
+// function. What the pages hold after them is what the user asked for, so the
+// read-back no longer judges their use (page_reading::PageLayout): a page of
+// one system is what "one system a page" asks.
+inline bool SetsPageLayout(int command) {
+    if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
+        command = ToolbarCommands::CommandOfCode(GetPrefUserToolbarCode(command - kCmdUserButtonFirst + 1));
+    return command == kCmdMeasuresPerSystem || command == kCmdSystemsPerPage || command == kCmdAddPages;
+}
+
+// The list of the faults the pages of the swept and random sessions' scores
+// read back that are known and still open.
+inline constexpr const char* kSessionReadingOpenFaults = "session-reading-open-faults.txt";
 
 } // namespace swept
 
@@ -290,6 +309,26 @@ protected:
         return all;
     }
 
+    // What the window's pages, read back, show that its score does not say
+    // (support/PageReading), but the open faults the project lists; each
+    // fault is led by `label`.
+    static std::vector<std::string> UnlistedReadingFaults(CZunaWinView& view, const std::string& label,
+                                                          page_reading::PageLayout layout) {
+        return NotListedOpen(ScoreReadingFaults(view, label, layout), swept::kSessionReadingOpenFaults);
+    }
+
+    // The command runs on the current window: after one that lays the
+    // systems out on pages (swept::SetsPageLayout), that window's layout is
+    // the user's for as long as it is open.
+    void NoteLayoutCommand(int command) {
+        if (swept::SetsPageLayout(command) && CurrentView()) _laidOutByUser.emplace_back(CurrentView());
+    }
+    page_reading::PageLayout LayoutOf(CZunaWinView* view) const {
+        for (const QPointer<CZunaWinView>& laidOut : _laidOutByUser)
+            if (laidOut == view) return page_reading::PageLayout::kUserSet;
+        return page_reading::PageLayout::kProgramChosen;
+    }
+
     // A program ended by a command ("Quitter") started again, with no score.
     void RestartProgram() {
         app->ExitInstance();
@@ -403,6 +442,7 @@ private:
     }
 
     QPointer<QWidget> _seen;
+    std::vector<QPointer<CZunaWinView>> _laidOutByUser;
     std::map<QDialog*, int> _confirmed;
     int _files = 0;
     int _opened = 0;

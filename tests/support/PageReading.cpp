@@ -64,11 +64,12 @@ constexpr int kUnread = -1000;
 // whether another would fit.
 constexpr int32_t kRoomBetweenSystems = 200;
 
-// A length in whole notes as a fraction ("3/8"), as a musician counts it.
+// A length in whole notes as a fraction ("3/8"), as a musician counts it:
+// the first that is the same moment (a tuplet's length is not exact).
 std::string Fraction(double whole) {
     for (int denominator = 1; denominator <= kLargestDenominator; ++denominator) {
         const double numerator = whole * denominator;
-        if (std::abs(numerator - std::round(numerator)) * kMomentScale < 1.0) {
+        if (MomentKey(std::round(numerator) / denominator) == MomentKey(whole)) {
             const long long top = std::llround(numerator);
             return denominator == 1 ? std::to_string(top)
                                     : std::to_string(top) + "/" + std::to_string(denominator);
@@ -173,7 +174,7 @@ public:
     Reader(GraphicPort* port, Document* document, const std::vector<DrawnObjects>& drawn)
         : _port(port), _document(document), _drawn(drawn) {}
 
-    void Read();
+    void Read(PageLayout layout = PageLayout::kProgramChosen);
 
     std::vector<std::string> faults;
     // The bars read of each document staff, counted out.
@@ -607,7 +608,7 @@ void Reader::CheckPageUse() {
     }
 }
 
-void Reader::Read() {
+void Reader::Read(PageLayout layout) {
     MapMeasures();
     size_t index = 0;
     for (Page* page : Children<DocumentPageRel>(_document)) {
@@ -622,7 +623,7 @@ void Reader::Read() {
         for (size_t bar = 0; bar < staffBars.size(); ++bar)
             if (auto found = _endingsRead.find(int(bar) + 1); found != _endingsRead.end())
                 staffBars[bar].endings = found->second;
-    CheckPageUse();
+    if (layout == PageLayout::kProgramChosen) CheckPageUse();
 }
 
 DocStaff* NthStaff(Document* document, int staff) {
@@ -635,9 +636,9 @@ DocStaff* NthStaff(Document* document, int staff) {
 } // namespace
 
 std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
-                                        const std::vector<DrawnObjects>& drawn) {
+                                        const std::vector<DrawnObjects>& drawn, PageLayout layout) {
     Reader reader(port, document, drawn);
-    reader.Read();
+    reader.Read(layout);
     return reader.faults;
 }
 

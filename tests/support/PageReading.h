@@ -31,7 +31,8 @@ class GraphicPort;
 // - an ending stands over the bars of its measures; a multi-measure rest
 //   holds no chord;
 // - no page but the last holds systems over less than half its height when
-//   the next page's first system would fit on it.
+//   the next page's first system would fit on it (where the program chose
+//   the layout, see PageLayout).
 //
 // A fault names the page, the system, the measure (counted on its system
 // and by its number) and the staff, each from 1.
@@ -46,8 +47,15 @@ struct DrawnObjects {
     bool Holds(const DrawPatch* object) const { return object && objects.count(object) != 0; }
 };
 
+// Whose choice the layout of the systems on the pages is. The page use is
+// read where the program chose it (an import, a respacing, a score opened or
+// made); where the user asked for it (how many systems a page holds, how many
+// measures a system, a page added), a page holding little is what was asked.
+enum class PageLayout { kProgramChosen, kUserSet };
+
 std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
-                                        const std::vector<DrawnObjects>& drawn);
+                                        const std::vector<DrawnObjects>& drawn,
+                                        PageLayout layout = PageLayout::kProgramChosen);
 
 // One bar of one staff, as read off the pages or as the score holds it.
 struct StaffBar {
