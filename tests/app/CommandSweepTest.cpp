@@ -14,10 +14,15 @@
 // did: it left the bytes alone. An edit changes a note's velocity only as the
 // dynamics marks say, or as the velocity command was asked, and an example
 // opens with its notes at the velocities its marks give (VelocityLedger.h).
+// Last, each state takes a recording played on the keyboard in step entry,
+// swept as a command: its notes sound as their keys were struck and the
+// others keep their velocities; a score a command imports sounds at the
+// score's own velocity (ScriptedRecording.h, VelocityLedger.h).
 // Each state is a suite of its own, so that the suite runs the states side by
 // side.
 #include "EngravedScore.h"
 #include "ModalDialog.h"
+#include "ScriptedRecording.h"
 #include "SweptSession.h"
 #include "VelocityLedger.h"
 
@@ -34,6 +39,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -69,6 +75,7 @@ constexpr int32_t kBandReach = 30000;
 
 // The command's name for a failure: its id and the text of its menu item.
 std::string Named(int command) {
+    if (command == velocities::kRecordingStep) return "a recording played on the keyboard";
     for (int menu : swept::kShellMenus)
         if (const ui::MenuItem* item = ui::MenuResource::Find(menu)->FindCommand(command))
             return std::to_string(command) + " \"" + item->text + "\"";
@@ -186,7 +193,9 @@ protected:
     void RunAnswered(int command, Answers how) {
         answers = how;
         asked = cancelled = 0;
-        Step([this, command] { RunCommand(command); });
+        Step([this, command] {
+            command == velocities::kRecordingStep ? Record() : void(RunCommand(command));
+        });
     }
 
     // Closes what the command opened: score windows without asking, other
@@ -268,6 +277,9 @@ protected:
             RunAnswered(command, Answers::Confirm);
             ExpectNoFaults("confirmed");
         }
+        EXPECT_EQ(velocities::OpenedWindowFaults(views, OpenViews(), command == kCmdImportMidi),
+                  std::vector<std::string>{})
+            << "velocities of the scores it opened";
         CloseWhatOpened(shown, views);
         if (!view || !ProgramRunning()) return;
         ++runs;
@@ -276,7 +288,8 @@ protected:
         ++edits;
         if (command != kCmdEditUndo && command != kCmdEditRedo && view->CanUndo()) {
             const velocities::Setter setter = velocities::SetterOf(command);
-            EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), setter), std::vector<std::string>{})
+            EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), setter, played),
+                      std::vector<std::string>{})
                 << "velocities";
         }
         ExpectReadsBack(*view, command);
@@ -300,7 +313,9 @@ protected:
     // Sweeps every reachable command over the state made from the example.
     void SweepOver(const QString& example) {
         QPointer<CZunaWinView> view;
-        for (int command : swept::ReachableCommands()) {
+        std::vector<int> commands = swept::ReachableCommands();
+        commands.push_back(velocities::kRecordingStep);
+        for (int command : commands) {
             if (!ProgramRunning()) {
                 RestartProgram();
                 ++restarts;
@@ -313,6 +328,10 @@ protected:
             }
             Activate(view);
             Renew(view);
+            if (command == velocities::kRecordingStep) {
+                if (scripted::Keyboard::Arm(*view)) Sweep(view, command);
+                continue;
+            }
             const ui::CommandState state = app->EvaluateCommand(command);
             if (!state.enabled || !state.handled) continue;
             Sweep(view, command);
@@ -320,9 +339,20 @@ protected:
         }
     }
 
+    // Last, a recording in step entry from the first measure into the
+    // second, each key at a velocity of its own (ScriptedRecording.h).
+    void Record() {
+        const scripted::Script script{
+            scripted::kStepMode, '4', 1, 2, {{{61, 33}}, {{63, 97}, {68, 51}}, {{70, 119}}, {{66, 8}}}};
+        if (!keyboard) keyboard.emplace(folder.path());
+        if (CZunaWinView* view = CurrentView()) played = keyboard->Record(*app, *view, script);
+    }
+
     int runs = 0;
     int edits = 0;
     int restarts = 0;
+    std::optional<scripted::Keyboard> keyboard;
+    velocities::Played played; // by the last recording
 
 private:
     QString _example;
@@ -350,7 +380,8 @@ TEST_P(CommandSweepTest, EveryCommandLeavesSoundScoresAndIsOneStep) {
     if (GetParam().state != SweepState::kPlaying) {
         EXPECT_GT(edits, 0);
     }
-    std::printf("swept %d commands, %d of them edits, %d restarts\n", runs, edits, restarts);
+    std::printf("swept %d commands, %d of them edits, %d restarts; the last recording played %d keys\n", runs,
+                edits, restarts, int(played.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Example0, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kExample, 0}));

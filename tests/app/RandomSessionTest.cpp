@@ -6,9 +6,12 @@
 // score's bytes is one step: Undo gives back the bytes before it, Redo the
 // bytes after; an Undo of the session's own gives back the bytes before the
 // window's last edit; an edit changes a note's velocity only as the dynamics
-// marks say, or as the velocity command was asked (VelocityLedger.h). A
-// seed's steps are drawn one after another from its generator, so that a
-// shorter run of a seed is the start of a longer one.
+// marks say, or as the velocity command was asked (VelocityLedger.h). The
+// recording set up ("Configuration de l'enregistrement") is then played on
+// the keyboard: its notes sound as their keys were struck, the others keep
+// their velocities; a score the session imports sounds at the score's own
+// velocity. A seed's steps are drawn one after another from its generator,
+// so that a shorter run of a seed is the start of a longer one.
 //
 // The suite replays the seeds of tests/data/random-session-seeds.txt: a few
 // of bounded length, and every seed that once failed (scripts/random-sessions
@@ -21,6 +24,7 @@
 // page check: random clicks write notes on each other at random points, as a
 // user may, and long sessions leave such music behind.
 #include "EngravedScore.h"
+#include "ScriptedRecording.h"
 #include "ShellClicks.h"
 #include "SweptSession.h"
 #include "VelocityLedger.h"
@@ -35,7 +39,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -92,6 +98,7 @@ protected:
     // runs, so that a run that ends the program names its last step.
     void RunSeed(Seed seed) {
         generator.seed(seed.seed);
+        recordings.seed(seed.seed);
         commands = swept::ReachableCommands();
         for (const ToolbarResource& bar : ToolbarResource::All())
             for (int command : bar.Buttons())
@@ -130,10 +137,10 @@ protected:
         std::vector<std::string> faults;
         for (CZunaWinView* view : OpenViews()) {
             Activate(view);
-            for (const std::string& fault : ScoreReadingFaults(*view, Title(view) + ", "))
+            for (const std::string& fault : UnlistedReadingFaults(*view, Title(view) + ", ", LayoutOf(view)))
                 faults.push_back(fault);
         }
-        return NotListedOpen(faults, kReadingOpenFaults);
+        return faults;
     }
 
     unsigned Draw(unsigned count) { return unsigned(generator() % count); }
@@ -172,8 +179,8 @@ protected:
         CZunaWinView* view = CurrentView();
         const StepKind kind = DrawKind();
         const QPointer<CZunaWinView> current = view;
-        const std::vector<uint8_t> before = view ? swept::DocumentBytes(view) : std::vector<uint8_t>{};
-        const velocities::Ledger sounded = velocities::Read(view);
+        std::vector<uint8_t> before = view ? swept::DocumentBytes(view) : std::vector<uint8_t>{};
+        velocities::Ledger sounded = velocities::Read(view);
         velocities::Setter setter = velocities::Setter::kMarksOnly;
         const std::set<QWidget*> shown = ShownWindows();
         switch (kind) {
@@ -184,7 +191,26 @@ protected:
                      (answers == Answers::Confirm ? " confirmed" : " cancelled") +
                      (state.enabled && state.handled ? "" : " (disabled)"));
             setter = velocities::SetterOf(command);
+            if (answers == Answers::Confirm && state.enabled && state.handled) NoteLayoutCommand(command);
+            const std::vector<CZunaWinView*> views = OpenViews();
             if (state.enabled && state.handled) Step([this, command] { RunCommand(command); });
+            EXPECT_EQ(velocities::OpenedWindowFaults(views, OpenViews(), command == kCmdImportMidi),
+                      std::vector<std::string>{})
+                << step << ": velocities of the scores it opened";
+            // The recording set up is made at once, in a step of its own
+            // after its staff is armed.
+            const std::vector<uint8_t> unarmed =
+                command == kCmdRecordingSetup && ProgramRunning() && view && view == CurrentView()
+                    ? swept::DocumentBytes(view)
+                    : std::vector<uint8_t>{};
+            if (!unarmed.empty() && scripted::Keyboard::Arm(*view)) {
+                // The arming is the window's last edit when it armed a staff.
+                before = swept::DocumentBytes(view);
+                if (before != unarmed) lastBefore[view] = unarmed;
+                sounded = velocities::Read(view);
+                setter = velocities::Setter::kRecording;
+                Record(*view);
+            }
             break;
         }
         case StepKind::kToolClick: {
@@ -281,9 +307,12 @@ protected:
             ExpectUndone(current, before);
         } else {
             if (swept::DocumentBytes(current) != before) {
-                EXPECT_EQ(velocities::Faults(sounded, velocities::Read(current), setter),
+                EXPECT_EQ(velocities::Faults(sounded, velocities::Read(current), setter, played),
                           std::vector<std::string>{})
                     << step << ": velocities";
+                EXPECT_EQ(UnlistedReadingFaults(*current, Title(current) + ", ", LayoutOf(current)),
+                          std::vector<std::string>{})
+                    << step << ": read back";
             }
             ExpectOneStep(current, before);
         }
@@ -319,6 +348,49 @@ protected:
         EXPECT_EQ(Faults(), std::vector<std::string>{}) << step << " redone";
     }
 
+    // A recording of a few chords, each key at a velocity of its own, drawn
+    // from a generator of its own so that the session's other draws stay as
+    // they were: in step entry anywhere in the first measures, or in real
+    // time from the first or second measure (the score plays up to it).
+    void Record(CZunaWinView& view) {
+        constexpr int kRealTimeOneIn = 3;
+        constexpr int kRealTimeStarts = 2;
+        constexpr int kStepStarts = 8;
+        constexpr int kMostChords = 5;
+        constexpr int kMostKeys = 3;
+        constexpr int kLowestKey = 48;
+        constexpr int kKeys = 37;
+        constexpr int kVelocities = 127;
+        const auto draw = [this](int count) { return int(recordings() % unsigned(count)); };
+        scripted::Script script;
+        script.mode = draw(kRealTimeOneIn) == 0 ? scripted::kRealTimeMode : scripted::kStepMode;
+        // Within the score's measures: past its end the recording adds pages.
+        const int measures = std::max<int>(1, int(DocumentMeasures(view.WindowZuna::GetDocument()).size()));
+        script.firstMeasure =
+            1 +
+            draw(std::min(measures, script.mode == scripted::kRealTimeMode ? kRealTimeStarts : kStepStarts));
+        script.lastMeasure = std::min(measures, script.firstMeasure + draw(2));
+        // Step entry writes the value a digit chooses, whole to thirty-second.
+        constexpr int kValueKeys = 6;
+        if (script.mode == scripted::kStepMode) script.valueKey = char('1' + draw(kValueKeys));
+        std::set<int> keys;
+        for (int chord = 1 + draw(kMostChords); chord > 0; --chord) {
+            scripted::Chord played;
+            for (int key = 1 + draw(kMostKeys); key > 0; --key) {
+                const int drawn = kLowestKey + draw(kKeys);
+                if (keys.insert(drawn).second)
+                    played.push_back({uint8_t(drawn), uint8_t(1 + draw(kVelocities))});
+            }
+            if (!played.empty()) script.chords.push_back(played);
+        }
+        Describe(std::string(", then a recording ") +
+                 (script.mode == scripted::kStepMode ? "in step entry" : "in real time") + " of measures " +
+                 std::to_string(script.firstMeasure) + " to " + std::to_string(script.lastMeasure));
+        if (!keyboard) keyboard.emplace(folder.path());
+        Step([&] { played = keyboard->Record(*app, view, script); });
+        Describe(", " + std::to_string(played.size()) + " keys taken");
+    }
+
     void OpenExample() {
         const QStringList examples = Examples();
         OpenCopy(examples[int(Draw(unsigned(examples.size())))]);
@@ -329,6 +401,9 @@ protected:
     std::vector<int> tools;
     std::map<const CZunaWinView*, std::vector<uint8_t>> lastBefore;
     std::string step;
+    std::mt19937 recordings;
+    std::optional<scripted::Keyboard> keyboard;
+    velocities::Played played; // by the last recording
 };
 
 TEST_F(RandomSessionTest, TheListedSeedsLeaveSoundScoresAndEveryEditIsOneStep) {

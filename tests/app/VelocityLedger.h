@@ -9,7 +9,11 @@
 // governing mark of a chord is the last dynamics mark of its staff that sets
 // a velocity, at or before the chord's x, carried over measures. The
 // velocity command sets velocities itself: what it changed takes the value or
-// lies in the ramp it was given. Notes made by the step are not compared.
+// lies in the ramp it was given. A recording writes the notes played at the
+// velocity each key was struck with, whatever mark governs them, and leaves
+// the notes it does not write as they were; an imported score, which holds
+// no dynamics marks, sounds wholly at the score's own velocity, whatever the
+// file played. Other notes made by a step are not compared.
 #include "app/CZunaWinView.h"
 #include "app/ToolbarCommands.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
@@ -39,6 +43,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 
@@ -51,11 +56,18 @@
 namespace velocities {
 
 // What the step is known to do to velocities itself.
-enum class Setter { kMarksOnly, kVelocityCommand };
+enum class Setter { kMarksOnly, kVelocityCommand, kRecording };
+
+// The step that records from the keyboard (ScriptedRecording.h), which no command id names.
+constexpr int kRecordingStep = -1;
+
+// The velocity each key was played at, by key.
+using Played = std::map<int, int>;
 
 // What the command is known to do to velocities: the velocity command sets
 // them, from the menu or from a user button given its function.
 inline Setter SetterOf(int command) {
+    if (command == kRecordingStep) return Setter::kRecording;
     if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
         command = ToolbarCommands::CommandOfCode(GetPrefUserToolbarCode(command - kCmdUserButtonFirst + 1));
     return command == kCmdChangeVelocity ? Setter::kVelocityCommand : Setter::kMarksOnly;
@@ -64,9 +76,12 @@ inline Setter SetterOf(int command) {
 // A note's velocity, the place of its chord and what governs it there.
 struct NoteSound {
     int velocity = 0;
+    int key = 0;   // the key it sounds
+    int voice = 0; // its voice's number
     MeasureStaff* cell = nullptr;
     int32_t x = 0;
     const void* governor = nullptr; // the governing mark, null for none
+    std::string governorPlace;      // its measure and x, for a fault
     int inForce = NoteOn::kScoreVelocity;
     std::string where; // the page, measure and x, for a fault
 };
@@ -103,6 +118,7 @@ inline Ledger Read(CZunaWinView* view) {
     struct Governing {
         const void* mark = nullptr;
         int velocity = NoteOn::kScoreVelocity;
+        std::string place = "none";
     };
     std::map<DocStaff*, Governing> carried;
     int pageNumber = 0;
@@ -120,7 +136,10 @@ inline Ledger Read(CZunaWinView* view) {
                             if (velocity < 0) continue;
                             Point at{0, 0};
                             mark->GetOffset(at);
-                            marks.push_back({at.h, {mark, velocity}});
+                            marks.push_back({at.h,
+                                             {mark, velocity,
+                                              "measure " + std::to_string(measure->GetNumber()) + " x " +
+                                                  std::to_string(at.h)}});
                         }
                     std::stable_sort(marks.begin(), marks.end(),
                                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -137,9 +156,12 @@ inline Ledger Read(CZunaWinView* view) {
                             for (GenericNote* note : Children<ChordNoteRel>(chord))
                                 if (NoteOn* on = NoteOnOf(note))
                                     ledger.notes[note] = {on->GetVelocity(),
+                                                          on->GetPitch(),
+                                                          voice->GetNumber(),
                                                           cell,
                                                           x,
                                                           governing.mark,
+                                                          governing.place,
                                                           governing.velocity,
                                                           "page " + std::to_string(pageNumber) + " measure " +
                                                               std::to_string(measure->GetNumber()) + " x " +
@@ -153,7 +175,9 @@ inline Ledger Read(CZunaWinView* view) {
 }
 
 // Where the step broke the rule, one line per chord place.
-inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after, Setter setter) {
+// For a recording, `played` holds the velocity each key was struck with.
+inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after, Setter setter,
+                                       const Played& played = {}) {
     std::vector<std::string> faults;
     auto add = [&](const NoteSound& now, const std::string& what) {
         const std::string line = now.where + ": " + what;
@@ -161,7 +185,21 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
     };
     for (const auto& [note, now] : after.notes) {
         const auto found = before.notes.find(note);
-        if (found == before.notes.end()) continue;
+        if (setter == Setter::kRecording) {
+            // A note in the place of one the recording took away (its memory again) is new too.
+            const bool made = found == before.notes.end() || found->second.key != now.key ||
+                              found->second.voice != now.voice || found->second.cell != now.cell;
+            const auto key = played.find(now.key);
+            if (made && key == played.end())
+                add(now, "a note of key " + std::to_string(now.key) + " that was not played");
+            else if (made && now.velocity != key->second)
+                add(now, "key " + std::to_string(now.key) + " played at " + std::to_string(key->second) +
+                             " was written at " + std::to_string(now.velocity));
+            // A kept note changed to its key's velocity was made again where it stood.
+            if (made || (key != played.end() && now.velocity == key->second)) continue;
+        } else if (found == before.notes.end()) {
+            continue;
+        }
         const NoteSound& was = found->second;
         const bool governorChanged = was.governor != now.governor;
         const bool stayed = was.cell == now.cell && was.x == now.x;
@@ -181,8 +219,10 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
                              std::to_string(now.velocity) + ", not the " + std::to_string(now.inForce) +
                              " of its new governing mark");
             }
-        } else if (governorChanged && stayed && setter == Setter::kMarksOnly && now.velocity != now.inForce) {
-            add(now, "its governing mark changed but it kept " + std::to_string(now.velocity) + ", not " +
+        } else if (governorChanged && stayed && setter != Setter::kVelocityCommand &&
+                   now.velocity != now.inForce) {
+            add(now, "its governing mark changed (" + was.governorPlace + ", now " + now.governorPlace +
+                         ") but it kept " + std::to_string(now.velocity) + ", not " +
                          std::to_string(now.inForce));
         }
     }
@@ -190,15 +230,29 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
 }
 
 // Where a score just opened sounds otherwise than its marks say: a chord
-// governed by a mark at that mark's velocity.
-inline std::vector<std::string> OpenedFaults(const Ledger& opened) {
+// governed by a mark at that mark's velocity; an imported score's every
+// chord at the velocity in force.
+inline std::vector<std::string> OpenedFaults(const Ledger& opened, bool imported = false) {
     std::vector<std::string> faults;
     for (const auto& [note, sound] : opened.notes)
-        if (sound.governor && sound.velocity != sound.inForce)
+        if ((sound.governor || imported) && sound.velocity != sound.inForce)
             faults.push_back(sound.where + ": opened at " + std::to_string(sound.velocity) + ", not " +
                              std::to_string(sound.inForce));
     std::sort(faults.begin(), faults.end());
     faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+    return faults;
+}
+
+// The faults of the windows a step opened (those of `now` not in `before`),
+// each named with its window's title.
+inline std::vector<std::string> OpenedWindowFaults(const std::vector<CZunaWinView*>& before,
+                                                   const std::vector<CZunaWinView*>& now, bool imported) {
+    std::vector<std::string> faults;
+    for (CZunaWinView* view : now)
+        if (std::find(before.begin(), before.end(), view) == before.end())
+            for (const std::string& fault : OpenedFaults(Read(view), imported))
+                faults.push_back((view->Frame() ? view->Frame()->windowTitle().toStdString() : "") + ", " +
+                                 fault);
     return faults;
 }
 

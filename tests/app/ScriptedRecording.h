@@ -1,0 +1,231 @@
+#pragma once
+
+// A recording made by the command sweep and the random session as the
+// musician makes it: the score's first staff armed when none is, a range
+// typed into the transport bar, "enr" pressed, a few chords played on a
+// keyboard that reaches the program through its MIDI input thread (the pipe
+// that ZUNA_DEBUG_MIDI_INPUT names stands for the sequencer), each key at a
+// velocity of its own, then the stop button. What was played is handed back,
+// key by key, for the velocity check (VelocityLedger.h).
+#include "app/CMainFrame.h"
+#include "app/CZunaWinApp.h"
+#include "app/CZunaWinView.h"
+#include "app/RecordCommands.h"
+#include "app/TransportBar.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "midi/RecordCapture.h"
+#include "midi/RecordRange.h"
+#include "midi/StepInput.h"
+#include "midi/TaskInput.h"
+#include "midi/WinMidiPort.h"
+#include "midi/ZunaInput.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "platform/mm/SynthOutput.h"
+#include "store/MemoryManager.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QString>
+#include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace scripted {
+
+constexpr uint8_t kNoteOn = 0x90;
+constexpr uint8_t kNoteOff = 0x80;
+constexpr int16_t kStepMode = 1;
+constexpr int16_t kRealTimeMode = 0;
+// How long a message may take through the input thread, and a real-time
+// recording to reach its start, before the recording is given up.
+constexpr auto kMessageBound = std::chrono::seconds(10);
+constexpr auto kCaptureBound = std::chrono::seconds(30);
+constexpr auto kIdlePause = std::chrono::milliseconds(2);
+// How long a key is held in real time: long enough to be written as a note.
+constexpr auto kHeld = std::chrono::milliseconds(250);
+constexpr int kSynthRate = 24000;
+constexpr int kSynthBlock = 100;
+
+// The chords to play, each key with its velocity.
+using Chord = std::vector<std::pair<uint8_t, uint8_t>>;
+
+// What a recording asks: its mode, its range of whole measures, the digit
+// typed in the view first (the note value of step entry; none when 0) and its chords.
+struct Script {
+    int16_t mode = kStepMode;
+    char valueKey = 0;
+    int firstMeasure = 1;
+    int lastMeasure = 1;
+    std::vector<Chord> chords;
+};
+
+// The keyboard's pipe and the sound port the recording task makes, for the
+// life of a test.
+class Keyboard {
+public:
+    explicit Keyboard(const QString& folder) {
+        synth = SynthOutput::ToFile((folder + "/recorded.wav").toStdString(), kSynthRate, kSynthBlock);
+        TaskInput::SetPortMaker([this] { return new WinMidiPort(*synth); });
+        const QByteArray pipe = (folder + "/keyboard").toLocal8Bit();
+        // Kept open for reading too, so that the input thread never sees its writer go.
+        if (mkfifo(pipe.constData(), 0600) == 0) fd = open(pipe.constData(), O_RDWR | O_NONBLOCK);
+        setenv("ZUNA_DEBUG_MIDI_INPUT", pipe.constData(), 1);
+        ZunaInput::SetInputOpener({});
+        StepInput::SetInputOpener({});
+    }
+    ~Keyboard() {
+        unsetenv("ZUNA_DEBUG_MIDI_INPUT");
+        if (fd >= 0) close(fd);
+        TaskInput::SetPortMaker({});
+        RecordRange::Reset();
+    }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    // The recording of the script into the window, on the app's idle passes;
+    // the velocity each key was played at, empty when nothing was taken.
+    std::map<int, int> Record(CZunaWinApp& app, CZunaWinView& view, const Script& script) {
+        std::map<int, int> played;
+        if (fd < 0 || !Arm(view)) return played;
+        SetPrefMidiInChannel(1);
+        SetPrefMetronomeOn(0);
+        SetPrefCountInMeasures(0);
+        SetPrefStepRecording(script.mode);
+        CMainFrame* frame = app.m_pMainFrame.data();
+        if (!frame->Transport()) app.ExecuteCommand(kCmdShowTransport);
+        TransportBar* bar = frame->Transport();
+        if (!bar) return played;
+        TypeRange(*bar, script.firstMeasure, script.lastMeasure, BeatsOf(view, script.lastMeasure));
+        if (script.valueKey) {
+            QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(script.valueKey)));
+            QApplication::sendEvent(&view, &typed);
+        }
+        bar->RecordButton()->click();
+        app.OnIdle(0);
+        const bool capturing =
+            script.mode == kStepMode ||
+            IdleUntil(
+                app, [] { return RecordCapture::Capturing() || !RecordCommands::Running(); },
+                kCaptureBound) &&
+                RecordCapture::Capturing();
+        if (RecordCommands::Running() && capturing)
+            for (const Chord& chord : script.chords) {
+                bool taken = true;
+                for (const auto& [key, velocity] : chord)
+                    taken &= Send(app, kNoteOn, key, velocity);
+                if (script.mode == kRealTimeMode) Hold(app);
+                for (const auto& [key, velocity] : chord)
+                    taken &= Send(app, kNoteOff, key, 0);
+                if (!taken) break;
+                for (const auto& [key, velocity] : chord)
+                    played[key] = velocity;
+            }
+        if (RecordCommands::Running()) bar->StopButton()->click();
+        app.OnIdle(0);
+        return played;
+    }
+
+    // The first staff armed in its own step when no staff is, as the mixer's
+    // record switch arms it; false when the window holds no staff.
+    static bool Arm(CZunaWinView& view) {
+        Document* document = view.WindowZuna::GetDocument();
+        if (!document) return false;
+        MemoryManager* manager = MemoryManager::Instance();
+        manager->SetCurrentPool(view.GetPool());
+        DocStaff* first = nullptr;
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(document)) {
+            if (staff->GetRecordOn() != 0) return true;
+            if (!first) first = staff;
+        }
+        if (!first) return false;
+        manager->BeginEdit();
+        first->SetRecordOn(1);
+        manager->EndEdit();
+        return true;
+    }
+
+private:
+    static int BeatsOf(CZunaWinView& view, int number) {
+        for (Measure* measure : DocumentMeasures(view.WindowZuna::GetDocument()))
+            if (measure->GetNumber() == number) return measure->GetBeats();
+        return 1;
+    }
+
+    // The range as the user types it: end first, then start, then end again,
+    // each box confirmed.
+    static void TypeRange(TransportBar& bar, int first, int last, int lastBeat) {
+        const std::pair<TransportBar::Box, int> boxes[] = {
+            {TransportBar::kEndMeasure, last},    {TransportBar::kEndBeat, lastBeat},
+            {TransportBar::kStartMeasure, first}, {TransportBar::kStartBeat, 1},
+            {TransportBar::kEndMeasure, last},    {TransportBar::kEndBeat, lastBeat}};
+        for (const auto& [box, value] : boxes) {
+            bar.Edit(box)->setText(QString::number(value));
+            bar.Validate(box, true);
+        }
+    }
+
+    static bool IdleUntil(CZunaWinApp& app, const std::function<bool()>& condition,
+                          std::chrono::seconds bound) {
+        const auto limit = std::chrono::steady_clock::now() + bound;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            app.OnIdle(0);
+            std::this_thread::sleep_for(kIdlePause);
+        }
+        return true;
+    }
+
+    static void Hold(CZunaWinApp& app) {
+        const auto until = std::chrono::steady_clock::now() + kHeld;
+        while (std::chrono::steady_clock::now() < until) {
+            app.OnIdle(0);
+            std::this_thread::sleep_for(kIdlePause);
+        }
+    }
+
+    // One message through the pipe: the input thread reads it and queues it,
+    // then the idle passes take it. False when the program took none.
+    bool Send(CZunaWinApp& app, uint8_t status, uint8_t key, uint8_t velocity) {
+        if (!RecordCommands::Running() || !WinMidiPort::Exists()) return false;
+        const uint8_t bytes[3] = {status, key, velocity};
+        if (write(fd, bytes, sizeof bytes) != ssize_t(sizeof bytes)) return false;
+        const auto limit = std::chrono::steady_clock::now() + kMessageBound;
+        for (;;) {
+            int unread = 0;
+            ioctl(fd, FIONREAD, &unread);
+            if (unread == 0 && WinMidiPort::Exists() && !WinMidiPort::Instance()->IsInputEmpty()) break;
+            if ((unread == 0 && RecordCapture::Stopped()) || std::chrono::steady_clock::now() > limit) {
+                uint8_t left[64];
+                while (read(fd, left, sizeof left) > 0) {
+                }
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return IdleUntil(
+            app, [] { return !WinMidiPort::Exists() || WinMidiPort::Instance()->IsInputEmpty(); },
+            kMessageBound);
+    }
+
+    std::unique_ptr<SynthOutput> synth;
+    int fd = -1;
+};
+
+} // namespace scripted
