@@ -12,6 +12,7 @@
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/MovingClaf.h"
@@ -112,12 +113,103 @@ void FollowClefChanges(Measure* measure) {
     }
 }
 
-// Lays the measure out by time across its staves and lets the sound follow.
+// Two starts closer than this (whole notes) are one moment.
+constexpr double kSameMomentInVoiceRespacing = 1e-7;
+constexpr int32_t kLastPlace = 1000;
+
+// A moment of a measure: when it starts (whole notes from the measure's
+// start) and the leftmost place of the chords and rests that start then.
+struct MomentPlace {
+    double time = 0.0;
+    int32_t place = 0;
+};
+
+// The moments of the measure in time order. Grace chords have none, and a
+// whole rest stands where its measure's middle is, not at its moment.
+std::vector<MomentPlace> MomentPlacesOf(Measure* measure) {
+    std::vector<MomentPlace> starts;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
+            double time = 0.0;
+            for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
+                if (KindCastUnless<GraceChord, Chords, Pause>(symbol)) continue;
+                auto* rest = KindCastUnless<Pause, Chords>(symbol);
+                if (!rest || rest->GetValueCode() != NoteValue::kWhole)
+                    starts.push_back({time, StoredPositionInVoiceRespacing(symbol)});
+                time += SymbolDuration(symbol);
+            }
+        }
+    std::sort(starts.begin(), starts.end(),
+              [](const MomentPlace& a, const MomentPlace& b) { return a.time < b.time; });
+    std::vector<MomentPlace> moments;
+    for (const MomentPlace& start : starts)
+        if (moments.empty() || start.time - moments.back().time > kSameMomentInVoiceRespacing)
+            moments.push_back(start);
+        else
+            moments.back().place = std::min(moments.back().place, start.place);
+    return moments;
+}
+
+// Where a place between the moments goes when they move from `before` to
+// `after` (the same moments): in proportion between the two moments around
+// it, the measure's first and last place standing fast; strictly between
+// two moments it stays strictly between them.
+int32_t CarriedPlace(const std::vector<MomentPlace>& before, const std::vector<MomentPlace>& after,
+                     int32_t place) {
+    std::vector<std::pair<int32_t, int32_t>> knots;
+    if (before.front().place > 0) knots.emplace_back(0, 0);
+    for (size_t m = 0; m < before.size(); ++m)
+        knots.emplace_back(before[m].place, after[m].place);
+    if (before.back().place < kLastPlace) knots.emplace_back(kLastPlace, kLastPlace);
+    if (place < knots.front().first || place > knots.back().first) return place;
+    for (size_t k = 0; k < knots.size(); ++k) {
+        if (place == knots[k].first) return knots[k].second;
+        if (k + 1 == knots.size() || place > knots[k + 1].first) continue;
+        const auto [from, to] = knots[k];
+        const auto [nextFrom, nextTo] = knots[k + 1];
+        const auto carried = static_cast<int32_t>(
+            std::lround(to + double(place - from) * (nextTo - to) / double(nextFrom - from)));
+        if (nextTo - to < 2) return carried;
+        return std::clamp(carried, to + 1, nextTo - 1);
+    }
+    return place;
+}
+
+// Keeps the measure's dynamics marks where they stood among its chords and
+// rests, which a layout moved from the places `before`: a mark governs the
+// chords at and after it, and stands under the chord it was written for.
+// Adds the measure staves whose marks moved to `moved`, unless listed.
+void CarryDynamicsMarks(Measure* measure, const std::vector<MomentPlace>& before,
+                        std::vector<MeasureStaff*>& moved) {
+    const std::vector<MomentPlace> after = MomentPlacesOf(measure);
+    if (before.empty() || after.size() != before.size()) return;
+    for (size_t m = 0; m < before.size(); ++m) {
+        if (std::fabs(after[m].time - before[m].time) > kSameMomentInVoiceRespacing) return;
+        // Moments out of their order leave no order to keep.
+        if (m > 0 && (before[m].place <= before[m - 1].place || after[m].place <= after[m - 1].place)) return;
+    }
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+            auto* mark = dynamic_cast<Dinamiche*>(symbol);
+            if (!mark) continue;
+            Point offset;
+            mark->GetOffset(offset);
+            const int32_t place = CarriedPlace(before, after, offset.h);
+            if (place == offset.h) continue;
+            mark->SetOffset(place, offset.v);
+            if (std::find(moved.begin(), moved.end(), measureStaff) == moved.end())
+                moved.push_back(measureStaff);
+        }
+}
+
+// Lays the measure out by time across its staves and lets the sound and the
+// dynamics marks follow.
 MeasureSpacing::Outcome LayOutMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
                                       bool crossStaffShift, bool mayGrow = true) {
-    const MeasureSpacing::Outcome outcome =
-        MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow);
+    const std::vector<MomentPlace> before = MomentPlacesOf(measure);
+    MeasureSpacing::Outcome outcome = MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow);
     FollowClefChanges(measure);
+    CarryDynamicsMarks(measure, before, outcome.moved);
     return outcome;
 }
 
@@ -163,8 +255,10 @@ bool SpacesAutomatically(Document* document) {
 
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
     if (!measure || !SpacesAutomatically(document)) return;
-    const MeasureSpacing::Outcome outcome = MeasureSpacing::MakeRoom(port, measure);
+    const std::vector<MomentPlace> before = MomentPlacesOf(measure);
+    MeasureSpacing::Outcome outcome = MeasureSpacing::MakeRoom(port, measure);
     FollowClefChanges(measure);
+    CarryDynamicsMarks(measure, before, outcome.moved);
     RefileLaidOut(measure, outcome);
 }
 

@@ -21,6 +21,7 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
+#include "model/notes/GraceChord.h"
 #include "model/notes/NoteOn.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -29,6 +30,7 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -69,6 +71,9 @@ constexpr uint8_t kEighthInRule = 8;      // note-value code of an eighth
 constexpr int32_t kGraceLineInRule = 1;   // the grace note's line, in line spaces under the staff's top line
 constexpr int32_t kGraceXInRule = 350;    // a grace chord before the first measure's second chord
 constexpr int32_t kNewGraceXInRule = 650; // where a second grace chord is clicked
+// How far (thousandths of the usable width) a mark written at a chord's place
+// may stand from it: the written place is rounded through the page.
+constexpr int32_t kMarkPlaceSlackInRule = 2;
 
 // A dynamics mark at a place of the staff: measure and thousandths of its usable width.
 struct PlacedMarkInRule {
@@ -233,6 +238,34 @@ protected:
                                  system->GetTop() + cell->GetStaff()->GetTop() +
                                      cell->GetStaff()->GetLineSpace());
         view->GetCaret()->Enable();
+    }
+
+    // Clicks an eighth grace note into the first measure at x. The palette's
+    // tool outlives a program: the notes are chosen, the grace switch turned
+    // on only when off, and back after.
+    void ClickGraceNote(int32_t x) {
+        const bool graceWasOn = GraceMode() != 0;
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        SetPaletteToolKind(kToolNotes);
+        ASSERT_TRUE(RunCommand(kCmdToolEighthNote));
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+        MeasureStaff* cell = cells.at(0);
+        const Staff* staff = cell->GetStaff();
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
+        const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace() * kGraceLineInRule;
+        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, PageX(cell, x), y)));
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    }
+
+    // The places of the first measure's chords that are no grace chords, in order.
+    std::vector<int32_t> ChordPlaces() {
+        std::vector<int32_t> places;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cells.at(0)))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol); chord && !dynamic_cast<GraceChord*>(chord))
+                    places.push_back(ChordSymbolChordRel::GetChordSymbol(chord)->GetX());
+        return places;
     }
 
     QTemporaryDir folder;
@@ -414,20 +447,7 @@ TEST_F(DynamicVelocityRuleTest, AGraceNoteClickedKeepsTheVelocitiesOfTheGraceCho
         ASSERT_EQ(opened, std::vector<int>(opened.size(), given));
         ASSERT_EQ(opened.size(), 7u);
         const velocities::Ledger sounded = velocities::Read(view);
-        // The palette's tool outlives a program: the notes are chosen, the grace
-        // switch turned on only when off, and back after.
-        const bool graceWasOn = GraceMode() != 0;
-        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
-        SetPaletteToolKind(kToolNotes);
-        ASSERT_TRUE(RunCommand(kCmdToolEighthNote));
-        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
-        MeasureStaff* cell = cells.at(0);
-        const Staff* staff = cell->GetStaff();
-        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
-        const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace() * kGraceLineInRule;
-        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, PageX(cell, kNewGraceXInRule), y)));
-        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
-        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        ClickGraceNote(kNewGraceXInRule);
         const std::vector<int> after = Velocities();
         ASSERT_EQ(after.size(), opened.size() + 1) << "the grace note was not entered";
         // The grace chord there before is the second symbol of the voice.
@@ -435,4 +455,29 @@ TEST_F(DynamicVelocityRuleTest, AGraceNoteClickedKeepsTheVelocitiesOfTheGraceCho
         EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
                   std::vector<std::string>{});
     }
+}
+
+// A grace note clicked before a chord lays its measure out anew, and the
+// chords move: each dynamics mark moves with the chord it stood under, so it
+// is still printed under that chord, not under the grace note, and governs
+// the same chords. Before, the marks stayed behind.
+TEST_F(DynamicVelocityRuleTest, AGraceNoteClickedBeforeAChordKeepsEachMarkUnderItsChord) {
+    OpenWithMarks({{kPianoInRule, 0, kChordXsInRule[0]}, {kFortissimoInRule, 0, kChordXsInRule[1]}});
+    const std::vector<int> opened = Velocities();
+    const velocities::Ledger sounded = velocities::Read(view);
+    ClickGraceNote(kChordXsInRule[1] - kGraceXInRule / 2);
+    const std::vector<int32_t> places = ChordPlaces();
+    ASSERT_EQ(places.size(), std::size(kChordXsInRule));
+    ASSERT_NE(places.at(1), kChordXsInRule[1]) << "the measure was not laid out anew";
+    const int kinds[] = {kPianoInRule, kFortissimoInRule};
+    for (size_t chord = 0; chord < std::size(kinds); ++chord) {
+        Dinamiche* mark = MarkIn(0, kinds[chord]);
+        ASSERT_NE(mark, nullptr);
+        Point offset{0, 0};
+        mark->GetOffset(offset);
+        EXPECT_NEAR(offset.h, places.at(chord), kMarkPlaceSlackInRule) << "mark " << chord;
+    }
+    EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+              std::vector<std::string>{});
+    EXPECT_EQ(Velocities().size(), opened.size() + 1) << "the grace note was not entered";
 }
