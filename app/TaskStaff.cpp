@@ -198,6 +198,7 @@ void TaskStaff::OpenPreferences() {
 
 void TaskStaff::ApplyPreferences() {
     if (!gPreferences) return;
+    const int16_t doubleStaffGap = gDoubleStaffSpacing;
     ApplyPreferenceGlobals();
     CZunaWinView* view = CommandViewInTaskStaff();
     if (!view || !_document) return;
@@ -207,7 +208,9 @@ void TaskStaff::ApplyPreferences() {
     manager->BeginEdit();
     SetConnectionPref(_document, gPreferences->GetBracketGap(), gPreferences->GetBraceGap(),
                       gPreferences->GetBracketThickness());
-    ResetDoubleStaffGaps(_document);
+    // Only a new gap reaches the double staves: a score written with gaps of
+    // its own keeps them through an OK that changed something else.
+    if (gDoubleStaffSpacing != doubleStaffGap) ResetDoubleStaffGaps(_document);
     // The braces and brackets of every page take their new gaps within the
     // step, so that going to a page later stores nothing outside it.
     UpdateFirstSystemIndents(view->GetPort(), _document);

@@ -167,6 +167,27 @@ TEST_F(PreferencesCommandTest, OkThatLeavesTheDocumentAsItIsKeepsTheEditBeforeTo
     EXPECT_EQ(SavedBytes(), changed);
 }
 
+// A score keeps the gaps of its double staves through an OK that leaves the
+// double-staff gap as it was: a score written with other gaps than the
+// preference (here the gaps of before the preference changed, given back by
+// Undo) is not squeezed by a change of, say, the default zoom.
+TEST_F(PreferencesCommandTest, OkThatLeavesTheDoubleStaffGapAsItWasKeepsTheScoresGaps) {
+    const std::vector<int32_t> own = PianoGaps();
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        TypeAndLeave(dialog, DPref_Pent::kPage, kDoubleStaffGapField, "600");
+        Click(dialog, ui::kIdOk);
+    });
+    ASSERT_NE(PianoGaps(), own);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    ASSERT_EQ(PianoGaps(), own);
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
+        TypeAndLeave(dialog, DPref_Gen::kPage, kZoomField, "150");
+        Click(dialog, ui::kIdOk);
+    });
+    EXPECT_EQ(gDoubleStaffSpacing, 600);
+    EXPECT_EQ(PianoGaps(), own);
+}
+
 TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing) {
     RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
         TypeAndLeave(dialog, DPref_Pent::kPage, kBracketGapField, "150");
