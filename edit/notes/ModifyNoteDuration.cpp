@@ -14,6 +14,7 @@
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/TieBreaking.h"
+#include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/TieValue.h"
@@ -38,6 +39,7 @@
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
@@ -129,6 +131,10 @@ void ModifyNoteDuration::Execute(const std::vector<GenericNote*>& notes) {
         // A chord with several selected notes is changed once.
         if (!chord || std::find(changed.begin(), changed.end(), chord) != changed.end()) continue;
         changed.push_back(chord);
+        Measure* measure = MeasureOfVoice(VoiceVoiceSymbolRel::par(chord));
+        if (measure &&
+            std::find(_changedMeasures.begin(), _changedMeasures.end(), measure) == _changedMeasures.end())
+            _changedMeasures.push_back(measure);
         ChordSymbol* chordSymbol = chord->GetChordSymbol();
         if (_sheet && chordSymbol) _sheet->Remove(chordSymbol, true, true);
         ChangeChordDuration(chord);

@@ -7,6 +7,7 @@ class Chords;
 class Document;
 class GenericNote;
 class GraphicPort;
+class Measure;
 class Note;
 class WindowSheet;
 
@@ -18,7 +19,9 @@ class WindowSheet;
 // visibility and dots are picked anew and the chords' playback events are
 // made again, so that the later chords of the voice move by the difference.
 // Grace notes lose their beam but keep their value. The chords keep their
-// places; re-spacing is a command of its own. Inside the caller's edit step.
+// places; the command lays the measures it changed (ChangedMeasures) out
+// again where the document spaces automatically. Inside the caller's edit
+// step.
 class ModifyNoteDuration {
 public:
     // The value codes accepted: 11 double whole, 1, 2, 4, 8 .. 128; any other
@@ -33,6 +36,8 @@ public:
     // selected ordinary note's chord is changed and filed again in the sheet.
     void Execute(const std::vector<GenericNote*>& notes);
     void ChangeChordDuration(Chords* chord);
+    // The measures whose chords Execute changed, in the order first changed.
+    const std::vector<Measure*>& ChangedMeasures() const { return _changedMeasures; }
 
     // The head glyph key of a value ("DoppioIntero", "Intero", "Meta",
     // "Quarto"); a code outside the table fails with "0".
@@ -50,4 +55,5 @@ private:
     Document* _document;
     int16_t _value;
     int16_t _dots;
+    std::vector<Measure*> _changedMeasures;
 };

@@ -1,13 +1,18 @@
 // "Changer les durées" through the command layer: the selected chords get
 // the new value and dots with their heads, flags, stems and beams picked
 // anew, in one step undone and redone byte for byte.
+#include "EngravedScore.h"
 #include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "RepaintCheck.h"
 #include "ShellFixture.h"
+#include "SpacingDialog.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/NoteCommands.h"
+#include "dialogs/commands/DCambiaDurate.h"
 #include "edit/notes/ModifyNoteDuration.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/BeamMarker.h"
@@ -52,6 +57,13 @@
 #include <vector>
 
 namespace {
+
+constexpr int kHandsMeasures = 2;
+constexpr int32_t kHandsSystemWidth = 8000;
+// The eighth among the dialog's values (double whole, whole, half, quarter, eighth ...).
+constexpr size_t kEighthButton = 4;
+// Page units around the page that the marked band reaches.
+constexpr int32_t kHandsBand = 30000;
 
 class DurationChangeTest : public ShellFixture {
 protected:
@@ -191,4 +203,49 @@ TEST_F(DurationChangeTest, OneNoteOfABeamTakesTheWholeBeamAndTheOthersGetTheirFl
     MemoryManager::Instance()->EndEdit();
     EXPECT_EQ(Looks(), (std::vector<std::string>{"16 Quarto F 0 S", "4 Quarto - 0 S", "16 Quarto F 0 S",
                                                  "16 Quarto F 0 S", "4 Quarto - 0 S"}));
+}
+
+// With automatic spacing the measures whose chords changed are spaced by
+// their new durations: a piano's quarters and halves made eighths read back
+// with the moments of both hands in their columns, each later one to the
+// right, and the window shows what a full redraw shows, after Undo and Redo
+// too.
+TEST_F(DurationChangeTest, TheChangedMeasuresAreSpacedByTheNewDurations) {
+    const QString path = folder.filePath("hands.zun");
+    ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+        score.SystemWidth(kHandsSystemWidth).Pages({}).AllPreferences(port);
+        score.Pages({1}).PianoStaves(port).Measures(kHandsMeasures);
+        for (Measure* measure : score.MeasuresOf(0)) {
+            // Four quarters over two halves.
+            for (const auto& [staff, value, count] : {std::tuple{0, NoteValue::kQuarter, 4}, {1, 2, 2}}) {
+                ChordSpec chord;
+                chord.docStaff = staff;
+                chord.value = uint8_t(value);
+                for (int i = 0; i < count; ++i) {
+                    chord.steps = {int16_t(3 + i)};
+                    score.Chord(port, measure, chord);
+                }
+            }
+        }
+    }));
+    document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+    ASSERT_NE(document, nullptr);
+    view = document->ScoreView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kHandsMeasures));
+    ASSERT_EQ(FaultLines(ScoreReadingFaults(*view, "")), "");
+    ExpectEditRepaintsAll(
+        view, "durations-respaced",
+        [&] {
+            MarkPageBand(*view, Point{-kHandsBand, -kHandsBand}, Point{kHandsBand, kHandsBand});
+            EXPECT_TRUE(DriveModalDialog<DCambiaDurate>(
+                [&] { ASSERT_TRUE(RunCommand(kCmdChangeDurations)); },
+                [](DCambiaDurate& dialog) {
+                    ClickItem(dialog, DCambiaDurate::kValueButtons[kEighthButton]);
+                    ClickItem(dialog, ui::kIdOk);
+                }));
+        },
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+    EXPECT_EQ(Looks().front(), "8 Quarto F 0 S");
+    EXPECT_EQ(FaultLines(ScoreReadingFaults(*view, "")), "");
 }
