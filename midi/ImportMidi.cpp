@@ -85,7 +85,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 
 namespace {
@@ -143,6 +142,8 @@ constexpr int32_t kSystemAir = 2;
 // The most systems a page of an import holds, however small they are: a
 // dozen single staves.
 constexpr int16_t kMostSystemsPerPage = 12;
+// The rounds in which an import deals its measures to systems by their room.
+constexpr int kMostDealingRounds = 6;
 // The line space of a new score's staves (page units) when none is found.
 constexpr int32_t kNominalLineSpace = 100;
 constexpr double kImportQuartersPerWhole = 4.0;
@@ -865,8 +866,8 @@ void ImportMidi::LayOutSystems() {
     UpdateFirstSystemIndents(_port, _document);
 }
 
-bool ImportMidi::SystemHoldsItsMeasures(System* system, Measure* more) const {
-    int64_t needed = more ? MeasureSpacing::WidthNeeded(_port, more) : 0;
+bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
+    int64_t needed = 0;
     int64_t given = 0;
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
         needed += MeasureSpacing::WidthNeeded(_port, measure);
@@ -875,34 +876,82 @@ bool ImportMidi::SystemHoldsItsMeasures(System* system, Measure* more) const {
     return needed <= given;
 }
 
+std::vector<int16_t> ImportMidi::MeasuresThatFit() const {
+    // The measures in order, each with the width it needs where it stands,
+    // and the width each system shares out to its measures.
+    std::vector<int64_t> needs;
+    std::vector<int64_t> widths;
+    // The most a system takes: three, or more where a lone last measure
+    // joined the system before it.
+    std::vector<int16_t> most;
+    for (System* system : DocumentSystems(_document)) {
+        most.push_back(std::max(kMeasuresPerSystem, SystemMeasureRel::CountMeasures(system)));
+        int64_t width = 0;
+        for (Measure* measure : Children<SystemMeasureRel>(system)) {
+            needs.push_back(MeasureSpacing::WidthNeeded(_port, measure));
+            width += measure->GetWidth();
+        }
+        widths.push_back(width);
+    }
+    std::vector<int16_t> counts;
+    for (std::size_t next = 0; next < needs.size();) {
+        // Systems beyond those there are now are as wide as the last one.
+        const std::size_t like = std::min(counts.size(), widths.size() - 1);
+        const int64_t width = widths[like];
+        const int16_t limit = counts.size() < most.size() ? most[like] : kMeasuresPerSystem;
+        int16_t count = 0;
+        for (int64_t used = 0;
+             next < needs.size() && count < limit && (count == 0 || used + needs[next] <= width);
+             ++next, ++count)
+            used += needs[next];
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+void ImportMidi::DealMeasures(const std::vector<int16_t>& counts) {
+    // Each system is given its count and the measures are dealt out again
+    // from the first: systems left over go, measures left over go onto new ones.
+    const std::vector<System*> systems = DocumentSystems(_document);
+    for (std::size_t k = 1; k < systems.size(); ++k)
+        systems[k]->SetMeasureCount(k < counts.size() ? counts[k] : int16_t(0));
+    const auto first = int16_t(Children<SystemMeasureRel>(systems.front()).Next()->GetNumber());
+    SetMeasuresPerSystem(_port, nullptr, _document, first, first, counts.front());
+    // The next look at the systems sees their new headers and indents.
+    ShiftSystemsToLeftMargin(_document);
+    RefreshSystemStartSymbols(_document);
+    UpdateFirstSystemIndents(_port, _document);
+}
+
 bool ImportMidi::FitMeasuresToSystems() {
-    // Measures go onto systems by the room their music needs. Dense music
+    // Measures go onto systems by the room their music needs: dense music
     // (short values, accidentals) needs more room than three measures leave
-    // on a line: a system whose measures cannot stand clear of each other
-    // gives its last measure to the next system, until they can or it holds
-    // one measure. A system left with room for the measure that begins the
-    // next one takes it back, up to the three measures of a system. That
-    // measure's need is taken as it stands, with the clef and key of a
-    // system's start, so a measure taken back always holds.
+    // on a line. The measures are dealt out again in order, each system
+    // taking as many as it has room for, one at least and three at most
+    // (or the four of a system a lone last measure joined),
+    // until the dealing no longer changes: a measure that begins a system
+    // needs more room (its clef and key) than within one, so a few rounds
+    // settle it.
     bool changed = false;
-    std::size_t gaveLast = std::numeric_limits<std::size_t>::max(); // the system that last gave a measure
+    for (int round = 0; round < kMostDealingRounds; ++round) {
+        const std::vector<int16_t> counts = MeasuresThatFit();
+        std::vector<int16_t> now;
+        for (System* system : DocumentSystems(_document))
+            now.push_back(SystemMeasureRel::CountMeasures(system));
+        if (counts == now) return changed; // every system holds its measures
+        DealMeasures(counts);
+        changed = true;
+    }
+    // The rounds did not settle: a system whose measures cannot stand clear
+    // of each other gives its last measure to the next system.
     for (std::size_t k = 0;; ++k) {
         const std::vector<System*> systems = DocumentSystems(_document);
         if (k >= systems.size()) break;
         System* system = systems[k];
         const int16_t count = SystemMeasureRel::CountMeasures(system);
-        int16_t wanted = count;
-        if (count > 1 && !SystemHoldsItsMeasures(system)) {
-            wanted = int16_t(count - 1);
-            gaveLast = k;
-        } else if (gaveLast != k && count < kMeasuresPerSystem && k + 1 < systems.size() &&
-                   SystemHoldsItsMeasures(system, Children<SystemMeasureRel>(systems[k + 1]).Next())) {
-            wanted = int16_t(count + 1);
-        }
-        if (wanted == count) continue;
+        if (count <= 1 || SystemHoldsItsMeasures(system)) continue;
         const auto first = int16_t(Children<SystemMeasureRel>(system).Next()->GetNumber());
-        SetMeasuresPerSystem(_port, nullptr, _document, first, first, wanted);
-        // The next look at the same system sees its new headers and indent.
+        SetMeasuresPerSystem(_port, nullptr, _document, first, first, int16_t(count - 1));
         ShiftSystemsToLeftMargin(_document);
         RefreshSystemStartSymbols(_document);
         UpdateFirstSystemIndents(_port, _document);

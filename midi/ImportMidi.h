@@ -94,11 +94,14 @@ private:
     // starts, across the page's width, the first of a page indented.
     void LayOutSystems();
     // Whether the measures of the system have the room to hold their
-    // symbols clear of each other; with `more`, that measure too, as it
-    // stands now.
-    bool SystemHoldsItsMeasures(System* system, Measure* more = nullptr) const;
-    // Deals fewer measures to the systems that lack room and more to those
-    // with room for the next measure; true when any changed.
+    // symbols clear of each other.
+    bool SystemHoldsItsMeasures(System* system) const;
+    // How many measures each system would hold, dealt in order by the room
+    // they need as they now stand.
+    std::vector<int16_t> MeasuresThatFit() const;
+    // Gives the systems those counts, making or removing systems as needed.
+    void DealMeasures(const std::vector<int16_t>& counts);
+    // Deals the measures to systems by the room they need; true when any changed.
     bool FitMeasuresToSystems();
     // Braces the two hands of a keyboard; true when any were joined.
     bool JoinKeyboardHands();
