@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/structure/BarlineRanges.h"
 #include "edit/structure/KeySignaturePatch.h"
@@ -164,6 +165,9 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
     // Ties out of the pages go first, with their events split in order.
     BreakTiesToUnselectedNotes(sheet, NotesOn(going));
 
+    // The pages leave the document before their marks are deleted: the
+    // chords their marks governed on the pages kept are followed from here.
+    const DynamicMarkVelocities::Governors governors = DynamicMarkVelocities::Remember(document, nullptr);
     const int16_t n = static_cast<int16_t>(to - from + 1);
     for (int i = to; i < count; ++i)
         pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() - n));
@@ -174,6 +178,7 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
         DestroyPage(port, sheet, document, *page);
     }
     document->SetPageCount(static_cast<int16_t>(document->GetPageCount() - n));
+    DynamicMarkVelocities::Follow(document, governors);
 
     if (after && meter) KeepMeterShown(port, sheet, document, after, *meter);
     if (after && tempoCopy) CarryTempo(port, sheet, document, after, tempoCopy);
