@@ -224,6 +224,11 @@ void SetTieShape(MarkValue* firstMark, MarkValue*, int32_t curvature) {
     tie->SetStart(0, height);
     tie->SetOffset(0, curvature);
     tie->SetEnd(0, height);
+    // With the ties already made between the same two chords, the ties of
+    // the chord spread: the upper ones above, the lower ones below.
+    Note* last = tie->LastNote();
+    if (note && last && tie->GetDirection() == TieValue::kAutomatic)
+        ArrangeChordTies(nullptr, StemNoteRel::GetStem(note), StemNoteRel::GetStem(last));
 }
 
 TieInsertion::Outcome ToggleTies(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t voice) {

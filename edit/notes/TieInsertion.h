@@ -55,4 +55,8 @@ TieValue* CreateTie(Note* first, Note* second, MarkValue*& firstMark, MarkValue*
                     uint8_t direction);
 // Start (0, c), middle (0, curvature), end (0, c), with c the height of the
 // first note below its staff's top line in thousandths of the line space.
+// An automatic tie that joins two chords already joined by another is spread
+// with them (ArrangeChordTies, outside any sheet), so that every writer of
+// ties (the tool, the import, recording) leaves the upper ties of a chord
+// curving up and the lower ones down.
 void SetTieShape(MarkValue* firstMark, MarkValue* secondMark, int32_t curvature);

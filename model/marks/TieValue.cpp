@@ -68,6 +68,28 @@ int32_t UsableInTieValue(Measure* measure, int32_t header) {
 int32_t RunningXInTieValue(Measure* measure, int32_t header, int32_t x) {
     return measure->GetLeft() + header + static_cast<int32_t>(UsableInTieValue(measure, header) * 0.001 * x);
 }
+
+// The side a tie of the note takes by the note's place in its chord: the
+// highest note of a chord of several notes ties above, the lowest below,
+// away from the chord's other heads. None for a lone note or an inner one.
+enum class ChordSide { kNone, kAbove, kBelow };
+
+ChordSide SideInChord(Stem* stem, Note* note) {
+    if (!stem || !note || stem->FirstNote() == stem->LastNote()) return ChordSide::kNone;
+    if (note == stem->FirstNote()) return ChordSide::kAbove;
+    if (note == stem->LastNote()) return ChordSide::kBelow;
+    return ChordSide::kNone;
+}
+
+// The side of a lone tie between two chords: the one its notes' places give,
+// unless the two chords give opposite sides.
+ChordSide SideOfLoneTie(Stem* first, Note* firstNote, Stem* last, Note* lastNote) {
+    const ChordSide start = SideInChord(first, firstNote);
+    const ChordSide end = SideInChord(last, lastNote);
+    if (start == ChordSide::kNone) return end;
+    if (end == ChordSide::kNone || end == start) return start;
+    return ChordSide::kNone;
+}
 } // namespace
 
 PERSISTENT_CLASS(TieValue, "TieValue", TieValueCreator, kTieValuePointers, kTieValueSwaps);
@@ -238,7 +260,11 @@ void TieValue::Bend(int32_t& y0, int32_t& y3, int32_t& inner) {
     bool below;
     int32_t bend;
     if (n == 1 && _direction == kAutomatic) {
-        below = first && first->IsUp();
+        // A lone tie curves away from the stem, except from the outer note of
+        // a chord, where it curves away from the chord: on the stem's side it
+        // would run through the other heads.
+        const ChordSide side = SideOfLoneTie(first, FirstNote(), last, LastNote());
+        below = side == ChordSide::kNone ? first && first->IsUp() : side == ChordSide::kBelow;
         bend = c;
     } else {
         below = _direction == kBelow || (_direction == kAutomatic && c >= 1);

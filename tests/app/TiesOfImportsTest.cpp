@@ -1,0 +1,161 @@
+// The ties of an imported score curve as a musician reads them: a tie leaving the highest note of a chord
+// curves up and one leaving its lowest note curves down, away from the chord's other heads, whether the chord
+// holds one tie or several; the tie of a lone note curves away from its stem.
+#include "ShellFixture.h"
+#include "app/CZunaWinView.h"
+#include "app/TaskImport.h"
+#include "midi/ImportTranscription.h"
+#include "model/marks/MarkValue.h"
+#include "model/marks/TieValue.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/TieValueMarkValueRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/ui/ChildFrame.h"
+#include "support/GeneratedMidiFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using generated_midi::Bytes;
+using generated_midi::kDivision;
+using generated_midi::TimedEvent;
+
+constexpr uint8_t kTiedNoteOn = 0x90;
+constexpr uint8_t kTiedNoteOff = 0x80;
+constexpr uint8_t kTiedVelocity = 80;
+constexpr uint32_t kBeat = kDivision;
+
+// One track in 4/4, notes held over the notes that follow them in a chord or
+// over a bar line, one case a measure or two:
+//  1. B4 held from a chord with D5 (stems down) into a chord with F5;
+//  2. E4 held from a chord with C4 (stems up) into a chord with D4;
+//  3. a lone G4 (stem up) held over the bar line;
+//  4. C5, E5 and G5 held together over the bar line (stems down);
+//  5. a lone D5 (stem down) held over the bar line.
+Bytes HeldNotesFile() {
+    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, kDivision >> 8, kDivision & 0xFF};
+    const Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00};
+    generated_midi::PutChunk(file, "MTrk", conductor);
+    struct Held {
+        uint8_t key;
+        uint32_t beat;
+        uint32_t beats;
+    };
+    const Held notes[] = {
+        {71, 0, 2},  {74, 0, 1},  {77, 1, 1},               // measure 1
+        {64, 4, 2},  {60, 4, 1},  {62, 5, 1},               // measure 2
+        {67, 10, 3},                                        // measures 3 and 4
+        {72, 15, 2}, {76, 15, 2}, {79, 15, 2}, {74, 19, 2}, // measures 4 to 6
+    };
+    std::vector<TimedEvent> events;
+    for (const Held& note : notes) {
+        events.push_back({note.beat * kBeat, kTiedNoteOn, note.key, kTiedVelocity});
+        events.push_back({(note.beat + note.beats) * kBeat, kTiedNoteOff, note.key, 0});
+    }
+    // At one tick the releases come first, as a player lifts one key before striking the next.
+    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) {
+        return a.tick < b.tick || (a.tick == b.tick && a.status == kTiedNoteOff && b.status != kTiedNoteOff);
+    });
+    generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
+    return file;
+}
+
+// The place of a note in its chord: "top", "bottom", "inner", or "lone" for a
+// chord of one note.
+std::string PlaceInChord(Note* note) {
+    Stem* stem = StemNoteRel::GetStem(note);
+    if (!stem || stem->FirstNote() == stem->LastNote()) return "lone";
+    if (note == stem->FirstNote()) return "top";
+    return note == stem->LastNote() ? "bottom" : "inner";
+}
+
+// The side the tie's curve takes, as its drawing bends it: the height of its
+// middle against the centre of its first note's head.
+std::string SideOfCurve(TieValue* tie) {
+    int32_t head = 0;
+    int32_t end = 0;
+    if (!tie->EndHeights(head, end)) return "unread";
+    int32_t start = head;
+    int32_t middle = 0;
+    tie->Bend(start, end, middle);
+    if (middle == head) return "flat";
+    return middle < head ? "above" : "below";
+}
+
+// Each tie of the staff as "measure N: place side", from its first note.
+std::vector<std::string> TiesRead(DocStaff* docStaff) {
+    std::vector<std::string> ties;
+    int measure = 0;
+    for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
+        ++measure;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                auto* chord = dynamic_cast<Chords*>(symbol);
+                if (!chord) continue;
+                for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+                    auto* note = dynamic_cast<Note*>(generic);
+                    if (!note) continue;
+                    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
+                        auto* mark = dynamic_cast<MarkValue*>(attribute);
+                        TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
+                        if (!tie || tie->FirstNote() != note) continue;
+                        ties.push_back("measure " + std::to_string(measure) + ": " + PlaceInChord(note) +
+                                       " " + SideOfCurve(tie));
+                    }
+                }
+            }
+    }
+    return ties;
+}
+
+class TiesOfImportsTest : public ShellFixture {
+protected:
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(TiesOfImportsTest, EachTieOfAChordCurvesAwayFromTheChord) {
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("held-notes.mid");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const Bytes bytes = HeldNotesFile();
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    DocStaff* docStaff = Children<DocumentDocStaffRel>(view->WindowZuna::GetDocument()).Next();
+    ASSERT_NE(docStaff, nullptr);
+    const std::vector<std::string> expected = {
+        "measure 1: bottom below", "measure 2: top above",    "measure 3: lone below", "measure 4: top above",
+        "measure 4: inner below",  "measure 4: bottom below", "measure 5: lone above",
+    };
+    EXPECT_EQ(TiesRead(docStaff), expected);
+    view->Frame()->DestroyFrame();
+    QCoreApplication::processEvents();
+}
