@@ -36,7 +36,6 @@
 #include "model/notes/Chords.h"
 #include "model/notes/Dot.h"
 #include "model/notes/Note.h"
-#include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
@@ -326,37 +325,7 @@ bool ImportMidi::Transcribe(const MidiFileData& data, std::string& message) {
     for (TranscribedTrack& track : _tracks)
         for (TranscribedVoice& voice : track.voices)
             transcriber.FillVoiceTo(voice, _measureCount);
-    CountOutRestsBesideOtherVoices(transcriber);
     return true;
-}
-
-void ImportMidi::CountOutRestsBesideOtherVoices(ImportTranscriber& transcriber) {
-    // A voice that rests through a measure in which another voice of its
-    // staff plays counts the measure out in rests: a whole rest standing in
-    // the middle of the measure would meet the other voice's notes there.
-    for (TranscribedTrack& track : _tracks)
-        for (TranscribedVoice& voice : track.voices) {
-            const auto othersPlay = [&](int32_t measure) {
-                for (const TranscribedVoice& other : track.voices)
-                    if (&other != &voice && other.staff == voice.staff)
-                        for (const TranscribedSymbol& symbol : other.symbols)
-                            if (symbol.measure == measure && !symbol.rest) return true;
-                return false;
-            };
-            std::vector<TranscribedSymbol> symbols;
-            for (const TranscribedSymbol& symbol : voice.symbols) {
-                const bool measureRest = symbol.rest && symbol.value == NoteValue::kWhole &&
-                                         symbol.offset == 0 &&
-                                         symbol.ticks == _measures.TicksOf(symbol.measure);
-                if (!measureRest || !othersPlay(symbol.measure)) {
-                    symbols.push_back(symbol);
-                    continue;
-                }
-                const std::vector<TranscribedSymbol> rests = transcriber.CountedOutRests(symbol.measure);
-                symbols.insert(symbols.end(), rests.begin(), rests.end());
-            }
-            voice.symbols = std::move(symbols);
-        }
 }
 
 // ---- the score's frame ----

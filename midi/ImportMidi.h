@@ -14,7 +14,6 @@ class DocStaff;
 class Document;
 class GenericNote;
 class GraphicPort;
-class ImportTranscriber;
 class Measure;
 class System;
 class WindowZuna;
@@ -74,7 +73,6 @@ private:
 
     void Stage(const char* text);
     bool Transcribe(const MidiFileData& data, std::string& message);
-    void CountOutRestsBesideOtherVoices(ImportTranscriber& transcriber);
     void BuildDocument();
     void BuildMeasures(int32_t count);
     void SetDefaultMeter();

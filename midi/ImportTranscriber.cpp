@@ -841,33 +841,7 @@ void ImportTranscriber::NextMeasure() {
     _tupletGroup = -1;
 }
 
-std::vector<TranscribedSymbol> ImportTranscriber::CountedOutRests(int32_t measure) {
-    const int32_t measureBefore = _measure;
-    const int32_t maxBefore = _maxMeasure;
-    const int32_t leftBefore = _ticksLeft;
-    const int32_t groupBefore = _tupletGroup;
-    const int channelBefore = _writingChannel;
-    const bool tooLongBefore = _tooLong;
-    _measure = measure;
-    _ticksLeft = _measures.TicksOf(measure);
-    _tupletGroup = -1;
-    _writingChannel = -1;
-    _tooLong = false;
-    _countingOut = true;
-    TranscribedVoice rests;
-    WriteRests(_ticksLeft, rests);
-    _countingOut = false;
-    _measure = measureBefore;
-    _maxMeasure = maxBefore;
-    _ticksLeft = leftBefore;
-    _tupletGroup = groupBefore;
-    _writingChannel = channelBefore;
-    _tooLong = tooLongBefore;
-    return rests.symbols;
-}
-
 bool ImportTranscriber::IsWholeMeasure(int32_t span) const {
-    if (_countingOut) return false;
     const int32_t measure = _measures.TicksOf(_measure);
     if (span != measure || _ticksLeft != measure || measure >= 2 * TicksOfValue(kWholeRestValue))
         return false;

@@ -36,10 +36,6 @@ public:
     // Rests after the voice's last symbol up to the end of measure `measures - 1`,
     // as many as each measure needs.
     void FillVoiceTo(TranscribedVoice& voice, int32_t measures);
-    // The rests that count measure `measure` out from its start to its end,
-    // value by value, as a voice writes them that rests while another voice
-    // of its staff plays (no whole rest standing for the measure).
-    std::vector<TranscribedSymbol> CountedOutRests(int32_t measure);
 
     // Exposed for the tests of the arithmetic.
     static int32_t QuantizedTime(int64_t time, int64_t gap, int32_t division, const ImportSettings& settings);
@@ -157,8 +153,6 @@ private:
     int64_t _tupletGroupStart = 0;
     int32_t _nextTupletGroup = 0;
     bool _tooLong = false;
-    // Rests are written value by value, a whole measure of silence included.
-    bool _countingOut = false;
     int32_t _firstMeasureUsed = 0;
     int32_t _silenceUntil = 0;
     std::function<void(const char*)> _stage;

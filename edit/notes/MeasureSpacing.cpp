@@ -3,6 +3,7 @@
 #include "edit/notes/SideBySideChords.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "model/marks/FontSymbol.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -11,6 +12,7 @@
 #include "model/notes/GenericNote.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/MovingClaf.h"
+#include "model/notes/Note.h"
 #include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
@@ -44,6 +46,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -257,6 +260,7 @@ Extent ClefExtent(GraphicPort* port, const SpacingCell& cell, MovingClaf* clef) 
 struct Regular {
     VoiceSymbol* symbol = nullptr;
     size_t cell = 0;
+    Voice* voice = nullptr;
     double time = 0.0;     // whole notes from the measure's start
     int32_t durationPlace; // where the voice's durations alone put it
     bool centred = false;  // a whole rest
@@ -274,6 +278,7 @@ struct GraceRun {
     std::vector<int32_t> durationPlaces;
     std::vector<Extent> extents;
     size_t cell = 0;
+    Voice* voice = nullptr;
     size_t previous = kNone;  // the regular symbol before the run
     size_t following = kNone; // the one after it
     int32_t width = 0;        // page units, the clearances between them included
@@ -379,6 +384,7 @@ private:
             for (Voice* voice : Children<MeasureStaffVoiceRel>(_cells[cell].measureStaff))
                 CollectVoice(cell, voice);
         if (_regulars.empty() && _runs.empty()) return false;
+        StandWholeRestsBesideNotesAtTheStart();
         FindMoments();
         SetSideBySide();
         MeasureExtents();
@@ -422,13 +428,15 @@ private:
         size_t previousRegular = kNone, pendingRun = kNone;
         for (size_t i = 0; i < symbols.size();) {
             if (IsGraceChord(symbols[i])) {
-                pendingRun = CollectGraceRun(cell, symbols, i, previousRegular, previous, previousWidth);
+                pendingRun =
+                    CollectGraceRun(cell, voice, symbols, i, previousRegular, previous, previousWidth);
                 continue;
             }
             VoiceSymbol* symbol = symbols[i];
             Regular regular;
             regular.symbol = symbol;
             regular.cell = cell;
+            regular.voice = voice;
             regular.time = time;
             regular.previous = previousRegular;
             regular.graceRun = pendingRun;
@@ -452,13 +460,33 @@ private:
         }
     }
 
+    // A whole rest stands in the middle of its measure, unless another voice
+    // of its staff plays there: then it stands at the measure's first
+    // moment, as a rest of that moment does, and the notes after it make
+    // room for it. In the middle it would stand among the other voice's
+    // notes, its ledger lines through their heads when it leaves the staff.
+    void StandWholeRestsBesideNotesAtTheStart() {
+        std::vector<std::set<Voice*>> playing(_cells.size());
+        for (const Regular& regular : _regulars)
+            if (KindCast<Chords>(regular.symbol)) playing[regular.cell].insert(regular.voice);
+        for (const GraceRun& run : _runs)
+            playing[run.cell].insert(run.voice);
+        for (Regular& regular : _regulars) {
+            const std::set<Voice*>& voices = playing[regular.cell];
+            if (regular.centred && std::any_of(voices.begin(), voices.end(),
+                                               [&](Voice* voice) { return voice != regular.voice; }))
+                regular.centred = false;
+        }
+    }
+
     // The run of grace chords from i on, placed as the layout by durations
     // places it: in the room the symbol before leaves of its width, or in the
     // first-note gap at the start. Returns the run's index; i passes it.
-    size_t CollectGraceRun(size_t cell, const std::vector<VoiceSymbol*>& symbols, size_t& i,
+    size_t CollectGraceRun(size_t cell, Voice* voice, const std::vector<VoiceSymbol*>& symbols, size_t& i,
                            size_t previousRegular, int32_t previous, int32_t previousWidth) {
         GraceRun run;
         run.cell = cell;
+        run.voice = voice;
         run.previous = previousRegular;
         size_t end = i;
         while (end < symbols.size() && IsGraceChord(symbols[end]))
@@ -534,11 +562,34 @@ private:
         return chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
     }
 
+    // The widest head of the chords of each staff of the measure, page units.
+    std::vector<int32_t> HeadWidths() const {
+        std::vector<int32_t> widths(_cells.size(), 0);
+        for (const Regular& regular : _regulars) {
+            Staff* staff = _cells[regular.cell].measureStaff->GetStaff();
+            auto* chord = KindCast<Chords>(regular.symbol);
+            if (!chord || !staff || !_cells[regular.cell].drawn) continue;
+            for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(chord))
+                if (auto* note = KindCast<Note>(generic); note && note->GetHead()) {
+                    Rect head{};
+                    note->GetHead()->GetBounds(head, _port, staff->GetLineSpace(), note->GetSize());
+                    widths[regular.cell] = std::max(widths[regular.cell], head.right - head.left);
+                }
+        }
+        return widths;
+    }
+
     // What each symbol draws left and right of its moment's place.
     void MeasureExtents() {
+        const std::vector<int32_t> heads = HeadWidths();
         for (Regular& regular : _regulars) {
             const SpacingCell& cell = _cells[regular.cell];
             regular.extent = ExtentOf(_port, cell, regular.symbol);
+            // A rest takes at least the room of a head, as a note in its
+            // place would: an eighth or shorter rest is narrower, and
+            // rests one after another would run into each other.
+            if (KindCastUnless<Pause, Chords>(regular.symbol))
+                regular.extent.right = std::max(regular.extent.right, heads[regular.cell]);
             if (auto* chord = KindCast<Chords>(regular.symbol); chord && cell.drawn)
                 regular.ownLeft = ExtentAround(chord->GetBounds(_port), cell.PageX(StoredPlace(chord))).left;
             regular.extent.left -= regular.shift;

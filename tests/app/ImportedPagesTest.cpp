@@ -590,3 +590,103 @@ TEST_F(ImportedPagesTest, ASecondVoicesRestKeepsClearOfTheFirstVoicesNotes) {
     }
     EXPECT_EQ(checked, 12);
 }
+
+// A voice that rests through a measure while another voice of its staff
+// plays shows one whole rest, on its own side of the other voice's notes
+// (below them for the lower voice, above for the upper) and half a line
+// space clear of them: flute 2 under flute 1 in 3/4, the second channel of
+// an upbeat of 2/8 under the first channel's low C, and seven channels of a
+// 6/8 cluster over the first channel's low chord.
+TEST_F(ImportedPagesTest, AVoiceRestingWhileAnotherPlaysShowsOneWholeRestOnItsSide) {
+    const struct {
+        const char* name;
+        std::vector<int> voices; // the voices that rest
+        int firstMeasure, lastMeasure;
+        bool below;
+    } cases[] = {
+        {"orchestre.mid", {2}, 5, 8, true},
+        {"performed/odd-meter-78-div7.mid", {2}, 1, 1, true},
+        {"import-corpus/nine-channels.mid", {2, 3, 4, 5, 6, 7, 8}, 5, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZunaWinView* view = nullptr;
+        if (c.name == std::string("orchestre.mid"))
+            view = Imported(c.name, OrchestralFile());
+        else
+            ImportSpaced(*app, QStringLiteral(ZUNA_TEST_DATA "/midi/") + c.name, view);
+        ASSERT_NE(view, nullptr);
+        Document* document = view->WindowZuna::GetDocument();
+        GraphicPort* port = view->GetPort();
+        int measure = 0;
+        for (MeasureStaff* cell :
+             Children<DocMeasureStaffRel>(Children<DocumentDocStaffRel>(document).Next())) {
+            if (++measure < c.firstMeasure || measure > c.lastMeasure) continue;
+            SCOPED_TRACE("measure " + std::to_string(measure));
+            Staff* staff = cell->GetStaff();
+            ASSERT_NE(staff, nullptr);
+            const int32_t space = staff->GetLineSpace();
+            // The heads of the voices that play, from the staff's top line.
+            int32_t highest = INT32_MAX, lowest = INT32_MIN;
+            std::vector<Pause*> rests;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+                std::vector<VoiceSymbol*> symbols;
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    symbols.push_back(symbol);
+                if (std::find(c.voices.begin(), c.voices.end(), voice->GetNumber()) != c.voices.end()) {
+                    auto* rest = symbols.size() == 1 ? dynamic_cast<Pause*>(symbols.front()) : nullptr;
+                    EXPECT_TRUE(rest && rest->GetValueCode() == 1 && rest->GetDotCount() == 0)
+                        << "voice " << voice->GetNumber() << " holds " << symbols.size() << " symbols";
+                    if (rest) rests.push_back(rest);
+                    continue;
+                }
+                for (VoiceSymbol* symbol : symbols)
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        for (GenericNote* generic : Children<ChordNoteRel>(chord))
+                            if (auto* note = dynamic_cast<Note*>(generic)) {
+                                Rect ink{};
+                                note->GetHead()->GetBounds(ink, port, space, 100);
+                                const int32_t y = staff->GetHeight() - (note->GetStep() - 1) * space / 2;
+                                highest = std::min(highest, y + ink.top);
+                                lowest = std::max(lowest, y + ink.bottom);
+                            }
+            }
+            ASSERT_EQ(rests.size(), c.voices.size());
+            ASSERT_LE(highest, lowest) << "no voice plays";
+            for (Pause* rest : rests) {
+                Rect ink{};
+                rest->GetGlyph()->GetBounds(ink, port, space, 100);
+                const int32_t y = rest->GetOffset().v * space / 1000;
+                if (c.below)
+                    EXPECT_GE(y + ink.top - lowest, space / 2);
+                else
+                    EXPECT_GE(highest - (y + ink.bottom), space / 2);
+            }
+        }
+        std::vector<std::string> faults;
+        for (const std::string& fault : ScoreReadingFaults(*view, ""))
+            if (fault.find(" rest") != std::string::npos) faults.push_back(fault);
+        for (const std::string& fault : ScoreEngravingFaults(document, ""))
+            if (fault.find("rest ") != std::string::npos) faults.push_back(fault);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Rests one after another stand at least a head apart, as notes do: the
+// eighth and quarter rests that end a phrase, and those between triplets.
+TEST_F(ImportedPagesTest, RestsOneAfterAnotherStandAHeadApart) {
+    for (const char* name : {"bench-like.mid", "triplets-ties.mid"}) {
+        SCOPED_TRACE(name);
+        CZunaWinView* view = nullptr;
+        ImportSpaced(*app, QStringLiteral(ZUNA_TEST_DATA "/midi/import-corpus/") + name, view);
+        ASSERT_NE(view, nullptr);
+        std::vector<std::string> faults;
+        for (const std::string& fault : ScoreReadingFaults(*view, ""))
+            if (fault.find("does not stand a head right") != std::string::npos) faults.push_back(fault);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
