@@ -170,8 +170,15 @@ TEST_F(PreferencesCommandTest, OkThatLeavesTheDocumentAsItIsKeepsTheEditBeforeTo
 // A score keeps the gaps of its double staves through an OK that leaves the
 // double-staff gap as it was: a score written with other gaps than the
 // preference (here the gaps of before the preference changed, given back by
-// Undo) is not squeezed by a change of, say, the default zoom.
+// Undo) is not squeezed by a change of, say, the default zoom. Every OK
+// stores the connection values the dialog shows into the document, so the
+// first one here makes the document's copy of them (a new document's bracket
+// thickness is not the program's) the dialog's; after that, an OK that
+// changes nothing of the document leaves its bytes as they were.
 TEST_F(PreferencesCommandTest, OkThatLeavesTheDoubleStaffGapAsItWasKeepsTheScoresGaps) {
+    RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) { Click(dialog, ui::kIdOk); });
+    EXPECT_EQ(DocumentPreferencesRel::Get<ConnectionPref>(score)->GetBracketThickness(),
+              GetPrefBracketThickness());
     const std::vector<int32_t> own = PianoGaps();
     RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
         TypeAndLeave(dialog, DPref_Pent::kPage, kDoubleStaffGapField, "600");
@@ -180,12 +187,14 @@ TEST_F(PreferencesCommandTest, OkThatLeavesTheDoubleStaffGapAsItWasKeepsTheScore
     ASSERT_NE(PianoGaps(), own);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     ASSERT_EQ(PianoGaps(), own);
+    const std::vector<uint8_t> before = SavedBytes();
     RunWithDialog<DPreferenze>(kCmdPreferences, [&](DPreferenze& dialog) {
         TypeAndLeave(dialog, DPref_Gen::kPage, kZoomField, "150");
         Click(dialog, ui::kIdOk);
     });
     EXPECT_EQ(gDoubleStaffSpacing, 600);
     EXPECT_EQ(PianoGaps(), own);
+    EXPECT_TRUE(SavedBytes() == before);
 }
 
 TEST_F(PreferencesCommandTest, TheConnectionValuesReachTheDocumentAndTheDrawing) {
