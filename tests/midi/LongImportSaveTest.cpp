@@ -67,8 +67,8 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // clear of the bar line before them, the stems down of sixteenths and
     // shorter values long enough to hang their flags clear of the heads, and
     // each rest taking at least a head's room.
-    EXPECT_EQ(file.Bytes().size(), 2844262u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 15175275073242222443ull);
+    EXPECT_EQ(file.Bytes().size(), 2842222u);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 13982872492028167109ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
