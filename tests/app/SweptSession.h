@@ -149,16 +149,20 @@ inline std::vector<std::string> DocumentFaults(CZunaWinView* view) {
     return faults;
 }
 
-// The commands whose purpose is how the systems lie on the pages: how many
-// measures a system holds, how many systems a page holds, pages added (a page
-// break the user asks for); from the menu or from a user button given the
-// function. What the pages hold after them is what the user asked for, so the
-// read-back no longer judges their use (page_reading::PageLayout): a page of
-// one system is what "one system a page" asks.
+// The commands that lay the systems out on the pages as the user asked: those
+// whose purpose is the layout (how many measures a system holds, how many
+// systems a page holds, pages added: a page break the user asks for), and
+// "Ajouter > Mesures", which deals the systems it makes onto pages by the
+// count of systems each page is set to hold, a count the user sets; from the
+// menu or from a user button given the function. What the pages hold after
+// them is what the user asked for, so the read-back no longer judges their use
+// (page_reading::PageLayout): a page of one system is what "one system a
+// page" asks.
 inline bool SetsPageLayout(int command) {
     if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
         command = ToolbarCommands::CommandOfCode(GetPrefUserToolbarCode(command - kCmdUserButtonFirst + 1));
-    return command == kCmdMeasuresPerSystem || command == kCmdSystemsPerPage || command == kCmdAddPages;
+    return command == kCmdMeasuresPerSystem || command == kCmdSystemsPerPage || command == kCmdAddPages ||
+           command == kCmdAddMeasures;
 }
 
 // The list of the faults the pages of the swept and random sessions' scores
