@@ -6,12 +6,15 @@
 // score's bytes is one step: Undo gives back the bytes before it, Redo the
 // bytes after; an Undo of the session's own gives back the bytes before the
 // window's last edit; an edit changes a note's velocity only as the dynamics
-// marks say, or as the velocity command was asked (VelocityLedger.h). The
-// recording set up ("Configuration de l'enregistrement") is then played on
-// the keyboard: its notes sound as their keys were struck, the others keep
-// their velocities; a score the session imports sounds at the score's own
-// velocity. A seed's steps are drawn one after another from its generator,
-// so that a shorter run of a seed is the start of a longer one.
+// marks say, or as the velocity command was asked (VelocityLedger.h), and
+// the score's pages read back as the music it holds (support/PageReading; a
+// page's use is the user's once a command laid the pages out as asked,
+// swept::SetsPageLayout). The recording set up ("Configuration de
+// l'enregistrement") is then played on the keyboard: its notes sound as their
+// keys were struck, the others keep their velocities; a score the session
+// imports sounds at the score's own velocity. A seed's steps are drawn one
+// after another from its generator, so that a shorter run of a seed is the
+// start of a longer one.
 //
 // The suite replays the seeds of tests/data/random-session-seeds.txt: a few
 // of bounded length, and every seed that once failed (scripts/random-sessions
