@@ -317,6 +317,10 @@ bool MergeChordPair(GraphicPort* port, WindowSheet* sheet, Chords* upper, Chords
         ChooseCrossChordStemDirection(port, st1);
     MergeTuplets(sheet, upper, lower);
     ArrangeChordNoteHeads(st1);
+    // The joined stem keeps its length, or takes the one entry gives a stem
+    // of its notes where that is longer: a second joined at its free end
+    // would otherwise stand under its flags.
+    st1->SetLength(st1->DefaultLength(st1->GetLength()));
     DrawInSheet(sheet, chSym1);
     return true;
 }

@@ -40,27 +40,40 @@ constexpr int32_t kStemSmallestLineSpace = 2;
 // Lengths are stored in hundredths of the line space.
 constexpr int32_t kHundredths = 100;
 
-// How far the flags of a down stem rise from its free end, hundredths of the
-// line space (the ink of the program's flag glyphs), for the values with two
-// flags or more (a value code is the note's fraction of a whole); 0 for the others.
-int32_t DownFlagRise(uint8_t valueCode) {
-    switch (valueCode) {
-    case 16:
-        return 295;
-    case 32:
-        return 400;
-    case 64:
-        return 460;
-    case 128:
-        return 530;
-    default:
-        return 0;
-    }
+// How far the flags of a stem reach from its free end back towards its heads,
+// hundredths of the line space (the ink of the program's flag glyphs), by the
+// value code (the note's fraction of a whole) and the stem's direction.
+struct FlagReach {
+    uint8_t valueCode;
+    int32_t down;
+    int32_t up;
+};
+constexpr FlagReach kFlagReaches[] = {
+    {8, 275, 295}, {16, 295, 345}, {32, 400, 430}, {64, 460, 500}, {128, 530, 570},
+};
+// 0 for the values without flags.
+int32_t FlagReachOf(uint8_t valueCode, bool up) {
+    for (const FlagReach& reach : kFlagReaches)
+        if (reach.valueCode == valueCode) return up ? reach.up : reach.down;
+    return 0;
 }
-// Below its note's y a head reaches half a line space; the flags keep a
-// quarter of one clear of it.
+// A head reaches half a line space above and below its note's y; the flags
+// keep a quarter of one clear of it.
 constexpr int32_t kHeadHalfHeight = 50;
 constexpr int32_t kFlagClearance = 25;
+
+// Whether the stem's two highest notes lie a step apart (its notes lie from
+// the highest down): one of the two then stands right of an up stem's line.
+bool HighestNotesASecondApart(Stem* stem) {
+    Note* highest = nullptr;
+    for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
+        auto* note = KindCast<Note>(generic);
+        if (!note) continue;
+        if (highest) return std::abs(highest->GetStep() - note->GetStep()) <= 1;
+        highest = note;
+    }
+    return false;
+}
 
 using StemNotesInStem = TypedCursor<RelationWalk<StemNoteRel>>;
 using StemAttributes = TypedCursor<RelationWalk<BeamSymbolAttributeRel>>;
@@ -209,13 +222,17 @@ int32_t Stem::DefaultLength(int32_t preferred) {
 }
 
 int32_t Stem::FlagRoom() {
-    // The flags of an up stem stand right of its heads; a beamed stem has
-    // none. A stem that leaves its beam is measured before its flag is hung
-    // on it, so the value alone decides.
-    if (IsUp() || HasBeamMarker()) return 0;
+    // Flags stand right of the stem line and reach from the free end back
+    // towards the heads. The heads of a down stem stand right of its line,
+    // under its flags; those of an up stem left of it, but for the upper head
+    // of a second, which reaches the flags when the second is the pair of
+    // notes nearest the free end. A beamed stem has no flags; a stem that
+    // leaves its beam is measured before its flag is hung on it, so the value
+    // alone decides.
+    if (HasBeamMarker() || (IsUp() && !HighestNotesASecondApart(this))) return 0;
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(this);
-    const int32_t rise = chordSymbol ? DownFlagRise(chordSymbol->GetValue()) : 0;
-    return rise > 0 ? rise + kHeadHalfHeight + kFlagClearance : 0;
+    const int32_t reach = chordSymbol ? FlagReachOf(chordSymbol->GetValue(), IsUp()) : 0;
+    return reach > 0 ? reach + kHeadHalfHeight + kFlagClearance : 0;
 }
 
 Point Stem::ComputeOrigin(GraphicPort* port) {

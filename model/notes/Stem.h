@@ -94,13 +94,14 @@ public:
     // the preferred length beyond the end note, longer where that would stop
     // short of the staff. A stem pointing towards its staff reaches at least
     // the middle line, a grace note's at least the staff's nearest line, as
-    // engravers draw them, and a stem down with two flags or more hangs them
-    // clear of its heads (FlagRoom); a hidden or cross-staff stem keeps the
+    // engravers draw them, and a flagged stem hangs its flags clear of the
+    // heads they reach (FlagRoom); a hidden or cross-staff stem keeps the
     // preferred length.
     int32_t DefaultLength(int32_t preferred);
-    // The least length (hundredths of the line space) at which the flags of
-    // a down stem with two flags or more hang clear below its heads; 0 for
-    // an up stem and a beamed one.
+    // The least length (hundredths of the line space) at which the flags hang
+    // clear of the heads on their side of the line: a down stem's, and the
+    // second at the top of an up stem's chord; 0 for a stem whose flags reach
+    // no head and a beamed one.
     int32_t FlagRoom();
     // The y, from the top of the end note's staff, that a stem pointing
     // towards the staff reaches at least (see DefaultLength).

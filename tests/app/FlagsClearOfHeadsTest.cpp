@@ -1,7 +1,7 @@
-// Sixteenths clicked with the note palette carry their two flags clear of
-// the heads: a stem down from C5 to E5 in a treble staff is long enough that
-// its flags hang below its head, and an up stem's flags stand clear of the
-// next note's head.
+// Eighths and sixteenths clicked with the note palette carry their flags
+// clear of the heads: a stem down from C5 to E5 in a treble staff is long
+// enough that its flags hang below its head, and an up stem's flags stand
+// clear of the next note's head.
 #include "MarkedPage.h"
 #include "NoteHeadClicks.h"
 #include "ShellClicks.h"
@@ -12,12 +12,14 @@
 #include "model/notes/ChordStemLayout.h"
 #include "model/notes/Flag.h"
 #include "model/notes/MeasureSymbol.h"
+#include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/contexts/MeasureSymbolContext.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
 #include "support/EngravingCheck.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,14 @@ constexpr int32_t kFlagsClickFirst = 150;
 constexpr int32_t kFlagsClickStep = 250;
 constexpr int32_t kFlagsPerMille = 1000;
 
+// The flagged values clicked, each on a system of its own: the palette's
+// tool and what it enters.
+struct FlaggedValue {
+    CommandId tool;
+    const char* name;
+};
+constexpr FlaggedValue kFlaggedValues[] = {{kCmdTool16thNote, "sixteenths"}, {kCmdToolEighthNote, "eighths"}};
+
 class FlagsClearOfHeadsTest : public ShellFixture {
 protected:
     void SetUp() override {
@@ -45,31 +56,44 @@ protected:
         ResetPaletteToolState();
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath("flags.zun");
-        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2));
+        ASSERT_TRUE(WriteBuilderScore(path, 1, std::size(kFlaggedValues), 3));
     }
     void TearDown() override {
         ResetPaletteToolState();
         ShellFixture::TearDown();
     }
 
-    // Sixteenths clicked on the violin's staff (a treble staff) in the
-    // measure, one on each step, left to right.
-    void ClickSixteenths(CZunaWinView* view, Measure* measure, const std::vector<int16_t>& steps) {
+    // Chords of the tool's value clicked on the violin's staff (a treble
+    // staff) in the measure, left to right: each chord's first step where the
+    // chord goes, its other steps on the chord's stem where it then stands.
+    void ClickChords(CZunaWinView* view, Measure* measure, CommandId tool,
+                     const std::vector<std::vector<int16_t>>& chords) {
         Page* page = view->GetPage();
         System* system = SystemMeasureRel::GetSystem(measure);
         SystemStaffIterator staves(system);
         Staff* staff = staves.Next();
         ASSERT_NE(staff, nullptr);
         ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
-        ASSERT_TRUE(PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)),
-                                       kCmdTool16thNote));
-        for (size_t i = 0; i < steps.size(); ++i) {
+        ASSERT_TRUE(
+            PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)), tool));
+        const auto stepY = [&](int16_t step) {
+            return system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+        };
+        for (size_t i = 0; i < chords.size(); ++i) {
             const int32_t h =
                 page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() +
                 measure->GetWidth() * (kFlagsClickFirst + int32_t(i) * kFlagsClickStep) / kFlagsPerMille;
-            const int32_t v =
-                system->GetTop() + staff->GetBottom() - (steps[i] - 1) * staff->GetLineSpace() / 2;
-            PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, v)));
+            PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, stepY(chords[i].front()))));
+            Note* first = nullptr;
+            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+                if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+                    for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol))
+                        if (stem->FirstNote() && stem->FirstNote()->GetStep() == chords[i].front())
+                            first = stem->FirstNote();
+            ASSERT_NE(first, nullptr);
+            for (size_t k = 1; k < chords[i].size(); ++k)
+                PressAndRelease(view->viewport(), QPointF(PageToDevice(view, NoteHeadPoint(view, first).h,
+                                                                       stepY(chords[i][k]))));
         }
     }
 
@@ -110,28 +134,45 @@ protected:
 
 } // namespace
 
-TEST_F(FlagsClearOfHeadsTest, SixteenthsKeepTheirFlagsOffTheHeads) {
+TEST_F(FlagsClearOfHeadsTest, EighthsAndSixteenthsKeepTheirFlagsOffTheHeads) {
     CZunaWinView* view = OpenShownScore(path, QSize(1200, 800));
     ASSERT_NE(view, nullptr);
-    System* system = Children<PageSystemRel>(view->GetPage()).Next();
-    std::vector<Measure*> measures;
-    for (Measure* measure : Children<SystemMeasureRel>(system))
-        measures.push_back(measure);
-    ASSERT_EQ(measures.size(), 2u);
-    // C5, D5 and E5: stems down. E4, F4, G4 and A4: stems up.
-    ClickSixteenths(view, measures[0], {6, 7, 8});
-    ClickSixteenths(view, measures[1], {1, 2, 3, 4});
-
-    view->UpdateNow();
-
-    const size_t clicked[] = {3, 4};
-    for (size_t m = 0; m < measures.size(); ++m) {
-        SCOPED_TRACE("measure " + std::to_string(m + 1));
-        size_t chords = 0;
-        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measures[m]))
-            chords += dynamic_cast<ChordSymbol*>(symbol) != nullptr;
-        EXPECT_EQ(chords, clicked[m]);
-        EXPECT_EQ(FlagsOnHeads(view->GetPort(), measures[m]), "");
+    std::vector<System*> systems;
+    for (System* system : Children<PageSystemRel>(view->GetPage()))
+        systems.push_back(system);
+    ASSERT_EQ(systems.size(), std::size(kFlaggedValues));
+    // C5, D5 and E5: stems down. E4, F4, G4 and A4: stems up. E4 with F4
+    // and G4 with A4: stems up, a head of each second right of its stem.
+    const std::vector<std::vector<int16_t>> chords[] = {
+        {{6}, {7}, {8}}, {{1}, {2}, {3}, {4}}, {{1, 2}, {3, 4}}};
+    for (size_t v = 0; v < systems.size(); ++v) {
+        std::vector<Measure*> measures;
+        for (Measure* measure : Children<SystemMeasureRel>(systems[v]))
+            measures.push_back(measure);
+        ASSERT_EQ(measures.size(), std::size(chords));
+        for (size_t m = 0; m < measures.size(); ++m)
+            ClickChords(view, measures[m], kFlaggedValues[v].tool, chords[m]);
+        view->UpdateNow();
+        for (size_t m = 0; m < measures.size(); ++m) {
+            SCOPED_TRACE(std::string(kFlaggedValues[v].name) + ", measure " + std::to_string(m + 1));
+            std::string clicked;
+            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measures[m]))
+                if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+                    for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                        for (GenericNote* generic : Children<StemNoteRel>(stem))
+                            if (auto* note = dynamic_cast<Note*>(generic))
+                                clicked += std::to_string(note->GetStep()) + " ";
+                        clicked += "/ ";
+                    }
+            std::string expected;
+            for (const std::vector<int16_t>& chord : chords[m]) {
+                for (auto step = chord.rbegin(); step != chord.rend(); ++step)
+                    expected += std::to_string(*step) + " ";
+                expected += "/ ";
+            }
+            EXPECT_EQ(clicked, expected);
+            EXPECT_EQ(FlagsOnHeads(view->GetPort(), measures[m]), "");
+        }
     }
     std::string faults;
     for (const std::string& fault : EngravingFaults(view->GetPage()))
@@ -147,7 +188,7 @@ TEST_F(FlagsClearOfHeadsTest, AStemLeftAloneByItsBeamHangsItsFlagsClearOfItsHead
     ASSERT_NE(view, nullptr);
     System* system = Children<PageSystemRel>(view->GetPage()).Next();
     Measure* measure = Children<SystemMeasureRel>(system).Next();
-    ClickSixteenths(view, measure, {6, 7});
+    ClickChords(view, measure, kCmdTool16thNote, {{6}, {7}});
     view->UpdateNow();
     MarkWholePage(*view);
     ASSERT_TRUE(RunCommand(kCmdBeamSelection));

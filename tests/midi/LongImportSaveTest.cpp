@@ -64,11 +64,11 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // set in columns as wide as the signs, and each system holding no more
     // measures than it has room for, shared by the room they need, its notes
     // spaced again in the measures as the systems hold them, accidentals kept
-    // clear of the bar line before them, the stems down of sixteenths and
-    // shorter values long enough to hang their flags clear of the heads, and
-    // each rest taking at least a head's room.
+    // clear of the bar line before them, the flagged stems long enough to
+    // hang their flags clear of the heads they reach, and each rest taking
+    // at least a head's room.
     EXPECT_EQ(file.Bytes().size(), 2842222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 13982872492028167109ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 2249691757301979113ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
