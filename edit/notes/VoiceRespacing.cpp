@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -124,21 +125,20 @@ struct MomentPlace {
     int32_t place = 0;
 };
 
-// The moments of the measure in time order. Grace chords have none, and a
-// whole rest stands where its measure's middle is, not at its moment.
-std::vector<MomentPlace> MomentPlacesOf(Measure* measure) {
+// The moments of a staff of the measure in time order. Grace chords have
+// none, and a whole rest stands where its measure's middle is, not at its moment.
+std::vector<MomentPlace> MomentPlacesOf(MeasureStaff* measureStaff) {
     std::vector<MomentPlace> starts;
-    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
-            double time = 0.0;
-            for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
-                if (KindCastUnless<GraceChord, Chords, Pause>(symbol)) continue;
-                auto* rest = KindCastUnless<Pause, Chords>(symbol);
-                if (!rest || rest->GetValueCode() != NoteValue::kWhole)
-                    starts.push_back({time, StoredPositionInVoiceRespacing(symbol)});
-                time += SymbolDuration(symbol);
-            }
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
+        double time = 0.0;
+        for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
+            if (KindCastUnless<GraceChord, Chords, Pause>(symbol)) continue;
+            auto* rest = KindCastUnless<Pause, Chords>(symbol);
+            if (!rest || rest->GetValueCode() != NoteValue::kWhole)
+                starts.push_back({time, StoredPositionInVoiceRespacing(symbol)});
+            time += SymbolDuration(symbol);
         }
+    }
     std::sort(starts.begin(), starts.end(),
               [](const MomentPlace& a, const MomentPlace& b) { return a.time < b.time; });
     std::vector<MomentPlace> moments;
@@ -147,6 +147,17 @@ std::vector<MomentPlace> MomentPlacesOf(Measure* measure) {
             moments.push_back(start);
         else
             moments.back().place = std::min(moments.back().place, start.place);
+    return moments;
+}
+
+// The moments of each staff of the measure: a dynamics mark stands among
+// the chords and rests of its own staff.
+using StaffMomentPlaces = std::map<MeasureStaff*, std::vector<MomentPlace>>;
+
+StaffMomentPlaces MomentPlacesOf(Measure* measure) {
+    StaffMomentPlaces moments;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        moments[measureStaff] = MomentPlacesOf(measureStaff);
     return moments;
 }
 
@@ -175,38 +186,45 @@ int32_t CarriedPlace(const std::vector<MomentPlace>& before, const std::vector<M
     return place;
 }
 
-// Keeps the measure's dynamics marks where they stood among its chords and
-// rests, which a layout moved from the places `before`: a mark governs the
-// chords at and after it, and stands under the chord it was written for.
-// Adds the measure staves whose marks moved to `moved`, unless listed.
-void CarryDynamicsMarks(Measure* measure, const std::vector<MomentPlace>& before,
-                        std::vector<MeasureStaff*>& moved) {
-    const std::vector<MomentPlace> after = MomentPlacesOf(measure);
+// Keeps the dynamics marks of a staff of the measure where they stood among
+// the staff's chords and rests, which a layout moved from the places
+// `before`: a mark governs the chords of its staff at and after it, and
+// stands under the chord it was written for, wherever the other staves'
+// chords go. Adds the measure staff to `moved` when a mark moved, unless listed.
+void CarryDynamicsMarksOfStaff(MeasureStaff* measureStaff, const std::vector<MomentPlace>& before,
+                               std::vector<MeasureStaff*>& moved) {
+    const std::vector<MomentPlace> after = MomentPlacesOf(measureStaff);
     if (before.empty() || after.size() != before.size()) return;
     for (size_t m = 0; m < before.size(); ++m) {
         if (std::fabs(after[m].time - before[m].time) > kSameMomentInVoiceRespacing) return;
         // Moments out of their order leave no order to keep.
         if (m > 0 && (before[m].place <= before[m - 1].place || after[m].place <= after[m - 1].place)) return;
     }
-    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
-        for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff)) {
-            auto* mark = dynamic_cast<Dinamiche*>(symbol);
-            if (!mark) continue;
-            Point offset;
-            mark->GetOffset(offset);
-            const int32_t place = CarriedPlace(before, after, offset.h);
-            if (place == offset.h) continue;
-            mark->SetOffset(place, offset.v);
-            if (std::find(moved.begin(), moved.end(), measureStaff) == moved.end())
-                moved.push_back(measureStaff);
-        }
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        auto* mark = dynamic_cast<Dinamiche*>(symbol);
+        if (!mark) continue;
+        Point offset;
+        mark->GetOffset(offset);
+        const int32_t place = CarriedPlace(before, after, offset.h);
+        if (place == offset.h) continue;
+        mark->SetOffset(place, offset.v);
+        if (std::find(moved.begin(), moved.end(), measureStaff) == moved.end()) moved.push_back(measureStaff);
+    }
+}
+
+// The same for every staff of the measure, from the moments read before its layout.
+void CarryDynamicsMarks(Measure* measure, const StaffMomentPlaces& before,
+                        std::vector<MeasureStaff*>& moved) {
+    for (const auto& [measureStaff, moments] : before)
+        if (MeasureMeasureStaffRel::GetMeasure(measureStaff) == measure)
+            CarryDynamicsMarksOfStaff(measureStaff, moments, moved);
 }
 
 // Lays the measure out by time across its staves and lets the sound and the
 // dynamics marks follow.
 MeasureSpacing::Outcome LayOutMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
                                       bool crossStaffShift, bool mayGrow = true) {
-    const std::vector<MomentPlace> before = MomentPlacesOf(measure);
+    const StaffMomentPlaces before = MomentPlacesOf(measure);
     MeasureSpacing::Outcome outcome = MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow);
     FollowClefChanges(measure);
     CarryDynamicsMarks(measure, before, outcome.moved);
@@ -255,7 +273,7 @@ bool SpacesAutomatically(Document* document) {
 
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
     if (!measure || !SpacesAutomatically(document)) return;
-    const std::vector<MomentPlace> before = MomentPlacesOf(measure);
+    const StaffMomentPlaces before = MomentPlacesOf(measure);
     MeasureSpacing::Outcome outcome = MeasureSpacing::MakeRoom(port, measure);
     FollowClefChanges(measure);
     CarryDynamicsMarks(measure, before, outcome.moved);

@@ -96,7 +96,8 @@ protected:
     // the first staff, eighth grace chords at the given x of the first, with
     // the marks; written without sound events, so that opening it gives every
     // chord the velocity of the mark that governs it.
-    void OpenWithMarks(const std::vector<PlacedMarkInRule>& marks, const std::vector<int32_t>& graceXs = {}) {
+    void OpenWithMarks(const std::vector<PlacedMarkInRule>& marks, const std::vector<int32_t>& graceXs = {},
+                       const std::vector<int32_t>& lowerXs = {}) {
         const QString path = folder.filePath(QStringLiteral("marks-%1.zun").arg(++written));
         ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [&](ScoreBuilder& score, GraphicPort* port) {
             for (Measure* measure : score.MeasuresOf(0))
@@ -105,6 +106,11 @@ protected:
                     chord.x = x;
                     score.Chord(port, measure, chord);
                 }
+            for (int32_t x : lowerXs) {
+                ChordSpec lower;
+                lower.x = x, lower.docStaff = 1;
+                score.Chord(port, score.MeasuresOf(0).at(0), lower);
+            }
             for (int32_t x : graceXs) {
                 ChordSpec grace;
                 grace.x = x, grace.value = kEighthInRule, grace.grace = true;
@@ -246,22 +252,27 @@ protected:
     void ClickGraceNote(int32_t x) {
         const bool graceWasOn = GraceMode() != 0;
         if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        ClickNote(cells.at(0), x, kCmdToolEighthNote);
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+    }
+
+    // Clicks a note of the tool's value into the measure staff at x.
+    void ClickNote(MeasureStaff* cell, int32_t x, int tool) {
         SetPaletteToolKind(kToolNotes);
-        ASSERT_TRUE(RunCommand(kCmdToolEighthNote));
+        ASSERT_TRUE(RunCommand(tool));
         ASSERT_TRUE(RunCommand(kCmdCursorInsert));
-        MeasureStaff* cell = cells.at(0);
         const Staff* staff = cell->GetStaff();
         System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
         const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace() * kGraceLineInRule;
         PressAndRelease(view->viewport(), QPointF(PageToDevice(view, PageX(cell, x), y)));
-        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
     }
 
-    // The places of the first measure's chords that are no grace chords, in order.
-    std::vector<int32_t> ChordPlaces() {
+    // The places of the measure staff's chords that are no grace chords, in
+    // order; the first measure's first staff's by default.
+    std::vector<int32_t> ChordPlaces(MeasureStaff* cell = nullptr) {
         std::vector<int32_t> places;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(cells.at(0)))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell ? cell : cells.at(0)))
             for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
                 if (auto* chord = dynamic_cast<Chords*>(symbol); chord && !dynamic_cast<GraceChord*>(chord))
                     places.push_back(ChordSymbolChordRel::GetChordSymbol(chord)->GetX());
@@ -481,3 +492,28 @@ TEST_F(DynamicVelocityRuleTest, AGraceNoteClickedBeforeAChordKeepsEachMarkUnderI
               std::vector<std::string>{});
     EXPECT_EQ(Velocities().size(), opened.size() + 1) << "the grace note was not entered";
 }
+
+// A note clicked into the lower staff before its chord lays the measure out
+// anew: the upper staff's mark stays under the upper staff's chord it was
+// written for, wherever the lower staff's chords go, and governs the same
+// chords. Before, the mark went with the lower staff's chord that had stood
+// at its place, and the upper chord under it kept the mark's velocity.
+TEST_F(DynamicVelocityRuleTest, ANoteClickedIntoAnotherStaffLeavesEachMarkUnderItsOwnStaffsChord) {
+    OpenWithMarks({{kFortissimoInRule, 0, kChordXsInRule[0]}}, {}, {kChordXsInRule[0]});
+    auto staves = Children<MeasureMeasureStaffRel>(DocMeasureStaffRel::GetMeasure(cells.at(0)));
+    staves.Next();
+    MeasureStaff* lower = staves.Next();
+    ASSERT_NE(lower, nullptr);
+    const velocities::Ledger sounded = velocities::Read(view);
+    ClickNote(lower, kChordXsInRule[0] / 2, kCmdTool128thNote);
+    ASSERT_EQ(ChordPlaces(lower).size(), 2u) << "the note was not entered";
+    ASSERT_NE(ChordPlaces(lower).at(1), kChordXsInRule[0]) << "the measure was not laid out anew";
+    Dinamiche* mark = MarkIn(0, kFortissimoInRule);
+    ASSERT_NE(mark, nullptr);
+    Point offset{0, 0};
+    mark->GetOffset(offset);
+    EXPECT_NEAR(offset.h, ChordPlaces().at(0), kMarkPlaceSlackInRule);
+    EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+              std::vector<std::string>{});
+}
+
