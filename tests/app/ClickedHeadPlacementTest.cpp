@@ -13,6 +13,7 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -146,6 +147,39 @@ TEST_P(ClickedHeadPlacementTest, TheHeadOfAClickedNoteStartsAtTheClick) {
                                     QString::number(c.lineSpace) + "-" + QString::number(c.zoom) + ".png");
     ASSERT_NE(head, before) << "no head drawn on the clicked row";
     EXPECT_NEAR(head, click.x(), 1) << "line space " << c.lineSpace;
+}
+
+// A note or a rest clicked right of a system's last bar line goes into the
+// last measure, the nearest, and stands inside it: laid out as one clicked
+// before the measure's first chord is, where it kept a place past the
+// measure's end and was drawn off the page, out of the window's sight.
+TEST_P(ClickedHeadPlacementTest, ANoteOrRestClickedPastTheLastBarStandsInsideTheLastMeasure) {
+    constexpr int32_t kMeasureEnd = 1000; // a place in thousandths of the measure's usable width
+    const PlacementCase c = GetParam();
+    for (const CommandId tool : {kCmdToolQuarterNote, kCmdToolEighthRest}) {
+        SCOPED_TRACE(tool);
+        Open(c.lineSpace, c.zoom);
+        Measure* last = Children<SystemMeasureRel>(system).Previous();
+        MeasureStaff* lastCell = Children<MeasureMeasureStaffRel>(last).Next();
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+        ASSERT_TRUE(PressPaletteButton(palette, tool));
+        const int32_t right = page->GetLeftMargin() + last->GetRight() - system->GetLeft();
+        PressAndRelease(view->viewport(), QPointF(Device(right + 4 * staff->GetLineSpace(), StepY(4))));
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        std::vector<int32_t> places;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(lastCell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* rest = dynamic_cast<Pause*>(symbol))
+                    places.push_back(rest->GetOffset().h);
+                else if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    places.push_back(ChordSymbolChordRel::GetChordSymbol(chord)->GetX());
+        ASSERT_EQ(places.size(), 1u);
+        EXPECT_GE(places.front(), 0);
+        EXPECT_LE(places.front(), kMeasureEnd);
+        app->m_pDocTemplate->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineSpaces, ClickedHeadPlacementTest,

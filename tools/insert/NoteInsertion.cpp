@@ -141,7 +141,7 @@ bool NoteInsertion::WouldOverfill(Voice* voice, Measure* measure, double added) 
 }
 
 bool NoteInsertion::LaysOutClickedSymbol(bool autoSpacing, int32_t position) {
-    return autoSpacing || position < 0;
+    return autoSpacing || position < 0 || position > int32_t(kNoteInsertionWholeThousandths);
 }
 
 bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32_t headerSize, int32_t xm,

@@ -57,10 +57,11 @@ public:
                                   int32_t& position);
     // Whether a chord or rest newly clicked at the position is laid out with
     // its measure: always with automatic spacing; without it, a symbol stays
-    // where it was clicked, unless the click fell in the measure's header
-    // (a negative position), which is no place inside the measure: the symbol
-    // then takes the measure's first place and the symbols after it in its
-    // voice the places of the moments they now start at.
+    // where it was clicked, unless the click fell in the measure's header (a
+    // negative position) or past its end (a click right of a system's last
+    // bar line finds the last measure), which are no places inside the
+    // measure: the symbol is then laid out with its voice, each symbol at the
+    // place of the moment it starts at.
     static bool LaysOutClickedSymbol(bool autoSpacing, int32_t position);
     // A new chord (a grace chord when grace) of one note at the staff step in
     // the voice, with its stem at the position (thousandths) and the head
