@@ -516,4 +516,3 @@ TEST_F(DynamicVelocityRuleTest, ANoteClickedIntoAnotherStaffLeavesEachMarkUnderI
     EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
               std::vector<std::string>{});
 }
-
