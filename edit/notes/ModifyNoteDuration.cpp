@@ -232,6 +232,10 @@ void ModifyNoteDuration::RepickFlagAndStem(Chords* chord) {
     const uint8_t code = hidden ? (stem->IsUp() ? Stem::kUpHidden : Stem::kDownHidden)
                                 : (stem->IsUp() ? Stem::kUp : Stem::kDown);
     stem->SetDirection(code, _port);
+    // A stem that carries a flag keeps its length, or takes the one entry
+    // gives it where that is longer: a quarter made an eighth would otherwise
+    // hang its flag on its head.
+    if (glyph && !beamed) stem->SetLength(stem->DefaultLength(stem->GetLength()));
 }
 
 void ModifyNoteDuration::ReplaceDots(Chords* chord) {

@@ -3,12 +3,14 @@
 // enough that its flags hang below its head, and an up stem's flags stand
 // clear of the next note's head.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "NoteHeadClicks.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
+#include "dialogs/commands/DCambiaDurate.h"
 #include "model/notes/ChordStemLayout.h"
 #include "model/notes/Flag.h"
 #include "model/notes/MeasureSymbol.h"
@@ -47,6 +49,9 @@ struct FlaggedValue {
     CommandId tool;
     const char* name;
 };
+// The eighth among the values of "Changer les durées" (double whole, whole,
+// half, quarter, eighth ...).
+constexpr size_t kEighthValue = 4;
 constexpr FlaggedValue kFlaggedValues[] = {{kCmdTool16thNote, "sixteenths"}, {kCmdToolEighthNote, "eighths"}};
 
 class FlagsClearOfHeadsTest : public ShellFixture {
@@ -213,5 +218,36 @@ TEST_F(FlagsClearOfHeadsTest, AStemLeftAloneByItsBeamHangsItsFlagsClearOfItsHead
     ASSERT_EQ(stems.size(), 1u);
     EXPECT_FALSE(stems[0]->HasBeamMarker());
     EXPECT_FALSE(stems[0]->IsUp());
+    EXPECT_EQ(FlagsOnHeads(view->GetPort(), measure), "");
+}
+
+// Quarters clicked on C5 and D5, then made eighths with "Changer les
+// durées": the stems down that take a flag grow long enough that it hangs
+// clear of the head, as an eighth entered alone does.
+TEST_F(FlagsClearOfHeadsTest, QuartersMadeEighthsHangTheirFlagsClearOfTheirHeads) {
+    CZunaWinView* view = OpenShownScore(path, QSize(1200, 800));
+    ASSERT_NE(view, nullptr);
+    System* system = Children<PageSystemRel>(view->GetPage()).Next();
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    ClickChords(view, measure, kCmdToolQuarterNote, {{6}, {7}});
+    view->UpdateNow();
+    MarkWholePage(*view);
+    ASSERT_TRUE(DriveModalDialog<DCambiaDurate>([&] { ASSERT_TRUE(RunCommand(kCmdChangeDurations)); },
+                                                [](DCambiaDurate& dialog) {
+                                                    ClickItem(dialog,
+                                                              DCambiaDurate::kValueButtons[kEighthValue]);
+                                                    ClickItem(dialog, ui::kIdOk);
+                                                }));
+    view->UpdateNow();
+
+    size_t flagged = 0;
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+        if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol))
+            for (Stem* stem : Children<ChordSymbolStemRel>(chordSymbol)) {
+                EXPECT_FALSE(stem->IsUp());
+                for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+                    flagged += dynamic_cast<Flag*>(attribute) != nullptr;
+            }
+    EXPECT_EQ(flagged, 2u);
     EXPECT_EQ(FlagsOnHeads(view->GetPort(), measure), "");
 }
