@@ -11,6 +11,7 @@
 #include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -67,6 +68,13 @@ int32_t UsableInTieValue(Measure* measure, int32_t header) {
 // left + header + trunc(usable × 0.001 × x), running x.
 int32_t RunningXInTieValue(Measure* measure, int32_t header, int32_t x) {
     return measure->GetLeft() + header + static_cast<int32_t>(UsableInTieValue(measure, header) * 0.001 * x);
+}
+
+// Where the clef and key at the start of a measure end: its header less the
+// gap the header keeps before the first note, the room where a tie coming from
+// the system before begins.
+int32_t HeaderGlyphsEnd(Measure* measure, int32_t header) {
+    return MeasureLeft(measure) + std::max(0, header - gPageLayout.meterNoteGap);
 }
 
 // The side a tie of the note takes by the note's place in its chord: the
@@ -289,7 +297,7 @@ void TieValue::ComputeVerticalExtent(GraphicPort*) {
     }
 }
 
-void TieValue::DrawShape(GraphicPort* port, Page*, bool printing) {
+void TieValue::DrawShape(GraphicPort* port, Page*, bool printing, TieHalf half) {
     const Context& context = Context::Current();
     Stem* firstStem = FirstStem();
     Stem* lastStem = LastStem();
@@ -313,6 +321,11 @@ void TieValue::DrawShape(GraphicPort* port, Page*, bool printing) {
     const int32_t hOff = gNoteSymbols.tieHorizontalOffset;
     x0 += hOff + (firstStem->IsUp() ? 0 : head1.right);
     x3 -= hOff + (lastStem->IsUp() ? head2.right : 0);
+    // Across a system break each half is a whole curve of its own: the first
+    // comes back to its end height just inside its staff's end, the second
+    // leaves from after the clef and key of the next system.
+    if (half == TieHalf::kLeaving) x3 = MeasureRight(context.m1) - hOff;
+    if (half == TieHalf::kReaching) x0 = HeaderGlyphsEnd(context.m2, context.h2);
     const int32_t quarter = static_cast<int32_t>((x3 - x0) * 0.25);
     int32_t x1 = x0 + quarter, x2 = x3 - quarter;
     if (x3 < x0) {
@@ -351,7 +364,10 @@ Rect TieValue::MakePiece(GraphicPort* port, Measure* s, Measure* e) {
     Page* page = PageSystemRel::GetPage(systemS);
     const int32_t margin = page ? PageLeftMargin(page) : 0;
     Rect piece;
-    piece.left = (s == context.m1 ? u : MeasureLeft(s)) - SystemLeft(systemS) + margin;
+    // A piece that does not hold the first note starts after its measure's clef and key.
+    const int32_t left =
+        s == context.m1 ? u : (s == context.m2 ? HeaderGlyphsEnd(s, context.h2) : MeasureLeft(s));
+    piece.left = left - SystemLeft(systemS) + margin;
     piece.right = (e == context.m2 ? z : MeasureRight(e)) - SystemLeft(systemE) + margin;
     const int32_t pad = std::max(1, _thickness * context.lineSpace / kTieValuePercent);
     piece.top = std::min(y0, inner) * context.lineSpace / kTieValueThousandths + context.staffTop +
@@ -391,10 +407,11 @@ void TieValue::LayoutOnPage(GraphicPort* port, Page*) {
     UseStaff(FirstStaff());
 }
 
-void TieValue::DrawPiece(GraphicPort* port, Page* page, const Rect& piece, System* system, bool printing) {
+void TieValue::DrawPiece(GraphicPort* port, Page* page, const Rect& piece, System* system, bool printing,
+                         TieHalf half) {
     ScopedClip clip(port, piece);
     port->SetOrigin(OriginH(system, page), OriginV(system));
-    DrawShape(port, page, printing);
+    DrawShape(port, page, printing, half);
     port->SetOrigin(0, 0);
 }
 
@@ -405,7 +422,9 @@ void TieValue::Draw(GraphicPort* port, Page* page, bool printing) {
     for (const Piece& piece : gPieces) {
         if (piece.page != page) continue;
         UseStaff(piece.second ? LastStaff() : FirstStaff());
-        if (Context::Current().staff) DrawPiece(port, page, piece.rect, piece.system, printing);
+        const TieHalf half =
+            gPieces.size() == 1 ? TieHalf::kWhole : (piece.second ? TieHalf::kReaching : TieHalf::kLeaving);
+        if (Context::Current().staff) DrawPiece(port, page, piece.rect, piece.system, printing, half);
     }
     UseStaff(FirstStaff());
 }

@@ -44,6 +44,11 @@ struct TiePiece {
     bool second; // the piece of the last note's measure
 };
 
+// What a drawing of a tie shows: the whole curve, or across a system break the
+// half leaving the first note for the end of its system, or the half coming
+// from after the next system's clef and key to the last note.
+enum class TieHalf { kWhole, kLeaving, kReaching };
+
 #pragma pack(push, 2)
 
 // A tie between two notes of the same pitch: a cubic Bézier curve from the
@@ -123,12 +128,13 @@ public:
     void Bend(int32_t& y0, int32_t& y3, int32_t& inner);
 
     void ComputeVerticalExtent(GraphicPort* port);
-    // The curve in the frame of a system (the origin set by the caller).
-    void DrawShape(GraphicPort* port, Page* page, bool printing);
+    // The curve, or the half of it, in the frame of a system (the origin set by the caller).
+    void DrawShape(GraphicPort* port, Page* page, bool printing, TieHalf half = TieHalf::kWhole);
     // The piece of the measures from s to e of one system.
     Rect MakePiece(GraphicPort* port, Measure* s, Measure* e);
     void LayoutOnPage(GraphicPort* port, Page* page);
-    void DrawPiece(GraphicPort* port, Page* page, const Rect& piece, System* system, bool printing);
+    void DrawPiece(GraphicPort* port, Page* page, const Rect& piece, System* system, bool printing,
+                   TieHalf half = TieHalf::kWhole);
     static void ClearPieces();
     // The pieces of the tie laid out last.
     static const std::vector<Piece>& Pieces();

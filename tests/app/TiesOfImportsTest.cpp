@@ -1,6 +1,9 @@
 // The ties of an imported score curve as a musician reads them: a tie leaving the highest note of a chord
 // curves up and one leaving its lowest note curves down, away from the chord's other heads, whether the chord
-// holds one tie or several; the tie of a lone note curves away from its stem.
+// holds one tie or several; the tie of a lone note curves away from its stem. A tie held over a system break
+// shows two whole halves: the first comes back down at its staff's end, the second rises after the next
+// system's clef and key.
+#include "RepaintCheck.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
@@ -10,25 +13,33 @@
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/ChildFrame.h"
+#include "port/WinPort.h"
 #include "support/GeneratedMidiFile.h"
+#include "support/Surface.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +139,104 @@ std::vector<std::string> TiesRead(DocStaff* docStaff) {
     return ties;
 }
 
+// Twelve measures of 4/4, each ending with a half note held over the bar line,
+// enough for several systems and so for ties over system breaks.
+Bytes HeldOverBarsFile() {
+    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, kDivision >> 8, kDivision & 0xFF};
+    const Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00};
+    generated_midi::PutChunk(file, "MTrk", conductor);
+    constexpr uint32_t kMeasures = 12;
+    constexpr uint32_t kRun = 4;
+    const uint8_t keys[kRun + 1] = {62, 64, 65, 67, 69};
+    const uint32_t eighth = kBeat / 2;
+    std::vector<TimedEvent> events;
+    for (uint32_t m = 0; m < kMeasures; ++m) {
+        const uint32_t bar = m * 4 * kBeat;
+        for (uint32_t i = 0; i < kRun; ++i) {
+            events.push_back({bar + kBeat + i * eighth, kTiedNoteOn, keys[i], kTiedVelocity});
+            events.push_back({bar + kBeat + (i + 1) * eighth, kTiedNoteOff, keys[i], 0});
+        }
+        events.push_back({bar + 3 * kBeat, kTiedNoteOn, keys[kRun], kTiedVelocity});
+        events.push_back({bar + 5 * kBeat, kTiedNoteOff, keys[kRun], 0});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) {
+        return a.tick < b.tick || (a.tick == b.tick && a.status == kTiedNoteOff && b.status != kTiedNoteOff);
+    });
+    generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
+    return file;
+}
+
+// A mark of each tie of the staff, once a tie.
+std::vector<MarkValue*> TieMarksOf(DocStaff* docStaff) {
+    std::vector<MarkValue*> ties;
+    std::set<TieValue*> seen;
+    for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                auto* chord = dynamic_cast<Chords*>(symbol);
+                if (!chord) continue;
+                for (GenericNote* generic : Children<ChordNoteRel>(chord))
+                    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(generic)) {
+                        auto* mark = dynamic_cast<MarkValue*>(attribute);
+                        TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
+                        if (tie && seen.insert(tie).second) ties.push_back(mark);
+                    }
+            }
+    return ties;
+}
+
+// The pixels of the drawing, a page unit being 1500 to the inch.
+constexpr int kInkDpi = 144;
+constexpr int kPageUnitsPerInch = 1500;
+constexpr int kInkWidth = 1500;
+constexpr int kInkHeight = 2200;
+
+int ToPixels(int32_t units) {
+    return units * kInkDpi / kPageUnitsPerInch;
+}
+
+// The ink of one piece of a tie: its first and last columns, and the mean
+// height of the ink in its first and last columns and the farthest mean height
+// from the first, in pixels.
+struct PieceInk {
+    int left = kInkWidth;
+    int right = -1;
+    double leftHeight = 0;
+    double rightHeight = 0;
+    double farthest = 0;
+};
+
+PieceInk InkWithin(const Surface& surface, const Rect& piece) {
+    constexpr int kSlack = 2;
+    std::vector<double> heights(kInkWidth, -1);
+    PieceInk ink;
+    for (int x = 0; x < kInkWidth; ++x) {
+        int count = 0, sum = 0;
+        for (int y = ToPixels(piece.top) - kSlack; y <= ToPixels(piece.bottom) + kSlack; ++y)
+            if (surface.Ink(x, y)) {
+                ++count;
+                sum += y;
+            }
+        if (count == 0) continue;
+        heights[x] = double(sum) / count;
+        ink.left = std::min(ink.left, x);
+        ink.right = x;
+    }
+    if (ink.right < 0) return ink;
+    ink.leftHeight = heights[ink.left];
+    ink.rightHeight = heights[ink.right];
+    ink.farthest = ink.leftHeight;
+    for (double h : heights)
+        if (h >= 0 && std::abs(h - ink.leftHeight) > std::abs(ink.farthest - ink.leftHeight))
+            ink.farthest = h;
+    return ink;
+}
+
+// A page x of a running x of the system.
+int32_t OnPage(int32_t running, System* system, Page* page) {
+    return running - DrawContextGeometry::SystemLeft(system) + DrawContextGeometry::PageLeftMargin(page);
+}
+
 class TiesOfImportsTest : public ShellFixture {
 protected:
     QTemporaryDir folder;
@@ -156,6 +265,67 @@ TEST_F(TiesOfImportsTest, EachTieOfAChordCurvesAwayFromTheChord) {
         "measure 4: inner below",  "measure 4: bottom below", "measure 5: lone above",
     };
     EXPECT_EQ(TiesRead(docStaff), expected);
+    view->Frame()->DestroyFrame();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(TiesOfImportsTest, ATieOverASystemBreakShowsTwoWholeHalves) {
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("held-over-bars.mid");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const Bytes bytes = HeldOverBarsFile();
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    DocStaff* docStaff = Children<DocumentDocStaffRel>(view->WindowZuna::GetDocument()).Next();
+    ASSERT_NE(docStaff, nullptr);
+    int broken = 0;
+    for (MarkValue* mark : TieMarksOf(docStaff)) {
+        RectList rects;
+        mark->AddBoundsToRegion(view->GetPort(), nullptr, rects, nullptr);
+        const std::vector<TiePiece> pieces = TieValue::Pieces();
+        if (pieces.size() != 2) continue;
+        ++broken;
+        const TieContext& context = TieContext::Current();
+        Measure* m1 = context.m1;
+        Measure* m2 = context.m2;
+        const int32_t staffEnd =
+            OnPage(DrawContextGeometry::MeasureRight(m1), pieces[0].system, pieces[0].page);
+        const int32_t headerEnd =
+            OnPage(DrawContextGeometry::MeasureLeft(m2) + context.h2 - gPageLayout.meterNoteGap,
+                   pieces[1].system, pieces[1].page);
+        const int32_t noteEnd = pieces[1].rect.right;
+        for (const bool printing : {false, true}) {
+            SCOPED_TRACE(std::string(printing ? "printed" : "on screen") + ", tie " + std::to_string(broken));
+            PieceInk halves[2];
+            for (int side = 0; side < 2; ++side) {
+                Surface surface(kInkWidth, kInkHeight);
+                WinPort port(nullptr, kPageUnitsPerInch, kPageUnitsPerInch, kInkDpi, kInkDpi);
+                port._zoomRatio = 100;
+                port.SetHDC(&surface.dc);
+                mark->Draw(&port, pieces[side].page, printing);
+                halves[side] = InkWithin(surface, pieces[side].rect);
+                ASSERT_GE(halves[side].right, 0) << "no ink";
+            }
+            // The first half comes back to its end height by the staff's end.
+            EXPECT_LE(halves[0].right, ToPixels(staffEnd));
+            EXPECT_LT(2 * std::abs(halves[0].rightHeight - halves[0].leftHeight),
+                      std::abs(halves[0].farthest - halves[0].leftHeight));
+            // The second half lies between the clef and key and the note, a whole arch.
+            EXPECT_GE(halves[1].left, ToPixels(headerEnd));
+            EXPECT_LE(halves[1].right, ToPixels(noteEnd));
+            EXPECT_LT(2 * std::abs(halves[1].rightHeight - halves[1].leftHeight),
+                      std::abs(halves[1].farthest - halves[1].leftHeight));
+        }
+    }
+    EXPECT_GT(broken, 0);
+    EXPECT_TRUE(SamePixels(ShownPage(view), FullyRedrawnPage(view), "ties-over-system-breaks"));
     view->Frame()->DestroyFrame();
     QCoreApplication::processEvents();
 }
