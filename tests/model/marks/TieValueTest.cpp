@@ -110,14 +110,19 @@ TEST_F(TieValueTest, ATieAcrossASystemBreakHasOnePieceInEachNotesSystem) {
     EXPECT_EQ(rects[1].top - rects[0].top,
               DrawContextGeometry::SystemTop(two) - DrawContextGeometry::SystemTop(one))
         << "the same height in each system";
-    // The same curve, drawn once in each system's frame.
+    // A whole half in each system's frame: the first from the note back to its
+    // end height at its staff's end, the second from the start of the next
+    // staff (no clef or key here) to the note.
     port.Forget();
     tie->Draw(&port, ThePage(), false);
     ASSERT_EQ(port.curves.size(), 2u);
     EXPECT_EQ(port.curves[0].origin.v, -DrawContextGeometry::SystemTop(one));
     EXPECT_EQ(port.curves[1].origin.v, -DrawContextGeometry::SystemTop(two));
-    EXPECT_EQ(port.curves[0].points[0], port.curves[1].points[0]) << "running x";
-    EXPECT_EQ(port.curves[0].points[6], port.curves[1].points[6]);
+    EXPECT_EQ(port.curves[0].points[6], MeasureAt(1)->GetRight() - gNoteSymbols.tieHorizontalOffset);
+    EXPECT_EQ(port.curves[0].points[7], port.curves[0].points[1]) << "back at its end height";
+    EXPECT_EQ(port.curves[1].points[0], MeasureAt(2)->GetLeft());
+    EXPECT_LT(port.curves[0].points[0], port.curves[0].points[6]);
+    EXPECT_LT(port.curves[1].points[0], port.curves[1].points[6]);
     EXPECT_EQ(port.GetOrigin(), (Point{0, 0}));
 }
 
