@@ -354,6 +354,12 @@ TEST_F(ImportedPagesTest, ImportedSystemsFillTheirPages) {
         Document* document = view->WindowZuna::GetDocument();
         const std::vector<std::string> faults = HalfEmptyPages(document);
         EXPECT_TRUE(faults.empty()) << SystemsAndMeasuresOfPages(document) << FaultLines(faults);
+        // Read back as a musician reads it, and free of ink that meets ink.
+        const std::string label = std::string(c.name) + ", ";
+        std::vector<std::string> read = ScoreReadingFaults(*view, label);
+        const std::vector<std::string> engraved = ScoreEngravingFaults(document, label);
+        read.insert(read.end(), engraved.begin(), engraved.end());
+        EXPECT_TRUE(read.empty()) << FaultLines(read);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
