@@ -3,10 +3,12 @@
 #include "display/WindowZuna.h"
 #include "edit/delete/ClefDeletion.h"
 #include "edit/notes/TieBreaking.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
 #include "edit/structure/MeterCarryOver.h"
+#include "edit/structure/PageList.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
@@ -228,6 +230,25 @@ void CarryStartSymbolsToNewFirstMeasure(GraphicPort* port, Document* document, M
     }
 }
 
+namespace {
+
+// The systems from `start` on were filled anew and shared out by the widths
+// their measures had where they stood before: a measure brought to a
+// system's start now holds the system's clef and key in that width too.
+// Each measure whose symbols now meet takes the room they need from the
+// others of its system.
+void MakeRoomInSystemsFrom(GraphicPort* port, Document* document, System* start) {
+    bool reached = false;
+    for (System* system : DocumentSystems(document)) {
+        reached = reached || system == start;
+        if (!reached) continue;
+        for (Measure* measure : CollectChildren<SystemMeasureRel>(system))
+            RespaceMeasureForSign(port, document, measure);
+    }
+}
+
+} // namespace
+
 MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                                      int16_t number) {
     Check(count != 0, "n", kMeasureDeletionModule, __LINE__);
@@ -280,6 +301,8 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
     RefreshSystemStartSymbols(document);
     if (next && meter) KeepMeterShown(port, sheet, document, next, *meter);
     if (next) RestoreTempoInForce(port, sheet, document, next, tempo);
+    if (System* refilled = firstSystemKept ? firstSystem : next ? SystemMeasureRel::GetSystem(next) : nullptr)
+        MakeRoomInSystemsFrom(port, document, refilled);
     return MeasureDeletionResult::Deleted;
 }
 
