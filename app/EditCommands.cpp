@@ -53,17 +53,17 @@ void EditCommands::Redo(bool backToArrow) {
 
 void EditCommands::Clear() {
     using Run = PageRangeCommand;
-    bool clefGone = false;
+    bool redrawAll = false;
     CZunaWinView* view = CommandContext::CurrentView();
-    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep, [&clefGone](const Run::Range& range) {
+    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep, [&redrawAll](const Run::Range& range) {
         CZunaWinView& window = *range.window;
         SetDrawContext(window.GetPort(), window.WindowZuna::GetDocument(), window.GetPage(),
                        window.GetSheet());
-        clefGone = EditClear(&window, range.voice);
+        redrawAll = EditClear(&window, range.voice);
     });
     if (!view) return;
     BorrowedDeviceContext bracket(*view);
-    if (clefGone)
+    if (redrawAll)
         view->Redraw();
     else
         view->Update();

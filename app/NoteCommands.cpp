@@ -37,7 +37,6 @@
 #include "midi/VelocityRamp.h"
 #include "model/notes/Note.h"
 #include "model/structure/coordinates/DocStaffCrd.h"
-#include "model/structure/document/Measure.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
@@ -231,27 +230,24 @@ void NoteCommands::ToggleTies() {
 
 void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
     using Run = PageRangeCommand;
-    Run::Run(Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
-             [value, dots](const Run::Range& range) {
-                 CZunaWinView& view = *range.window;
-                 Document* document = view.WindowZuna::GetDocument();
-                 if (auto* settings = DocumentPreferencesRel::Get<AuxNotePref>(document)) {
-                     settings->SetNewDuration(value);
-                     settings->SetNewDots(dots);
-                 }
-                 BindMarkedRange(view, range);
-                 ModifyNoteDuration change(view.GetPort(), view.GetSheet(), document, value, dots);
-                 change.Apply(range.voice);
-                 // The chords of the new values stand where the old ones stood:
-                 // with automatic spacing, the measures they are in are laid out
-                 // by time again, as "Espacement" lays them out.
-                 if (change.ChangedMeasures().empty() || !SpacesAutomatically(document)) return;
-                 for (Measure* measure : change.ChangedMeasures())
-                     RespaceMeasureRange(document, view.GetPort(), view.GetSheet(), 1, measure->GetNumber(),
-                                         measure->GetNumber());
-                 view.Redraw();
-                 view.SetNeedsFullRedraw(true);
-             });
+    Run::Run(
+        Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
+        [value, dots](const Run::Range& range) {
+            CZunaWinView& view = *range.window;
+            Document* document = view.WindowZuna::GetDocument();
+            if (auto* settings = DocumentPreferencesRel::Get<AuxNotePref>(document)) {
+                settings->SetNewDuration(value);
+                settings->SetNewDots(dots);
+            }
+            BindMarkedRange(view, range);
+            ModifyNoteDuration change(view.GetPort(), view.GetSheet(), document, value, dots);
+            change.Apply(range.voice);
+            // The chords of the new values stand where the old ones stood.
+            if (!RespaceRetimedMeasures(document, view.GetPort(), view.GetSheet(), change.ChangedMeasures()))
+                return;
+            view.Redraw();
+            view.SetNeedsFullRedraw(true);
+        });
 }
 
 void NoteCommands::Articulate(ArticulationChoiceSet choice) {

@@ -327,9 +327,16 @@ void TaskNote::ApplyTuplets() {
     view->LiftMarkedArea();
     SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
     const TupletTally tally = InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
+    // The members and the symbols after them stand where their old values put them.
+    const bool respaced = RespaceRetimedMeasures(document, view->GetPort(), view->GetSheet(), tally.retimed);
     manager->EndEdit();
     view->GetPort()->DeleteSelection();
-    view->Update();
+    if (respaced) {
+        view->Redraw();
+        view->SetNeedsFullRedraw(true);
+    } else {
+        view->Update();
+    }
     // A refused run would otherwise look like a command that did nothing.
     if (tally.refused > 0)
         ui::UserMessage::Show(QString::fromUtf8(kTupletOverfillsMeasure).arg(n).arg(m),

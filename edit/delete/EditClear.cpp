@@ -18,6 +18,8 @@
 #include "edit/delete/NoteDeletion.h"
 #include "edit/delete/RestDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
+#include "edit/notes/VoiceDuration.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
@@ -66,6 +68,28 @@ template <class T> void AddOnce(std::vector<T*>& list, T* object) {
 bool InVoice(VoiceSymbol* symbol, int16_t voice, bool allVoices) {
     Voice* own = VoiceVoiceSymbolRel::par(symbol);
     return own && (allVoices || own->GetNumber() == static_cast<uint16_t>(voice));
+}
+
+// The measures whose voices lose a chord or a rest to the deletion of the
+// lists, gathered before it: there the later symbols sound earlier. A chord
+// loses its place in its voice when every note of it goes.
+std::vector<Measure*> MeasuresLosingVoiceSymbols(const ClearSelectionLists& lists) {
+    std::vector<Measure*> measures;
+    const auto add = [&measures](VoiceSymbol* symbol) {
+        AddOnce(measures, MeasureOfVoice(VoiceVoiceSymbolRel::par(symbol)));
+    };
+    for (Note* note : lists.notes) {
+        Chords* chord = ChordNoteRel::GetChord(note);
+        if (!chord) continue;
+        bool emptied = true;
+        for (GenericNote* other : Children<ChordNoteRel>(chord))
+            if (std::find(lists.notes.begin(), lists.notes.end(), other) == lists.notes.end())
+                emptied = false;
+        if (emptied) add(AsVoiceSymbol(chord));
+    }
+    for (Pause* rest : lists.rests)
+        add(AsVoiceSymbol(rest));
+    return measures;
 }
 
 } // namespace
@@ -180,6 +204,10 @@ bool EditClear(WindowZuna* window, int16_t voice) {
     ClearEditTargets();
     FlushPendingRedraws();
     const ClearSelectionLists lists = CollectClearSelection(port, window->GetSheet(), voice);
-    return DeleteSelectionByKind(port, window->GetSheet(), window->GetDocument(), lists, voice,
-                                 ToolbarState::AllVoicesShown());
+    const std::vector<Measure*> retimed = MeasuresLosingVoiceSymbols(lists);
+    const bool clefGone = DeleteSelectionByKind(port, window->GetSheet(), window->GetDocument(), lists, voice,
+                                                ToolbarState::AllVoicesShown());
+    // The symbols after those that went stand where they stood, earlier in time.
+    const bool respaced = RespaceRetimedMeasures(window->GetDocument(), port, window->GetSheet(), retimed);
+    return clefGone || respaced;
 }

@@ -61,7 +61,9 @@ void ClearEditTargets();
 
 // The whole command on the window: caret hidden, the objects of selected
 // handles deleted, every handle removed and the edit targets cleared, the
-// selection deleted kind by kind.
-// True when a clef change went: the caller then redraws the window in full
-// once the edit step is closed, else it updates it.
+// selection deleted kind by kind; with automatic spacing, the measures whose
+// voices lost a chord or rest laid out again by time (RespaceRetimedMeasures).
+// True when a clef change went or measures were laid out again: the caller
+// then redraws the window in full once the edit step is closed, else it
+// updates it.
 bool EditClear(WindowZuna* window, int16_t voice);

@@ -150,14 +150,21 @@ TupletTally InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* docum
     std::vector<Selection> staves;
     for (DocStaff* docStaff : SelectAllDocStaves(document))
         staves.push_back(SelectVoiceSymbols(DocStaffCrd(document, docStaff), voice));
+    const auto retimed = [&tally](const std::vector<const VoiceSymbolCrd*>& run) {
+        Measure* measure = run.front()->measure;
+        if (std::find(tally.retimed.begin(), tally.retimed.end(), measure) == tally.retimed.end())
+            tally.retimed.push_back(measure);
+    };
     for (Selection& selection : staves)
         for (const std::vector<const VoiceSymbolCrd*>& run : VoiceSymbolRuns(selection))
             switch (MakeTuplet(port, sheet, run, n, m)) {
             case TupletOutcome::kMade:
                 ++tally.made;
+                retimed(run);
                 break;
             case TupletOutcome::kRemoved:
                 ++tally.removed;
+                retimed(run);
                 break;
             case TupletOutcome::kRefused:
                 ++tally.refused;

@@ -6,6 +6,7 @@
 class Document;
 class GraphicPort;
 class Irregular;
+class Measure;
 class VoiceSymbol;
 class VoiceSymbolCrd;
 class WindowSheet;
@@ -18,11 +19,13 @@ class WindowSheet;
 // edit step.
 
 // How many runs the command made into tuplets, freed of their tuplet, and
-// left alone because the tuplet would have overfilled their measure.
+// left alone because the tuplet would have overfilled their measure; and the
+// measures of the runs made or freed, whose symbols now last otherwise.
 struct TupletTally {
     int32_t made = 0;
     int32_t removed = 0;
     int32_t refused = 0;
+    std::vector<Measure*> retimed;
 };
 
 // The command's work over every document staff (every voice when the tool

@@ -331,3 +331,11 @@ void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* she
     for (Measure* measure : cramped)
         LayOutMeasure(port, measure, nullptr, true);
 }
+
+bool RespaceRetimedMeasures(Document* document, GraphicPort* port, WindowSheet* sheet,
+                            const std::vector<Measure*>& measures) {
+    if (measures.empty() || !SpacesAutomatically(document)) return false;
+    for (Measure* measure : measures)
+        RespaceMeasureRange(document, port, sheet, 1, measure->GetNumber(), measure->GetNumber());
+    return true;
+}

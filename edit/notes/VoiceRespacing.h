@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Chords;
 class Document;
@@ -49,6 +50,14 @@ void RespacePastedVoice(GraphicPort* port, Voice* voice);
 // document staves of the selection area move. Redraws nothing.
 void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,
                          int16_t first, int16_t last);
+// After a command changed how long chords or rests of these measures last
+// (new values, chords taken out of their voices, tuplets made or undone), the
+// later symbols sound at other moments than those their places show: when the
+// document spaces automatically, each measure is laid out again by time over
+// every staff, as "Espacement" over all staves lays it out. Returns whether it
+// laid any out; the caller then draws the window afresh in full.
+bool RespaceRetimedMeasures(Document* document, GraphicPort* port, WindowSheet* sheet,
+                            const std::vector<Measure*>& measures);
 
 // Moves a stem whose notes lie in several voices right, so that it keeps after
 // each other voice's previous symbol the distance it has after its own.

@@ -2,6 +2,7 @@
 // the new value and dots with their heads, flags, stems and beams picked
 // anew, in one step undone and redone byte for byte.
 #include "EngravedScore.h"
+#include "HandsScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "RepaintCheck.h"
@@ -59,7 +60,6 @@
 namespace {
 
 constexpr int kHandsMeasures = 2;
-constexpr int32_t kHandsSystemWidth = 8000;
 // The eighth among the dialog's values (double whole, whole, half, quarter, eighth ...).
 constexpr size_t kEighthButton = 4;
 // Page units around the page that the marked band reaches.
@@ -212,22 +212,7 @@ TEST_F(DurationChangeTest, OneNoteOfABeamTakesTheWholeBeamAndTheOthersGetTheirFl
 // too.
 TEST_F(DurationChangeTest, TheChangedMeasuresAreSpacedByTheNewDurations) {
     const QString path = folder.filePath("hands.zun");
-    ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
-        score.SystemWidth(kHandsSystemWidth).Pages({}).AllPreferences(port);
-        score.Pages({1}).PianoStaves(port).Measures(kHandsMeasures);
-        for (Measure* measure : score.MeasuresOf(0)) {
-            // Four quarters over two halves.
-            for (const auto& [staff, value, count] : {std::tuple{0, NoteValue::kQuarter, 4}, {1, 2, 2}}) {
-                ChordSpec chord;
-                chord.docStaff = staff;
-                chord.value = uint8_t(value);
-                for (int i = 0; i < count; ++i) {
-                    chord.steps = {int16_t(3 + i)};
-                    score.Chord(port, measure, chord);
-                }
-            }
-        }
-    }));
+    ASSERT_TRUE(WriteHandsScore(path, kHandsMeasures));
     document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
     ASSERT_NE(document, nullptr);
     view = document->ScoreView();

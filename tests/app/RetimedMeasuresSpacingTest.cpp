@@ -1,0 +1,161 @@
+// The commands that change when the chords after the marked ones sound, run
+// on the first right-hand chords of a piano's measure of four quarters over
+// two halves: with automatic spacing the measure is laid out by time again,
+// so that the page reads back as the score sounds and the window shows what
+// a full redraw shows, after Undo and Redo too; without it the chords keep
+// their places.
+#include "EngravedScore.h"
+#include "HandsScore.h"
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "RepaintCheck.h"
+#include "ShellFixture.h"
+#include "SpacingDialog.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinDoc.h"
+#include "app/CZunaWinView.h"
+#include "dialogs/commands/DGruppiIrregolari.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "port/Point.h"
+#include "port/Rect.h"
+#include "resources/CommandIds.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kHandsMeasures = 2;
+
+class RetimedMeasuresSpacingTest : public ShellFixture {
+protected:
+    // The right hand's chords of the first measure, in their order.
+    std::vector<Chords*> RightHand() const {
+        System* system = Children<PageSystemRel>(view->GetPage()).Next();
+        Measure* measure = Children<SystemMeasureRel>(system).Next();
+        MeasureStaff* upper = Children<MeasureMeasureStaffRel>(measure).Next();
+        std::vector<Chords*> chords;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(upper))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+        return chords;
+    }
+    std::vector<int32_t> Places(const std::vector<Chords*>& chords) const {
+        std::vector<int32_t> places;
+        for (Chords* chord : chords)
+            places.push_back(chord->GetChordSymbol()->GetX());
+        return places;
+    }
+    // Marks the band around the drawn ink of the right hand's first `count` chords.
+    void MarkFirstChords(size_t count) {
+        Rect band{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+            const std::vector<Chords*> chords = RightHand();
+            ASSERT_GE(chords.size(), count);
+            for (size_t i = 0; i < count; ++i) {
+                Rect ink{};
+                chords[i]->GetChordSymbol()->GetBounds(ink, view->GetPort());
+                band = Rect{std::min(band.left, ink.left), std::min(band.top, ink.top),
+                            std::max(band.right, ink.right), std::max(band.bottom, ink.bottom)};
+            }
+        }
+        MarkPageBand(*view, Point{band.left, band.top}, Point{band.right, band.bottom});
+    }
+    static bool InTuplet(Chords* chord) {
+        for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(AsVoiceSymbol(chord)))
+            if (dynamic_cast<MarkIrreg*>(attribute)) return true;
+        return false;
+    }
+
+    QTemporaryDir folder;
+    CZunaWinView* view = nullptr;
+};
+
+struct RetimingCase {
+    std::string name;
+    size_t marked; // the right hand's first chords marked
+    std::function<void()> command;
+    // What the command did to the right hand's chords.
+    std::function<bool(const std::vector<Chords*>&)> done;
+};
+
+} // namespace
+
+TEST_F(RetimedMeasuresSpacingTest, TheCommandsLayTheirMeasuresOutByTimeOnlyWithAutomaticSpacing) {
+    const RetimingCase cases[] = {
+        {"erase", 2, [this] { EXPECT_TRUE(RunCommand(kCmdEditErase)); },
+         [](const std::vector<Chords*>& chords) { return chords.size() == 2; }},
+        {"tuplet", 3,
+         [this] {
+             EXPECT_TRUE(DriveModalDialog<DGruppiIrregolari>(
+                 [this] { EXPECT_TRUE(RunCommand(kCmdTuplets)); },
+                 [](DGruppiIrregolari& dialog) {
+                     dialog.SetItemInt(DGruppiIrregolari::kFirstField, 3);
+                     dialog.SetItemInt(DGruppiIrregolari::kSecondField, 2);
+                     ClickItem(dialog, ui::kIdOk);
+                 }));
+         },
+         [](const std::vector<Chords*>& chords) {
+             return chords.size() == 4 && InTuplet(chords[0]) && InTuplet(chords[2]) && !InTuplet(chords[3]);
+         }},
+    };
+    for (const RetimingCase& c : cases)
+        for (const bool automatic : {true, false}) {
+            const std::string name = c.name + (automatic ? "-spaced" : "-unspaced");
+            SCOPED_TRACE(name);
+            const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
+            ASSERT_TRUE(WriteHandsScore(path, kHandsMeasures));
+            view = OpenShownScore(path);
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kHandsMeasures));
+            ASSERT_EQ(FaultLines(ScoreReadingFaults(*view, "")), "");
+            if (!automatic) {
+                ASSERT_TRUE(RunCommand(kCmdAutoSpacing));
+            }
+            const std::vector<int32_t> before = Places(RightHand());
+            ExpectEditRepaintsAll(
+                view, "retimed-" + name,
+                [&] {
+                    MarkFirstChords(c.marked);
+                    c.command();
+                },
+                [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+            const std::vector<Chords*> chords = RightHand();
+            EXPECT_TRUE(c.done(chords));
+            if (automatic) {
+                EXPECT_EQ(FaultLines(ScoreReadingFaults(*view, "")), "");
+            } else {
+                // The chords left, the last ones, keep the places they had.
+                ASSERT_LE(chords.size(), before.size());
+                EXPECT_EQ(Places(chords),
+                          std::vector<int32_t>(before.end() - long(chords.size()), before.end()));
+            }
+            view->GetPort()->DeleteSelection();
+            view->ScrollView::GetDocument()->CloseDocument();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
