@@ -33,6 +33,7 @@
 #include "VelocityLedger.h"
 
 #include "app/CZunaWinApp.h"
+#include "edit/ClipboardLists.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "support/EngravingCheck.h"
 
@@ -186,6 +187,7 @@ protected:
         velocities::Ledger sounded = velocities::Read(view);
         velocities::Setter setter = velocities::Setter::kMarksOnly;
         const std::set<QWidget*> shown = ShownWindows();
+        const bool heldCut = HoldsPendingCut(view);
         switch (kind) {
         case StepKind::kCommand: {
             const int command = commands[Draw(unsigned(commands.size()))];
@@ -308,6 +310,12 @@ protected:
         // set to Undo) is known by what it left: a step to redo, none to undo.
         if (current->CanRedo() && !current->CanUndo()) {
             ExpectUndone(current, before);
+        } else if (heldCut && !HoldsPendingCut(current) && !current->CanUndo() && !current->CanRedo()) {
+            // A new copy or cut ended the window's own pending cut: the
+            // objects the cut took out, kept aside for its Undo, are let go
+            // with the window's Undo and Redo. The bytes lose them, the music
+            // stays as it was.
+            lastBefore.erase(current);
         } else {
             if (swept::DocumentBytes(current) != before) {
                 EXPECT_EQ(velocities::Faults(sounded, velocities::Read(current), setter, played),
@@ -319,6 +327,14 @@ protected:
             }
             ExpectOneStep(current, before);
         }
+    }
+
+    // Whether the clipboard holds a cut out of the window's score that is
+    // not yet given up: its objects stay in the window's memory for its Undo.
+    static bool HoldsPendingCut(const CZunaWinView* view) {
+        if (!view || !ClipboardLists::Exists()) return false;
+        const ClipboardLists& lists = ClipboardLists::Instance();
+        return lists.pendingCut && lists.sourceWindow == static_cast<const WindowZuna*>(view);
     }
 
     // An Undo that changed the window's bytes gave back those before its last edit.
