@@ -4,9 +4,11 @@
 #include "model/marks/ShownHandles.h"
 #include "model/marks/SpannerAnchors.h"
 #include "model/marks/SpannerSegments.h"
+#include "model/marks/SystemBreakCurve.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
@@ -214,16 +216,59 @@ Point Slur::EndPoint(GraphicPort* port) {
     return SystemPoint(port, EndMeasure(), staff, _points[2 * (kPoints - 1)], _points[2 * kPoints - 1]);
 }
 
-// Every point with its own measure and staff, in running x: in the frame of
-// one system the points of other systems lie where the curve continues.
+// Every point with its own measure and staff, in running x; in a system that
+// holds only one end, the half of the slur it shows.
 void Slur::DrawShape(GraphicPort* port, Document* document, Page* page, System* system) {
     DrawFigure(port, document, page, system, false);
+}
+
+int32_t Slur::ReachingStart(GraphicPort* port, Measure* firstOfSystem) {
+    Staff* staff = _anchors[kPoints - 1] ? _anchors[kPoints - 1]->GetStaff() : nullptr;
+    const int32_t header =
+        staff ? MeasureHeaderWidths::Header(port, firstOfSystem, staff->GetLineSpace()) : 0;
+    return SystemBreakCurve::ReachingStart(firstOfSystem, header);
+}
+
+// A system that holds only one end shows a whole half: from the first point
+// to just inside the staff's end and back to its height, or from after the
+// clef and key to the last point, rising from that point's height. Each half
+// keeps the arch the user gave the inner points (their mean height off the
+// line between the ends), within the slur's extent, its inner points a
+// quarter in from its ends. A system between the two runs from after its clef
+// and key to its staff's end.
+void Slur::FitToSystem(GraphicPort* port, System* system, Place (&p)[kPoints]) {
+    const bool holdsFirst = SystemMeasureRel::GetSystem(StartMeasure()) == system;
+    const bool holdsLast = SystemMeasureRel::GetSystem(EndMeasure()) == system;
+    if (holdsFirst && holdsLast) return;
+    Measure* firstOfSystem = nullptr;
+    Measure* lastOfSystem = nullptr;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        if (!firstOfSystem) firstOfSystem = measure;
+        lastOfSystem = measure;
+    }
+    if (!lastOfSystem) return;
+    const auto chordY = [&](int k) {
+        const int32_t run = p[kPoints - 1].x - p[0].x;
+        if (run == 0) return p[0].y;
+        return p[0].y + static_cast<int32_t>(int64_t(p[kPoints - 1].y - p[0].y) * (p[k].x - p[0].x) / run);
+    };
+    const int32_t arch = ((p[1].y - chordY(1)) + (p[2].y - chordY(2))) / 2;
+    const int32_t height = holdsLast ? p[kPoints - 1].y : p[0].y;
+    const int32_t x0 = holdsFirst ? p[0].x : ReachingStart(port, firstOfSystem);
+    const int32_t x3 = holdsLast ? p[kPoints - 1].x : SystemBreakCurve::LeavingEnd(lastOfSystem);
+    const int32_t quarter = (x3 - x0) / 4;
+    const int32_t inner = std::clamp(height + arch, GetTop(), GetBottom());
+    p[0] = Place{x0, height};
+    p[1] = Place{x0 + quarter, inner};
+    p[2] = Place{x3 - quarter, inner};
+    p[kPoints - 1] = Place{x3, height};
 }
 
 void Slur::DrawFigure(GraphicPort* port, Document*, Page* page, System* system, bool printing) {
     Place p[kPoints];
     for (int k = 0; k < kPoints; ++k)
         if (!PointPlace(port, k, p[k])) return;
+    FitToSystem(port, system, p);
     SetSystemOrigin(port, page, system);
     // The thin pen of the curve, whatever the symbol drawn before left in the
     // port: a repaint draws objects in another order than a full redraw.
@@ -256,8 +301,9 @@ Rect Slur::MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCr
     if (!PointPlace(port, 0, first) || !PointPlace(port, kPoints - 1, last)) return Rect{0, 0, 0, 0};
     // The point's measure supplies the x; the walk's measures are the anchors' measures.
     Rect piece{};
-    piece.left =
-        (start.measure == StartMeasure() ? first.x : MeasureLeft(start.measure)) - SystemLeft(start.system);
+    // A piece that does not hold the first point starts after its system's clef and key.
+    piece.left = (start.measure == StartMeasure() ? first.x : ReachingStart(port, start.measure)) -
+                 SystemLeft(start.system);
     piece.right = (end.measure == EndMeasure() ? last.x : MeasureRight(end.measure)) - SystemLeft(end.system);
     piece.top = top + SystemTop(start.system);
     piece.bottom = bottom + SystemTop(start.system);

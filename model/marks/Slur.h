@@ -20,7 +20,9 @@ class MeasureStaff;
 // and continue over system and page breaks. A spanning symbol with an anchor
 // (MarkSlur) in every measure staff it covers. Every layout first puts the
 // points in score order (by measure, then by x) and takes their vertical
-// extent; the pieces run exactly from point 0 to point 3. On screen the slur
+// extent; the pieces run exactly from point 0 to point 3. A slur cut by a
+// system break shows a whole half in each system (SystemBreakCurve), arched
+// as the user's inner points arch the whole. On screen the slur
 // is the curve; printed, the crescent between the curve and a second one
 // whose inner points lie the thickness lower. Registered as "Slur", record of
 // 72 bytes, virtual-table word at 0.
@@ -111,9 +113,9 @@ public:
     // The curve, or the filled crescent when printing.
     void DrawFigure(GraphicPort* port, Document* document, Page* page, System* system,
                     bool printing) override;
-    // From point 0's x exactly when the run starts in its measure, to point
-    // 3's x when it ends in its measure; vertically the stored extent with the
-    // thickness and the pen.
+    // From point 0's x exactly when the run starts in its measure (else after
+    // its system's clef and key), to point 3's x when it ends in its measure;
+    // vertically the stored extent with the thickness and the pen.
     Rect MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end) override;
     SpannerSegments& Pieces() override;
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
@@ -139,6 +141,12 @@ private:
 
     // The running place of point k; false when it cannot be placed.
     bool PointPlace(GraphicPort* port, int k, Place& out);
+    // Where a part of the slur coming from the system before begins in the
+    // system whose first measure is given: after its clef and key.
+    int32_t ReachingStart(GraphicPort* port, Measure* firstOfSystem);
+    // The points as drawn in the system: unchanged when it holds both ends,
+    // else those of the whole half of the slur the system shows.
+    void FitToSystem(GraphicPort* port, System* system, Place (&p)[kPoints]);
 
     uint8_t _reserved8[4];           // 8: never interpreted
     MeasureStaff* _anchors[kPoints]; // 12: frames of points 0..3

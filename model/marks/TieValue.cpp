@@ -4,6 +4,7 @@
 #include "model/marks/MarkValue.h"
 #include "model/marks/ScopedClip.h"
 #include "model/marks/ShownHandles.h"
+#include "model/marks/SystemBreakCurve.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
@@ -11,7 +12,6 @@
 #include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
-#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -68,13 +68,6 @@ int32_t UsableInTieValue(Measure* measure, int32_t header) {
 // left + header + trunc(usable × 0.001 × x), running x.
 int32_t RunningXInTieValue(Measure* measure, int32_t header, int32_t x) {
     return measure->GetLeft() + header + static_cast<int32_t>(UsableInTieValue(measure, header) * 0.001 * x);
-}
-
-// Where the clef and key at the start of a measure end: its header less the
-// gap the header keeps before the first note, the room where a tie coming from
-// the system before begins.
-int32_t HeaderGlyphsEnd(Measure* measure, int32_t header) {
-    return MeasureLeft(measure) + std::max(0, header - gPageLayout.meterNoteGap);
 }
 
 // The side a tie of the note takes by the note's place in its chord: the
@@ -324,8 +317,8 @@ void TieValue::DrawShape(GraphicPort* port, Page*, bool printing, TieHalf half) 
     // Across a system break each half is a whole curve of its own: the first
     // comes back to its end height just inside its staff's end, the second
     // leaves from after the clef and key of the next system.
-    if (half == TieHalf::kLeaving) x3 = MeasureRight(context.m1) - hOff;
-    if (half == TieHalf::kReaching) x0 = HeaderGlyphsEnd(context.m2, context.h2);
+    if (half == TieHalf::kLeaving) x3 = SystemBreakCurve::LeavingEnd(context.m1);
+    if (half == TieHalf::kReaching) x0 = SystemBreakCurve::ReachingStart(context.m2, context.h2);
     const int32_t quarter = static_cast<int32_t>((x3 - x0) * 0.25);
     int32_t x1 = x0 + quarter, x2 = x3 - quarter;
     if (x3 < x0) {
@@ -366,7 +359,8 @@ Rect TieValue::MakePiece(GraphicPort* port, Measure* s, Measure* e) {
     Rect piece;
     // A piece that does not hold the first note starts after its measure's clef and key.
     const int32_t left =
-        s == context.m1 ? u : (s == context.m2 ? HeaderGlyphsEnd(s, context.h2) : MeasureLeft(s));
+        s == context.m1 ? u
+                        : (s == context.m2 ? SystemBreakCurve::ReachingStart(s, context.h2) : MeasureLeft(s));
     piece.left = left - SystemLeft(systemS) + margin;
     piece.right = (e == context.m2 ? z : MeasureRight(e)) - SystemLeft(systemE) + margin;
     const int32_t pad = std::max(1, _thickness * context.lineSpace / kTieValuePercent);

@@ -2,7 +2,9 @@
 // reaches them: a palette opened by its command, a tool chosen by its button,
 // then clicks in the editor's view on a note head, a stem or the staff. Each
 // click is one step that Undo takes back.
+#include "CurveInk.h"
 #include "MarkedPage.h"
+#include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ViewPixels.h"
@@ -16,6 +18,8 @@
 #include "model/marks/FontSymbol.h"
 #include "model/marks/Liriche.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
+#include "model/notes/ClafKinds.h"
 #include "model/notes/Corona.h"
 #include "model/notes/Diteggiatura.h"
 #include "model/notes/Note.h"
@@ -24,10 +28,12 @@
 #include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/coordinates/StemCrd.h"
 #include "model/structure/preferences/LirichePref.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/staves/Staff.h"
@@ -68,6 +74,10 @@ protected:
             chord.steps = {5};
             score.Chord(&port, score.MeasuresOf(0).at(0), chord);
             DocumentPreferencesRel::Get<LirichePref>(score.GetDocument())->SetText("la/li");
+            // The second system opens with a clef and a key, for a slur to clear.
+            Measure* opening = score.MeasuresOf(1).at(0);
+            score.Clef(&port, opening, 0, ClafKinds::kTreble);
+            score.Key(&port, opening, 0, ClafKinds::kTreble, 2);
         }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
         ASSERT_NE(document, nullptr);
@@ -128,12 +138,15 @@ protected:
         });
     }
     // A pixel on the first staff at the fraction (thousandths) of the first measure's usable width.
-    QPoint OnStaff(int32_t thousandths) {
+    QPoint OnStaff(int32_t thousandths) { return OnStaffOf(system, measure, thousandths, 1); }
+    // A pixel at the fraction of the measure's usable width, the line spaces below the top line of its first
+    // staff.
+    QPoint OnStaffOf(System* in, Measure* at, int32_t thousandths, int32_t spaces) {
         Staff* staff = score_staff();
-        const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
-        const int32_t x = view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
-                          (measure->GetWidth() - header) * thousandths / 1000;
-        const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace();
+        const int32_t header = MeasureHeaderWidth(view->GetPort(), at, staff->GetLineSpace());
+        const int32_t x = view->GetPage()->GetLeftMargin() + at->GetLeft() - in->GetLeft() + header +
+                          (at->GetWidth() - header) * thousandths / 1000;
+        const int32_t y = in->GetTop() + staff->GetTop() + spaces * staff->GetLineSpace();
         return PixelWhere([&](int32_t h, int32_t v) { return h >= x && v >= y; });
     }
     Staff* score_staff() {
@@ -220,6 +233,52 @@ TEST_F(NoteSymbolPaletteClickTest, TheSlurToolMakesASlurFromFourClicksOnTheStaff
     view->Undo();
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(first))
         EXPECT_EQ(dynamic_cast<MarkSlur*>(symbol), nullptr);
+}
+
+TEST_F(NoteSymbolPaletteClickTest, ASlurClickedOverASystemBreakShowsTwoWholeHalves) {
+    std::vector<System*> systems;
+    for (System* each : Children<PageSystemRel>(view->GetPage()))
+        systems.push_back(each);
+    ASSERT_GE(systems.size(), 2u);
+    Measure* ends[2] = {nullptr, Children<SystemMeasureRel>(systems[1]).Next()}; // either side of the break
+    for (Measure* each : Children<SystemMeasureRel>(systems[0]))
+        ends[0] = each;
+    // Ends on the third line, inner points a line space above the staff: an arch over the break.
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    ClickAt(OnStaffOf(systems[0], ends[0], 300, 2));
+    ClickAt(OnStaffOf(systems[0], ends[0], 800, -1));
+    ClickAt(OnStaffOf(systems[1], ends[1], 200, -1));
+    ClickAt(OnStaffOf(systems[1], ends[1], 700, 2));
+    MarkSlur* mark = nullptr;
+    for (StaffMeasureSymbol* symbol :
+         Children<MeasureStaffMeasStaffSymRel>(Children<MeasureMeasureStaffRel>(ends[0]).Next()))
+        if (auto* each = dynamic_cast<MarkSlur*>(symbol)) mark = each;
+    ASSERT_NE(mark, nullptr);
+    Slur* slur = SlurMarkSlurRel::GetSlur(mark);
+    ASSERT_NE(slur, nullptr);
+    Page* page = view->GetPage();
+    RectList pieces;
+    slur->AddBoundsToRegion(view->GetPort(), page, pieces, nullptr);
+    ASSERT_EQ(pieces.size(), 2u);
+    const int32_t header = MeasureHeaderWidth(view->GetPort(), ends[1], score_staff()->GetLineSpace());
+    const int32_t staffEnd = curve_ink::OnPage(ends[0]->GetRight(), systems[0], page);
+    const int32_t headerEnd =
+        curve_ink::OnPage(ends[1]->GetLeft() + header - gPageLayout.meterNoteGap, systems[1], page);
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printed" : "on screen");
+        curve_ink::PieceInk halves[2];
+        for (int side = 0; side < 2; ++side) {
+            halves[side] = curve_ink::DrawnInk([&](GraphicPort* port) { slur->Draw(port, page, printing); },
+                                               pieces[side]);
+            ASSERT_GE(halves[side].right, 0) << "no ink";
+            EXPECT_TRUE(halves[side].WholeArch()) << side;
+            EXPECT_LT(halves[side].farthest, halves[side].leftHeight) << "arched up as clicked";
+        }
+        EXPECT_LE(halves[0].right, curve_ink::ToPixels(staffEnd));
+        EXPECT_GE(halves[1].left, curve_ink::ToPixels(headerEnd)) << "clear of the clef and key";
+        EXPECT_LE(halves[1].right, curve_ink::ToPixels(pieces[1].right));
+    }
+    EXPECT_TRUE(SamePixels(ShownPage(view), FullyRedrawnPage(view), "slur-over-a-system-break"));
 }
 
 TEST_F(NoteSymbolPaletteClickTest, TheArticulationCommandTogglesTheSelectedNotesThroughThePaletteOperation) {

@@ -3,6 +3,7 @@
 // holds one tie or several; the tie of a lone note curves away from its stem. A tie held over a system break
 // shows two whole halves: the first comes back down at its staff's end, the second rises after the next
 // system's clef and key.
+#include "CurveInk.h"
 #include "RepaintCheck.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
@@ -185,58 +186,6 @@ std::vector<MarkValue*> TieMarksOf(DocStaff* docStaff) {
     return ties;
 }
 
-// The pixels of the drawing, a page unit being 1500 to the inch.
-constexpr int kInkDpi = 144;
-constexpr int kPageUnitsPerInch = 1500;
-constexpr int kInkWidth = 1500;
-constexpr int kInkHeight = 2200;
-
-int ToPixels(int32_t units) {
-    return units * kInkDpi / kPageUnitsPerInch;
-}
-
-// The ink of one piece of a tie: its first and last columns, and the mean
-// height of the ink in its first and last columns and the farthest mean height
-// from the first, in pixels.
-struct PieceInk {
-    int left = kInkWidth;
-    int right = -1;
-    double leftHeight = 0;
-    double rightHeight = 0;
-    double farthest = 0;
-};
-
-PieceInk InkWithin(const Surface& surface, const Rect& piece) {
-    constexpr int kSlack = 2;
-    std::vector<double> heights(kInkWidth, -1);
-    PieceInk ink;
-    for (int x = 0; x < kInkWidth; ++x) {
-        int count = 0, sum = 0;
-        for (int y = ToPixels(piece.top) - kSlack; y <= ToPixels(piece.bottom) + kSlack; ++y)
-            if (surface.Ink(x, y)) {
-                ++count;
-                sum += y;
-            }
-        if (count == 0) continue;
-        heights[x] = double(sum) / count;
-        ink.left = std::min(ink.left, x);
-        ink.right = x;
-    }
-    if (ink.right < 0) return ink;
-    ink.leftHeight = heights[ink.left];
-    ink.rightHeight = heights[ink.right];
-    ink.farthest = ink.leftHeight;
-    for (double h : heights)
-        if (h >= 0 && std::abs(h - ink.leftHeight) > std::abs(ink.farthest - ink.leftHeight))
-            ink.farthest = h;
-    return ink;
-}
-
-// A page x of a running x of the system.
-int32_t OnPage(int32_t running, System* system, Page* page) {
-    return running - DrawContextGeometry::SystemLeft(system) + DrawContextGeometry::PageLeftMargin(page);
-}
-
 class TiesOfImportsTest : public ShellFixture {
 protected:
     QTemporaryDir folder;
@@ -296,32 +245,27 @@ TEST_F(TiesOfImportsTest, ATieOverASystemBreakShowsTwoWholeHalves) {
         Measure* m1 = context.m1;
         Measure* m2 = context.m2;
         const int32_t staffEnd =
-            OnPage(DrawContextGeometry::MeasureRight(m1), pieces[0].system, pieces[0].page);
+            curve_ink::OnPage(DrawContextGeometry::MeasureRight(m1), pieces[0].system, pieces[0].page);
         const int32_t headerEnd =
-            OnPage(DrawContextGeometry::MeasureLeft(m2) + context.h2 - gPageLayout.meterNoteGap,
-                   pieces[1].system, pieces[1].page);
+            curve_ink::OnPage(DrawContextGeometry::MeasureLeft(m2) + context.h2 - gPageLayout.meterNoteGap,
+                              pieces[1].system, pieces[1].page);
         const int32_t noteEnd = pieces[1].rect.right;
         for (const bool printing : {false, true}) {
             SCOPED_TRACE(std::string(printing ? "printed" : "on screen") + ", tie " + std::to_string(broken));
-            PieceInk halves[2];
+            curve_ink::PieceInk halves[2];
             for (int side = 0; side < 2; ++side) {
-                Surface surface(kInkWidth, kInkHeight);
-                WinPort port(nullptr, kPageUnitsPerInch, kPageUnitsPerInch, kInkDpi, kInkDpi);
-                port._zoomRatio = 100;
-                port.SetHDC(&surface.dc);
-                mark->Draw(&port, pieces[side].page, printing);
-                halves[side] = InkWithin(surface, pieces[side].rect);
+                halves[side] = curve_ink::DrawnInk(
+                    [&](GraphicPort* port) { mark->Draw(port, pieces[side].page, printing); },
+                    pieces[side].rect);
                 ASSERT_GE(halves[side].right, 0) << "no ink";
             }
             // The first half comes back to its end height by the staff's end.
-            EXPECT_LE(halves[0].right, ToPixels(staffEnd));
-            EXPECT_LT(2 * std::abs(halves[0].rightHeight - halves[0].leftHeight),
-                      std::abs(halves[0].farthest - halves[0].leftHeight));
+            EXPECT_LE(halves[0].right, curve_ink::ToPixels(staffEnd));
+            EXPECT_TRUE(halves[0].WholeArch());
             // The second half lies between the clef and key and the note, a whole arch.
-            EXPECT_GE(halves[1].left, ToPixels(headerEnd));
-            EXPECT_LE(halves[1].right, ToPixels(noteEnd));
-            EXPECT_LT(2 * std::abs(halves[1].rightHeight - halves[1].leftHeight),
-                      std::abs(halves[1].farthest - halves[1].leftHeight));
+            EXPECT_GE(halves[1].left, curve_ink::ToPixels(headerEnd));
+            EXPECT_LE(halves[1].right, curve_ink::ToPixels(noteEnd));
+            EXPECT_TRUE(halves[1].WholeArch());
         }
     }
     EXPECT_GT(broken, 0);

@@ -14,6 +14,7 @@
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/preferences/ExtractionPref.h"
+#include "model/structure/preferences/NoteSymbolSettings.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
@@ -159,7 +160,7 @@ TEST_F(SlurTest, TheExtentIsStoredOnlyInsideAnEditStep) {
     EXPECT_EQ(stored(slur), (std::vector<int32_t>{0, 0}));
 }
 
-TEST_F(SlurTest, ASlurAcrossASystemBreakIsOneCurveCutIntoTwoPieces) {
+TEST_F(SlurTest, ASlurAcrossASystemBreakIsAWholeHalfInEachSystemsPiece) {
     Slur* slur = MakeSlur({{{1, 500, -500}, {1, 900, -1500}, {2, 100, -1500}, {2, 500, -500}}});
     EXPECT_EQ(slur->FirstMark()->GetSpanner(), slur);
     const RectList rects = Bounds(slur);
@@ -172,7 +173,17 @@ TEST_F(SlurTest, ASlurAcrossASystemBreakIsOneCurveCutIntoTwoPieces) {
     port.Forget();
     slur->LastMark()->Draw(&port, ThePage(), false);
     ASSERT_EQ(port.curves.size(), 2u);
-    EXPECT_EQ(port.curves[0].points, port.curves[1].points) << "the same curve in running x";
+    // The first half from the first point back to its height at its staff's
+    // end, the second from the start of the next staff (no clef or key here)
+    // to the last point, each arched as the user's inner points are.
+    const auto& leaving = port.curves[0].points;
+    const auto& reaching = port.curves[1].points;
+    EXPECT_EQ(leaving[6], MeasureAt(1)->GetRight() - gNoteSymbols.tieHorizontalOffset);
+    EXPECT_EQ(leaving[7], leaving[1]) << "back at its height";
+    EXPECT_EQ(reaching[0], MeasureAt(2)->GetLeft());
+    EXPECT_EQ(reaching[1], reaching[7]);
+    EXPECT_EQ(leaving[3] - leaving[1], -kLineSpace) << "the user's arch, a line space";
+    EXPECT_EQ(reaching[3] - reaching[1], -kLineSpace);
     EXPECT_EQ(port.curves[0].origin.v, -SystemTop(SystemOf(1)));
     EXPECT_EQ(port.curves[1].origin.v, -SystemTop(SystemOf(2)));
 }
