@@ -188,25 +188,31 @@ std::vector<MarkValue*> TieMarksOf(DocStaff* docStaff) {
 
 class TiesOfImportsTest : public ShellFixture {
 protected:
+    // The file written and imported through the import command, its window
+    // shown; null when any of it failed.
+    CZunaWinView* Imported(const char* name, const Bytes& bytes) {
+        if (!folder.isValid()) return nullptr;
+        const QString path = folder.filePath(name);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) return nullptr;
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        out.close();
+        if (!TaskImport::ImportPath(path, ImportSettings{})) return nullptr;
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        if (!view) return nullptr;
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
     QTemporaryDir folder;
 };
 
 } // namespace
 
 TEST_F(TiesOfImportsTest, EachTieOfAChordCurvesAwayFromTheChord) {
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("held-notes.mid");
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const Bytes bytes = HeldNotesFile();
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
-    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
-    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    CZunaWinView* view = Imported("held-notes.mid", HeldNotesFile());
     ASSERT_NE(view, nullptr);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
     DocStaff* docStaff = Children<DocumentDocStaffRel>(view->WindowZuna::GetDocument()).Next();
     ASSERT_NE(docStaff, nullptr);
     const std::vector<std::string> expected = {
@@ -219,19 +225,8 @@ TEST_F(TiesOfImportsTest, EachTieOfAChordCurvesAwayFromTheChord) {
 }
 
 TEST_F(TiesOfImportsTest, ATieOverASystemBreakShowsTwoWholeHalves) {
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("held-over-bars.mid");
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const Bytes bytes = HeldOverBarsFile();
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
-    ASSERT_TRUE(TaskImport::ImportPath(path, ImportSettings{}));
-    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    CZunaWinView* view = Imported("held-over-bars.mid", HeldOverBarsFile());
     ASSERT_NE(view, nullptr);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
     DocStaff* docStaff = Children<DocumentDocStaffRel>(view->WindowZuna::GetDocument()).Next();
     ASSERT_NE(docStaff, nullptr);
     int broken = 0;
