@@ -59,7 +59,6 @@
 
 namespace {
 
-constexpr int kHandsMeasures = 2;
 // The eighth among the dialog's values (double whole, whole, half, quarter, eighth ...).
 constexpr size_t kEighthButton = 4;
 // Page units around the page that the marked band reaches.

@@ -14,6 +14,8 @@
 #include <tuple>
 
 inline constexpr int32_t kHandsSystemWidth = 8000;
+// The measures the tests of those commands write and space.
+inline constexpr int kHandsMeasures = 2;
 
 // Writes the score of `measures` measures on one system of one page; the
 // chords stand where the builder puts them until "Espacement" lays them out.

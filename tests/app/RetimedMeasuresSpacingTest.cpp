@@ -47,8 +47,6 @@
 
 namespace {
 
-constexpr int kHandsMeasures = 2;
-
 class RetimedMeasuresSpacingTest : public ShellFixture {
 protected:
     // The right hand's chords of the first measure, in their order.
