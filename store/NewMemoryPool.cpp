@@ -11,6 +11,7 @@
 #include "store/RingEdits.h"
 #include "store/TrackedAllocation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -109,6 +110,7 @@ BlockTrailer* NewMemoryPool::InitializeBlock(uint8_t* start) {
     hole->_next = nullptr;
     hole->_size = _blockSize - kTrailerSize;
     trailer->_firstHole = hole;
+    SetHoleBound(trailer, kNoHoleBound);
     return trailer;
 }
 
@@ -285,7 +287,7 @@ void* NewMemoryPool::AllocateChunk(uint32_t chunk, int16_t header, bool raw) {
     if (block) {
         do {
             // A released block is freed at the next step: nothing new may go in it.
-            if (!block->_released)
+            if (!block->_released && HoleBound(block) >= chunk)
                 if (void* result = CarveFromBlock(block, chunk, header, raw, from)) return result;
             from = nullptr;
             block = block->_next;
@@ -302,9 +304,14 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     const AllocationLines& lines = raw ? kRawLines : kObjectLines;
     Hole* const anchor = block->ListAnchor();
     Hole* previous = from ? from : anchor;
+    // The holes up to `from` are smaller than the chunk.
+    uint32_t largest = from ? chunk - kChunkGranule : 0;
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
         Check(hole != nullptr, "list", kNewMemoryPoolFile, lines.holeNull);
-        if (hole->_size < chunk) continue;
+        if (hole->_size < chunk) {
+            largest = std::max<uint32_t>(largest, hole->_size);
+            continue;
+        }
         Touch(hole);
         if (hole->_size >= chunk + kChunkGranule) {
             Hole* rest = AsHole(reinterpret_cast<uint8_t*>(hole) + chunk);
@@ -331,7 +338,16 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
         std::memset(at + 2, 0, chunk - 2);
         return at + 2;
     }
+    SetHoleBound(block, largest);
     return nullptr;
+}
+
+void NewMemoryPool::SetHoleBound(const BlockTrailer* block, uint32_t bound) {
+    if (block->_ordinal >= _holeBounds.size()) {
+        if (bound == kNoHoleBound) return;
+        _holeBounds.resize(block->_ordinal + 1, kNoHoleBound);
+    }
+    _holeBounds[block->_ordinal] = bound;
 }
 
 void NewMemoryPool::SetSearchStart(uint32_t chunk, BlockTrailer* block, Hole* after) {
@@ -414,6 +430,7 @@ void NewMemoryPool::Free(void* address) {
     merged->_size = length;
     merged->_next = block->_firstHole;
     block->_firstHole = merged;
+    if (HoleBound(block) < length) SetHoleBound(block, length);
     // The merged hole heads its block's list: the searches of the sizes it
     // fits that started in this block or past it start at that head now; for
     // the other sizes it is one more hole too small.

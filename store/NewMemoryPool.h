@@ -193,7 +193,13 @@ private:
             _searchStartSlot[start.chunk / kChunkGranule] = 0;
         _searchStarts.clear();
         _lastBlockFound = nullptr;
+        _holeBounds.clear();
     }
+    // The size no hole of the block exceeds, as far as a search has seen.
+    uint32_t HoleBound(const BlockTrailer* block) const {
+        return block->_ordinal < _holeBounds.size() ? _holeBounds[block->_ordinal] : kNoHoleBound;
+    }
+    void SetHoleBound(const BlockTrailer* block, uint32_t bound);
     // Remembers where the next search for `chunk` bytes starts.
     void SetSearchStart(uint32_t chunk, BlockTrailer* block, Hole* after);
     // Whether the chunk-area address of the block lies before the end of a
@@ -241,6 +247,14 @@ private:
     std::vector<SearchStart> _searchStarts;
     std::vector<uint16_t> _searchStartSlot =
         std::vector<uint16_t>(ObjectChunkSize(kMaxRequest) / kChunkGranule + 1, 0);
+    // A search that walks a block to the end of its list without finding
+    // room learns the largest hole it holds; searches of that size or larger
+    // then pass the block by instead of walking its list again (a block full
+    // of small holes would cost each of them a walk). Carving only shrinks
+    // holes; a release raises its block's bound to the hole it makes. Kept by
+    // block ordinal and forgotten with the search starts.
+    static constexpr uint32_t kNoHoleBound = UINT32_MAX;
+    std::vector<uint32_t> _holeBounds;
     // The block that held the address BlockOf was asked last: an edit
     // touches and frees objects of a few blocks, most often of the same one.
     mutable BlockTrailer* _lastBlockFound = nullptr;
