@@ -1,5 +1,6 @@
 #include "edit/notes/MeasureSpacing.h"
 
+#include "edit/notes/MeasureMoments.h"
 #include "edit/notes/SideBySideChords.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
@@ -10,10 +11,8 @@
 #include "model/notes/Dot.h"
 #include "model/notes/DrawPatch.h"
 #include "model/notes/GenericNote.h"
-#include "model/notes/GraceChord.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
-#include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
@@ -46,7 +45,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <utility>
 
 namespace {
@@ -58,9 +56,6 @@ constexpr int32_t kPlacesPerMeasure = 1000;
 constexpr double kPlacesPerMeasureD = 1000.0;
 // Where a whole rest stands: the middle of the measure.
 constexpr int32_t kCentre = 500;
-// Two starts closer than this (whole notes) are one moment: sums of
-// triplets and dotted values carry rounding errors.
-constexpr double kSameMoment = 1e-7;
 // The room kept between two drawn symbols: thousandths of the line space.
 constexpr int32_t kClearance = 150;
 constexpr int32_t kPerLineSpace = 1000;
@@ -127,10 +122,6 @@ int32_t StoredPlace(VoiceSymbol* symbol) {
         for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
             if (Stem* stem = StemNoteRel::GetStem(note)) return stem->GetPlacement().x;
     return 0;
-}
-
-bool IsGraceChord(VoiceSymbol* symbol) {
-    return KindCastUnless<GraceChord, Chords, Pause>(symbol) != nullptr;
 }
 
 // Moves every stem of the chord to the place, keeping its length; true when
@@ -380,12 +371,16 @@ private:
     // Collects the measure's symbols and what they need; false when it has none.
     bool Collect() {
         _cells = CellsOf(_port, _measure);
-        for (size_t cell = 0; cell < _cells.size(); ++cell)
-            for (Voice* voice : Children<MeasureStaffVoiceRel>(_cells[cell].measureStaff))
-                CollectVoice(cell, voice);
+        const MeasureMoments moments(_measure);
+        _moments = moments.Times();
+        const std::vector<MeasureMoments::Start>& starts = moments.Starts();
+        for (size_t from = 0, to = 0; from < starts.size(); from = to) {
+            while (to < starts.size() && starts[to].voice == starts[from].voice)
+                ++to;
+            CollectVoice(CellOf(starts[from].measureStaff), {starts.begin() + from, starts.begin() + to});
+        }
         if (_regulars.empty() && _runs.empty()) return false;
-        StandWholeRestsBesideNotesAtTheStart();
-        FindMoments();
+        FindDurationPlaces();
         SetSideBySide();
         MeasureExtents();
         BuildNeeds();
@@ -414,20 +409,26 @@ private:
     std::vector<int32_t> _tails; // per moment, page units before the bar line
     std::vector<size_t> _leadCell, _tailCell;
 
-    // The voice's symbols with the places its durations alone give them.
-    void CollectVoice(size_t cell, Voice* voice) {
+    size_t CellOf(MeasureStaff* measureStaff) const {
+        for (size_t cell = 0; cell < _cells.size(); ++cell)
+            if (_cells[cell].measureStaff == measureStaff) return cell;
+        return 0;
+    }
+
+    // The voice's symbols, read at their moments, with the places its
+    // durations alone give them.
+    void CollectVoice(size_t cell, const std::vector<MeasureMoments::Start>& starts) {
+        Voice* voice = starts.front().voice;
         std::vector<VoiceSymbol*> symbols;
-        for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
-            symbols.push_back(symbol);
-        if (symbols.empty()) return;
+        for (const MeasureMoments::Start& start : starts)
+            symbols.push_back(start.symbol);
         double total = 0.0;
         const double length = VoiceExceedsMeter(voice, total) ? total : MeterLength(_measure);
         const int32_t usable = UsableThousandths();
         int32_t next = 0, previous = 0, previousWidth = 0;
-        double time = 0.0;
         size_t previousRegular = kNone, pendingRun = kNone;
         for (size_t i = 0; i < symbols.size();) {
-            if (IsGraceChord(symbols[i])) {
+            if (starts[i].grace) {
                 pendingRun =
                     CollectGraceRun(cell, voice, symbols, i, previousRegular, previous, previousWidth);
                 continue;
@@ -437,12 +438,12 @@ private:
             regular.symbol = symbol;
             regular.cell = cell;
             regular.voice = voice;
-            regular.time = time;
+            regular.time = starts[i].time;
+            regular.centred = starts[i].centred;
+            regular.moment = starts[i].moment;
             regular.previous = previousRegular;
             regular.graceRun = pendingRun;
-            if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) {
-                regular.centred = rest->GetValueCode() == NoteValue::kWhole;
-            } else if (auto* chord = KindCast<Chords>(symbol); chord && gNoteLayout.spacingGuard) {
+            if (auto* chord = KindCast<Chords>(symbol); chord && gNoteLayout.spacingGuard) {
                 const int32_t room = ChordAccidentalRoom(chord);
                 if (next - previous < room) next = previous + room;
             }
@@ -455,27 +456,7 @@ private:
             previous = next;
             previousWidth = length > 0.0 ? static_cast<int32_t>(usable * duration / length) : 0;
             next += previousWidth;
-            time += duration;
             ++i;
-        }
-    }
-
-    // A whole rest stands in the middle of its measure, unless another voice
-    // of its staff plays there: then it stands at the measure's first
-    // moment, as a rest of that moment does, and the notes after it make
-    // room for it. In the middle it would stand among the other voice's
-    // notes, its ledger lines through their heads when it leaves the staff.
-    void StandWholeRestsBesideNotesAtTheStart() {
-        std::vector<std::set<Voice*>> playing(_cells.size());
-        for (const Regular& regular : _regulars)
-            if (KindCast<Chords>(regular.symbol)) playing[regular.cell].insert(regular.voice);
-        for (const GraceRun& run : _runs)
-            playing[run.cell].insert(run.voice);
-        for (Regular& regular : _regulars) {
-            const std::set<Voice*>& voices = playing[regular.cell];
-            if (regular.centred && std::any_of(voices.begin(), voices.end(),
-                                               [&](Voice* voice) { return voice != regular.voice; }))
-                regular.centred = false;
         }
     }
 
@@ -489,7 +470,7 @@ private:
         run.voice = voice;
         run.previous = previousRegular;
         size_t end = i;
-        while (end < symbols.size() && IsGraceChord(symbols[end]))
+        while (end < symbols.size() && MeasureMoments::IsGraceChord(symbols[end]))
             ++end;
         const auto count = static_cast<int32_t>(end - i);
         int32_t place = 0, step = 0;
@@ -510,19 +491,12 @@ private:
         return _runs.size() - 1;
     }
 
-    void FindMoments() {
-        std::vector<double> times;
-        for (const Regular& regular : _regulars)
-            if (!regular.centred) times.push_back(regular.time);
-        std::sort(times.begin(), times.end());
-        for (double time : times)
-            if (_moments.empty() || time - _moments.back() > kSameMoment) _moments.push_back(time);
+    // Where the voices' durations put each moment: the furthest right
+    // where they differ.
+    void FindDurationPlaces() {
         _durationPlaces.assign(_moments.size(), INT32_MIN);
-        for (Regular& regular : _regulars) {
+        for (const Regular& regular : _regulars) {
             if (regular.centred) continue;
-            regular.moment =
-                size_t(std::lower_bound(_moments.begin(), _moments.end(), regular.time - kSameMoment) -
-                       _moments.begin());
             _durationPlaces[regular.moment] =
                 std::max(_durationPlaces[regular.moment], regular.durationPlace);
         }
@@ -812,28 +786,26 @@ private:
 // are drawn clear of each other and of its bar lines.
 int32_t LeastWidth(GraphicPort* port, Measure* measure) {
     int32_t least = 0;
+    const MeasureMoments moments(measure);
     for (SpacingCell& cell : CellsOf(port, measure)) {
         if (!cell.drawn) continue;
         struct Box {
             int32_t place;
             Extent extent;
-            double time = -1.0; // a chord's start, whole notes; else negative
+            size_t moment = kNone; // a chord's moment; none for other symbols
         };
         std::vector<Box> boxes;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell.measureStaff)) {
-            double time = 0.0;
-            for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
-                const bool chord = KindCast<Chords>(symbol) && !IsGraceChord(symbol);
-                boxes.push_back(Box{StoredPlace(symbol), ExtentOf(port, cell, symbol), chord ? time : -1.0});
-                if (!IsGraceChord(symbol)) time += SymbolDuration(symbol);
-            }
+        for (const MeasureMoments::Start& start : moments.Starts()) {
+            if (start.measureStaff != cell.measureStaff) continue;
+            const bool chord = KindCast<Chords>(start.symbol) && !start.grace;
+            boxes.push_back(Box{StoredPlace(start.symbol), ExtentOf(port, cell, start.symbol),
+                                chord ? start.moment : kNone});
         }
         // Chords that strike together stand at their moment's place, some
         // of them beside the others: each counts from the leftmost.
         for (Box& box : boxes)
             for (const Box& other : boxes)
-                if (box.time >= 0.0 && other.time >= 0.0 && std::fabs(box.time - other.time) <= kSameMoment &&
-                    other.place < box.place) {
+                if (box.moment != kNone && box.moment == other.moment && other.place < box.place) {
                     const int32_t beside = cell.PageX(box.place) - cell.PageX(other.place);
                     box.extent.left -= beside;
                     box.extent.right += beside;

@@ -5,6 +5,7 @@
 #include "display/WindowZuna.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SelectionBuilders.h"
+#include "edit/notes/MeasureMoments.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/VoiceDuration.h"
@@ -14,9 +15,7 @@
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/GenericNote.h"
-#include "model/notes/GraceChord.h"
 #include "model/notes/MovingClaf.h"
-#include "model/notes/NoteValue.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
@@ -114,8 +113,6 @@ void FollowClefChanges(Measure* measure) {
     }
 }
 
-// Two starts closer than this (whole notes) are one moment.
-constexpr double kSameMomentInVoiceRespacing = 1e-7;
 constexpr int32_t kLastPlace = 1000;
 
 // A moment of a measure: when it starts (whole notes from the measure's
@@ -125,28 +122,22 @@ struct MomentPlace {
     int32_t place = 0;
 };
 
-// The moments of a staff of the measure in time order. Grace chords have
-// none, and a whole rest stands where its measure's middle is, not at its moment.
+// The moments of the measure at which a chord or rest of the staff starts,
+// in time order (MeasureMoments: grace chords start none, nor does a whole
+// rest standing in the measure's middle).
 std::vector<MomentPlace> MomentPlacesOf(MeasureStaff* measureStaff) {
-    std::vector<MomentPlace> starts;
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
-        double time = 0.0;
-        for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
-            if (KindCastUnless<GraceChord, Chords, Pause>(symbol)) continue;
-            auto* rest = KindCastUnless<Pause, Chords>(symbol);
-            if (!rest || rest->GetValueCode() != NoteValue::kWhole)
-                starts.push_back({time, StoredPositionInVoiceRespacing(symbol)});
-            time += SymbolDuration(symbol);
-        }
+    const MeasureMoments measureMoments(MeasureMeasureStaffRel::GetMeasure(measureStaff));
+    std::map<size_t, MomentPlace> starts;
+    for (const MeasureMoments::Start& start : measureMoments.Starts()) {
+        if (start.measureStaff != measureStaff || !start.AtMoment()) continue;
+        const int32_t place = StoredPositionInVoiceRespacing(start.symbol);
+        const auto [at, first] =
+            starts.try_emplace(start.moment, MomentPlace{measureMoments.Times()[start.moment], place});
+        if (!first) at->second.place = std::min(at->second.place, place);
     }
-    std::sort(starts.begin(), starts.end(),
-              [](const MomentPlace& a, const MomentPlace& b) { return a.time < b.time; });
     std::vector<MomentPlace> moments;
-    for (const MomentPlace& start : starts)
-        if (moments.empty() || start.time - moments.back().time > kSameMomentInVoiceRespacing)
-            moments.push_back(start);
-        else
-            moments.back().place = std::min(moments.back().place, start.place);
+    for (const auto& [moment, place] : starts)
+        moments.push_back(place);
     return moments;
 }
 
@@ -196,7 +187,7 @@ void CarryDynamicsMarksOfStaff(MeasureStaff* measureStaff, const std::vector<Mom
     const std::vector<MomentPlace> after = MomentPlacesOf(measureStaff);
     if (before.empty() || after.size() != before.size()) return;
     for (size_t m = 0; m < before.size(); ++m) {
-        if (std::fabs(after[m].time - before[m].time) > kSameMomentInVoiceRespacing) return;
+        if (!MeasureMoments::Same(after[m].time, before[m].time)) return;
         // Moments out of their order leave no order to keep.
         if (m > 0 && (before[m].place <= before[m - 1].place || after[m].place <= after[m - 1].place)) return;
     }
