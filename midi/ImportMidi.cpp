@@ -751,15 +751,21 @@ void ImportMidi::FinishLayout() {
         LayOutSystems();
     }
     if (JoinKeyboardHands()) LayOutSystems();
-    ShareSystemsByRoom();
-    // The places the notes took before the measures were dealt to their
-    // systems were thousandths of other widths, after other headers: they
-    // are found again in the measures as they now stand.
-    RespaceMeasureRange(_document, _port, nullptr, 1, _measureList.front()->GetNumber(),
-                        _measureList.back()->GetNumber());
-    // Where voices share a staff, their rests make way for each other's
-    // notes, standing as they now do in their measures.
-    SharedStaffVoices::PlaceRests(_port, _document);
+    {
+        // The systems hold their measures for good: what follows moves
+        // measures and notes, and changes no measure's header.
+        const MeasureHeaderWidths::Held headers;
+        const DocumentFontSymbolRel::Held symbols;
+        ShareSystemsByRoom();
+        // The places the notes took before the measures were dealt to their
+        // systems were thousandths of other widths, after other headers: they
+        // are found again in the measures as they now stand.
+        RespaceMeasureRange(_document, _port, nullptr, 1, _measureList.front()->GetNumber(),
+                            _measureList.back()->GetNumber());
+        // Where voices share a staff, their rests make way for each other's
+        // notes, standing as they now do in their measures.
+        SharedStaffVoices::PlaceRests(_port, _document);
+    }
     _window->SetPage(Children<DocumentPageRel>(_document).Next());
 }
 
@@ -836,6 +842,7 @@ void ImportMidi::LayOutSystems() {
 }
 
 bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
+    const MeasureHeaderWidths::Held headers;
     int64_t needed = 0;
     int64_t given = 0;
     for (Measure* measure : Children<SystemMeasureRel>(system)) {
@@ -847,7 +854,9 @@ bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
 
 std::vector<int16_t> ImportMidi::MeasuresThatFit() const {
     // The measures in order, each with the width it needs where it stands,
-    // and the width each system shares out to its measures.
+    // and the width each system shares out to its measures. Measuring them
+    // changes no header.
+    const MeasureHeaderWidths::Held headers;
     std::vector<int64_t> needs;
     std::vector<int64_t> widths;
     // The most a system takes: three, or more where a lone last measure
