@@ -10,6 +10,7 @@
 #include "edit/delete/RestDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkHairpin.h"
@@ -38,16 +39,57 @@
 #include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/coordinates/GenericNoteCrd.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/OttavaMarkOttavaRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
 namespace {
 
 GraphicObjectEraser gGraphicObjectEraser = nullptr;
+
+// The chords and rests of the measure staff's voices.
+size_t VoiceSymbolCount(MeasureStaff* measureStaff) {
+    size_t count = 0;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for ([[maybe_unused]] VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
+            ++count;
+    return count;
+}
+
+// Counts the chords and rests of a symbol's measure staff before an erasure
+// and, when the erasure took one out, so that the later ones of its voice
+// now sound earlier, lays the measure out by time again where the document
+// spaces automatically, as "Effacer" does, and draws the window afresh.
+class RetimedByErasure {
+public:
+    explicit RetimedByErasure(VoiceSymbol* symbol) {
+        Voice* voice = VoiceVoiceSymbolRel::par(symbol);
+        _measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+        _count = _measureStaff ? VoiceSymbolCount(_measureStaff) : 0;
+    }
+    void Respace(GraphicPort* port, WindowZuna* window, Document* document) const {
+        if (!_measureStaff || VoiceSymbolCount(_measureStaff) >= _count) return;
+        Measure* measure = MeasureMeasureStaffRel::GetMeasure(_measureStaff);
+        if (measure && RespaceRetimedMeasures(document, port, window->GetSheet(), {measure}))
+            window->Redraw();
+    }
+
+private:
+    MeasureStaff* _measureStaff = nullptr;
+    size_t _count = 0;
+};
 
 MeasureStaffCrd MarkCoordinate(const SystemCrd& crd) {
     return MeasureStaffCrd(crd.document, nullptr, crd.GetPage(), crd.GetSystem(), nullptr, nullptr, nullptr);
@@ -76,13 +118,17 @@ void EraseVoiceSymbolAttribute(WindowSheet* sheet, Document* document, VoiceSymb
 }
 
 // False when no head of the chord lies at the height.
-bool EraseChordNote(GraphicPort* port, WindowSheet* sheet, Document* document, ChordSymbol* chordSymbol,
+bool EraseChordNote(GraphicPort* port, WindowZuna* window, Document* document, ChordSymbol* chordSymbol,
                     int32_t y, int16_t voice, bool allVoices) {
     GenericNoteCrd crd(document, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr);
     if (!FindChordNoteAt(chordSymbol, y, crd)) return false;
-    if (auto* note = dynamic_cast<Note*>(crd.GetGenericNote()))
-        DeleteNote(port, sheet, document, note, voice, allVoices);
+    if (auto* note = dynamic_cast<Note*>(crd.GetGenericNote())) {
+        Chords* chord = ChordNoteRel::GetChord(note);
+        const RetimedByErasure retimed(chord ? AsVoiceSymbol(chord) : nullptr);
+        DeleteNote(port, window->GetSheet(), document, note, voice, allVoices);
+        retimed.Respace(port, window, document);
+    }
     return true;
 }
 
@@ -142,14 +188,17 @@ void EraseAtPoint(GraphicPort* port, WindowZuna* window, const SystemCrd& crd, i
         return EraseVoiceSymbolAttribute(sheet, document, attribute);
     if (auto* symbol = dynamic_cast<SimboliVari*>(hit)) return DeleteSimboliVari(sheet, document, symbol);
     if (auto* arpeggio = dynamic_cast<Arpeggio*>(hit)) return DeleteArpeggio(sheet, document, arpeggio);
-    if (auto* rest = dynamic_cast<Pause*>(hit))
-        return DeleteVoiceSymbol(port, sheet, document, rest, voice, allVoices);
+    if (auto* rest = dynamic_cast<Pause*>(hit)) {
+        const RetimedByErasure retimed(AsVoiceSymbol(rest));
+        DeleteVoiceSymbol(port, sheet, document, rest, voice, allVoices);
+        return retimed.Respace(port, window, document);
+    }
     if (auto* coda = dynamic_cast<Coda*>(hit)) return DeleteCoda(sheet, coda);
     if (EraseSpannerMark(port, sheet, document, crd, hit, x, y)) return;
     if (auto* text = dynamic_cast<MeasureStaffText*>(hit)) return DeleteMeasureStaffText(sheet, text);
     if (auto* text = dynamic_cast<PageText*>(hit)) return DeletePageText(sheet, document, text);
     if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(hit)) {
-        if (EraseChordNote(port, sheet, document, chordSymbol, y, voice, allVoices)) return;
+        if (EraseChordNote(port, window, document, chordSymbol, y, voice, allVoices)) return;
         // Off the chord's heads: a slur that passes there (under the chord's
         // stem or beam) is taken.
         if (Slur* slur = FindSlurAt(port, sheet, crd, x, y)) DeleteSlur(sheet, slur);

@@ -14,7 +14,10 @@ class WindowZuna;
 // only the anchor or the chord symbol touched); rests and notes go only when
 // they are in the given voice or all voices are shown. Accidentals, line-start
 // clefs, beams, stems, handles and any other kind are left alone, and so is
-// everything when the confirmation fails. The caller has opened the edit step
+// everything when the confirmation fails. A chord or rest taken out of its
+// voice makes the later ones sound earlier: where the document spaces
+// automatically, the measure is laid out by time again and the window drawn
+// afresh, as after "Effacer". The caller has opened the edit step
 // and cleared the edit range, and closes the step and updates the window
 // afterwards, so one click is one undo step.
 //

@@ -1,6 +1,7 @@
 // The commands that change when the chords after the marked ones sound, run
 // on the first right-hand chords of a piano's measure of four quarters over
-// two halves: with automatic spacing the measure is laid out by time again,
+// two halves, and the eraser clicked on the first one's head: with automatic
+// spacing the measure is laid out by time again,
 // so that the page reads back as the score sounds and the window shows what
 // a full redraw shows, after Undo and Redo too; without it the chords keep
 // their places.
@@ -8,6 +9,7 @@
 #include "HandsScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "NoteHeadClicks.h"
 #include "RepaintCheck.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
@@ -19,6 +21,7 @@
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Note.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
@@ -26,6 +29,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -95,7 +99,7 @@ protected:
 
 struct RetimingCase {
     std::string name;
-    size_t marked; // the right hand's first chords marked
+    size_t marked; // the right hand's first chords marked, none for a click
     std::function<void()> command;
     // What the command did to the right hand's chords.
     std::function<bool(const std::vector<Chords*>&)> done;
@@ -120,6 +124,15 @@ TEST_F(RetimedMeasuresSpacingTest, TheCommandsLayTheirMeasuresOutByTimeOnlyWithA
          [](const std::vector<Chords*>& chords) {
              return chords.size() == 4 && InTuplet(chords[0]) && InTuplet(chords[2]) && !InTuplet(chords[3]);
          }},
+        {"eraser", 0,
+         [this] {
+             ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+             auto* note = dynamic_cast<Note*>(Children<ChordNoteRel>(RightHand().front()).Next());
+             ASSERT_NE(note, nullptr);
+             ClickNoteHead(view, note);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+         },
+         [](const std::vector<Chords*>& chords) { return chords.size() == 3; }},
     };
     for (const RetimingCase& c : cases)
         for (const bool automatic : {true, false}) {
@@ -138,7 +151,7 @@ TEST_F(RetimedMeasuresSpacingTest, TheCommandsLayTheirMeasuresOutByTimeOnlyWithA
             ExpectEditRepaintsAll(
                 view, "retimed-" + name,
                 [&] {
-                    MarkFirstChords(c.marked);
+                    if (c.marked > 0) MarkFirstChords(c.marked);
                     c.command();
                 },
                 [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
