@@ -6,7 +6,9 @@
 // program through the MIDI input thread (the pipe that ZUNA_DEBUG_MIDI_INPUT
 // names stands for the sequencer), keys typed into the score view, the
 // tool bar's boxes chosen, and the idle passes run in between, as the
-// program's event loop runs them.
+// program's event loop runs them. The steps it shares with the recordings of
+// the command sweep are those of ScriptedRecording.h.
+#include "ScriptedRecording.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
@@ -57,7 +59,6 @@
 #include <QToolButton>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,24 +67,17 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace recording_shell {
 
-constexpr uint8_t kNoteOn = 0x90;
-constexpr uint8_t kNoteOff = 0x80;
+using scripted::kCaptureBound;
+using scripted::kMessageBound;
+using scripted::kNoteOff;
+using scripted::kNoteOn;
+using scripted::kRealTimeMode;
+using scripted::kStepMode;
 constexpr uint8_t kVelocity = 80;
-constexpr int16_t kStepMode = 1;
-constexpr int16_t kRealTimeMode = 0;
-// How long a message may take through the input thread, and a recording to
-// reach its start point, before the run is counted as stuck.
-constexpr auto kMessageBound = std::chrono::seconds(10);
-constexpr auto kCaptureBound = std::chrono::seconds(30);
-constexpr auto kIdlePause = std::chrono::milliseconds(2);
-// How long a key is held in a real-time recording: an eighth at the
-// minuet's tempo, so that it is written as a note.
-constexpr auto kHeld = std::chrono::milliseconds(250);
 
 inline void CollectMenu(const std::vector<ui::MenuItem>& items, std::set<int>& commands) {
     for (const ui::MenuItem& item : items) {
@@ -198,14 +192,7 @@ protected:
         ShowTransport();
         TransportBar* bar = frame->Transport();
         ASSERT_NE(bar, nullptr);
-        const std::pair<TransportBar::Box, int> range[] = {
-            {TransportBar::kEndMeasure, endMeasure},     {TransportBar::kEndBeat, endBeat},
-            {TransportBar::kStartMeasure, startMeasure}, {TransportBar::kStartBeat, startBeat},
-            {TransportBar::kEndMeasure, endMeasure},     {TransportBar::kEndBeat, endBeat}};
-        for (const auto& [box, value] : range) {
-            bar->Edit(box)->setText(QString::number(value));
-            bar->Validate(box, true);
-        }
+        scripted::TypeRange(*bar, startMeasure, startBeat, endMeasure, endBeat);
     }
     // The last measure of a page, by number.
     int LastMeasureOfPage(int page) {
@@ -232,13 +219,7 @@ protected:
     }
     // Idle passes until the condition holds; false when it does not within the bound.
     bool IdleUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
-        const auto limit = std::chrono::steady_clock::now() + bound;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            app->OnIdle(0);
-            std::this_thread::sleep_for(recording_shell::kIdlePause);
-        }
-        return true;
+        return scripted::IdleUntil(*app, condition, bound);
     }
     // A real-time recording: idle passes while the score plays up to the record start.
     bool IdleUntilCapturing() {
@@ -247,35 +228,11 @@ protected:
                RecordCapture::Capturing();
     }
 
-    // One message through the pipe: the input thread reads it and queues it;
-    // then the idle passes take it. False when the program took none (no
-    // recording, or a real-time recording that does not capture).
+    // One message through the pipe (scripted::Send). False when the program
+    // took none (no recording, or a real-time recording that does not capture).
     bool Send(uint8_t status, uint8_t key, uint8_t velocity = recording_shell::kVelocity) {
-        if (!RecordCommands::Running() || !WinMidiPort::Exists()) return false;
         if (GetPrefStepRecording() != recording_shell::kStepMode && !RecordCapture::Capturing()) return false;
-        const uint8_t bytes[3] = {status, key, velocity};
-        if (write(keyboard, bytes, sizeof bytes) != ssize_t(sizeof bytes)) return false;
-        const auto limit = std::chrono::steady_clock::now() + recording_shell::kMessageBound;
-        // The thread has read the bytes and the message stands in the queue.
-        for (;;) {
-            int unread = 0;
-            ioctl(keyboard, FIONREAD, &unread);
-            if (unread == 0 && WinMidiPort::Exists() && !WinMidiPort::Instance()->IsInputEmpty()) break;
-            if (unread == 0 && RecordCapture::Stopped()) return false;
-            if (std::chrono::steady_clock::now() > limit) {
-                Drain();
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return IdleUntil([] { return !WinMidiPort::Exists() || WinMidiPort::Instance()->IsInputEmpty(); },
-                         std::chrono::duration_cast<std::chrono::seconds>(recording_shell::kMessageBound));
-    }
-    // Bytes the input thread has not read are dropped.
-    void Drain() {
-        uint8_t bytes[64];
-        while (read(keyboard, bytes, sizeof bytes) > 0) {
-        }
+        return scripted::Send(*app, keyboard, status, key, velocity);
     }
     // A chord played: every key down, then every key up. In real time the
     // keys are held for an eighth.
@@ -289,13 +246,7 @@ protected:
             taken &= Send(recording_shell::kNoteOff, key, 0);
         return taken;
     }
-    void HoldKeys() {
-        const auto until = std::chrono::steady_clock::now() + recording_shell::kHeld;
-        while (std::chrono::steady_clock::now() < until) {
-            Idle();
-            std::this_thread::sleep_for(recording_shell::kIdlePause);
-        }
-    }
+    void HoldKeys() { scripted::Hold(*app); }
 
     // A character typed in the score view (digits choose the note value, "r"
     // swaps note and rest, "s", "f", "n" the accidentals, "a", "e", "p" the

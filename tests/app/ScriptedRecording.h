@@ -6,7 +6,9 @@
 // keyboard that reaches the program through its MIDI input thread (the pipe
 // that ZUNA_DEBUG_MIDI_INPUT names stands for the sequencer), each key at a
 // velocity of its own, then the stop button. What was played is handed back,
-// key by key, for the velocity check (VelocityLedger.h).
+// key by key, for the velocity check (VelocityLedger.h). The steps a
+// musician takes (the range typed, a key sent through the pipe, idle passes
+// until the program took it) are the recording fixture's too (RecordingShell.h).
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
@@ -21,10 +23,12 @@
 #include "midi/ZunaInput.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "platform/mm/SynthOutput.h"
+#include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 
 #include <QApplication>
@@ -76,6 +80,63 @@ struct Script {
     std::vector<Chord> chords;
 };
 
+// Idle passes of the app until the condition holds; false when it does not within the bound.
+inline bool IdleUntil(CZunaWinApp& app, const std::function<bool()>& condition, std::chrono::seconds bound) {
+    const auto limit = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        app.OnIdle(0);
+        std::this_thread::sleep_for(kIdlePause);
+    }
+    return true;
+}
+
+// Idle passes while the keys are held in real time.
+inline void Hold(CZunaWinApp& app) {
+    const auto until = std::chrono::steady_clock::now() + kHeld;
+    while (std::chrono::steady_clock::now() < until) {
+        app.OnIdle(0);
+        std::this_thread::sleep_for(kIdlePause);
+    }
+}
+
+// The record range as the user types it into the transport bar: end first,
+// then start, then end again, each box confirmed.
+inline void TypeRange(TransportBar& bar, int startMeasure, int startBeat, int endMeasure, int endBeat) {
+    const std::pair<TransportBar::Box, int> boxes[] = {
+        {TransportBar::kEndMeasure, endMeasure},     {TransportBar::kEndBeat, endBeat},
+        {TransportBar::kStartMeasure, startMeasure}, {TransportBar::kStartBeat, startBeat},
+        {TransportBar::kEndMeasure, endMeasure},     {TransportBar::kEndBeat, endBeat}};
+    for (const auto& [box, value] : boxes) {
+        bar.Edit(box)->setText(QString::number(value));
+        bar.Validate(box, true);
+    }
+}
+
+// One message through the keyboard's pipe: the input thread reads it and
+// queues it, then the idle passes take it. False when the program took none;
+// bytes the thread did not read in time are dropped.
+inline bool Send(CZunaWinApp& app, int pipe, uint8_t status, uint8_t key, uint8_t velocity) {
+    if (!RecordCommands::Running() || !WinMidiPort::Exists()) return false;
+    const uint8_t bytes[3] = {status, key, velocity};
+    if (write(pipe, bytes, sizeof bytes) != ssize_t(sizeof bytes)) return false;
+    const auto limit = std::chrono::steady_clock::now() + kMessageBound;
+    for (;;) {
+        int unread = 0;
+        ioctl(pipe, FIONREAD, &unread);
+        if (unread == 0 && WinMidiPort::Exists() && !WinMidiPort::Instance()->IsInputEmpty()) break;
+        if ((unread == 0 && RecordCapture::Stopped()) || std::chrono::steady_clock::now() > limit) {
+            uint8_t left[64];
+            while (read(pipe, left, sizeof left) > 0) {
+            }
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return IdleUntil(
+        app, [] { return !WinMidiPort::Exists() || WinMidiPort::Instance()->IsInputEmpty(); }, kMessageBound);
+}
+
 // The keyboard's pipe and the sound port the recording task makes, for the
 // life of a test.
 class Keyboard {
@@ -112,7 +173,7 @@ public:
         if (!frame->Transport()) app.ExecuteCommand(kCmdShowTransport);
         TransportBar* bar = frame->Transport();
         if (!bar) return played;
-        TypeRange(*bar, script.firstMeasure, script.lastMeasure, BeatsOf(view, script.lastMeasure));
+        TypeRange(*bar, script.firstMeasure, 1, script.lastMeasure, BeatsOf(view, script.lastMeasure));
         if (script.valueKey) {
             QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(script.valueKey)));
             QApplication::sendEvent(&view, &typed);
@@ -121,18 +182,18 @@ public:
         app.OnIdle(0);
         const bool capturing =
             script.mode == kStepMode ||
-            IdleUntil(
-                app, [] { return RecordCapture::Capturing() || !RecordCommands::Running(); },
-                kCaptureBound) &&
-                RecordCapture::Capturing();
+            (IdleUntil(
+                 app, [] { return RecordCapture::Capturing() || !RecordCommands::Running(); },
+                 kCaptureBound) &&
+             RecordCapture::Capturing());
         if (RecordCommands::Running() && capturing)
             for (const Chord& chord : script.chords) {
                 bool taken = true;
                 for (const auto& [key, velocity] : chord)
-                    taken &= Send(app, kNoteOn, key, velocity);
+                    taken &= Send(app, fd, kNoteOn, key, velocity);
                 if (script.mode == kRealTimeMode) Hold(app);
                 for (const auto& [key, velocity] : chord)
-                    taken &= Send(app, kNoteOff, key, 0);
+                    taken &= Send(app, fd, kNoteOff, key, 0);
                 if (!taken) break;
                 for (const auto& [key, velocity] : chord)
                     played[key] = velocity;
@@ -166,62 +227,6 @@ private:
         for (Measure* measure : DocumentMeasures(view.WindowZuna::GetDocument()))
             if (measure->GetNumber() == number) return measure->GetBeats();
         return 1;
-    }
-
-    // The range as the user types it: end first, then start, then end again,
-    // each box confirmed.
-    static void TypeRange(TransportBar& bar, int first, int last, int lastBeat) {
-        const std::pair<TransportBar::Box, int> boxes[] = {
-            {TransportBar::kEndMeasure, last},    {TransportBar::kEndBeat, lastBeat},
-            {TransportBar::kStartMeasure, first}, {TransportBar::kStartBeat, 1},
-            {TransportBar::kEndMeasure, last},    {TransportBar::kEndBeat, lastBeat}};
-        for (const auto& [box, value] : boxes) {
-            bar.Edit(box)->setText(QString::number(value));
-            bar.Validate(box, true);
-        }
-    }
-
-    static bool IdleUntil(CZunaWinApp& app, const std::function<bool()>& condition,
-                          std::chrono::seconds bound) {
-        const auto limit = std::chrono::steady_clock::now() + bound;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            app.OnIdle(0);
-            std::this_thread::sleep_for(kIdlePause);
-        }
-        return true;
-    }
-
-    static void Hold(CZunaWinApp& app) {
-        const auto until = std::chrono::steady_clock::now() + kHeld;
-        while (std::chrono::steady_clock::now() < until) {
-            app.OnIdle(0);
-            std::this_thread::sleep_for(kIdlePause);
-        }
-    }
-
-    // One message through the pipe: the input thread reads it and queues it,
-    // then the idle passes take it. False when the program took none.
-    bool Send(CZunaWinApp& app, uint8_t status, uint8_t key, uint8_t velocity) {
-        if (!RecordCommands::Running() || !WinMidiPort::Exists()) return false;
-        const uint8_t bytes[3] = {status, key, velocity};
-        if (write(fd, bytes, sizeof bytes) != ssize_t(sizeof bytes)) return false;
-        const auto limit = std::chrono::steady_clock::now() + kMessageBound;
-        for (;;) {
-            int unread = 0;
-            ioctl(fd, FIONREAD, &unread);
-            if (unread == 0 && WinMidiPort::Exists() && !WinMidiPort::Instance()->IsInputEmpty()) break;
-            if ((unread == 0 && RecordCapture::Stopped()) || std::chrono::steady_clock::now() > limit) {
-                uint8_t left[64];
-                while (read(fd, left, sizeof left) > 0) {
-                }
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return IdleUntil(
-            app, [] { return !WinMidiPort::Exists() || WinMidiPort::Instance()->IsInputEmpty(); },
-            kMessageBound);
     }
 
     std::unique_ptr<SynthOutput> synth;
