@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <set>
 #include <utility>
 
@@ -46,6 +47,7 @@ bool MeasureMoments::IsGraceChord(VoiceSymbol* symbol) {
 }
 
 void MeasureMoments::ReadVoice(MeasureStaff* measureStaff, Voice* voice) {
+    const auto first = static_cast<std::ptrdiff_t>(_starts.size());
     double time = 0.0;
     for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
         Start start;
@@ -59,6 +61,13 @@ void MeasureMoments::ReadVoice(MeasureStaff* measureStaff, Voice* voice) {
         if (!start.grace) time += SymbolDuration(symbol);
         _starts.push_back(start);
     }
+    // A whole rest fills its measure only alone in its voice. Among chords
+    // and rests of its own voice it stands at its moment, in the order they
+    // play: in the middle it would stand left of chords that play before it.
+    const auto voiceStarts = _starts.begin() + first;
+    if (std::count_if(voiceStarts, _starts.end(), [](const Start& start) { return !start.grace; }) > 1)
+        for (auto start = voiceStarts; start != _starts.end(); ++start)
+            start->centred = false;
 }
 
 // A whole rest stays in the middle only while no other voice of its staff

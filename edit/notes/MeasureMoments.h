@@ -15,11 +15,13 @@ class VoiceSymbol;
 // whole notes from the measure's start, each symbol starting where the
 // durations of the symbols before it in its voice end (tuplets and dots
 // counted). Grace chords take no time and start no moment: they lead to the
-// symbol after them. A whole rest stands in the middle of its measure and
-// starts no moment, unless another voice of its staff plays in the measure:
-// then it stands at the measure's first moment, as any rest of that moment
-// does, clear of the other voice's notes. Two starts closer than the
-// rounding that sums of triplets and dotted values carry are one moment.
+// symbol after them. A whole rest alone in its voice stands in the middle of
+// its measure and starts no moment, unless another voice of its staff plays
+// in the measure: then it stands at the measure's first moment, as any rest
+// of that moment does, clear of the other voice's notes. A whole rest among
+// other chords or rests of its voice starts its moment as they do. Two
+// starts closer than the rounding that sums of triplets and dotted values
+// carry are one moment.
 //
 // The layout (MeasureSpacing) places the measure's symbols by these moments,
 // and the marks laid out with them (VoiceRespacing) are carried among them:

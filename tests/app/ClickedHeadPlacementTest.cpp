@@ -4,6 +4,7 @@
 // have. The insertion turns the click into a place in the measure and the
 // drawing turns that place back into a page x; both must subtract the same
 // header.
+#include "EngravedScore.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 
@@ -41,6 +42,9 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,8 +101,10 @@ protected:
     }
     // The device pixel of a page point.
     QPoint Device(int32_t h, int32_t v) { return PageToDevice(view, h, v); }
-    int32_t StepY(int step) {
-        return system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+    // The y of a staff step, on the first staff unless another is named.
+    int32_t StepY(int step, Staff* on = nullptr) {
+        const Staff* of = on ? on : staff;
+        return system->GetTop() + of->GetBottom() - (step - 1) * of->GetLineSpace() / 2;
     }
     std::vector<Chords*> ChordsOf(MeasureStaff* measureStaff) {
         std::vector<Chords*> chords;
@@ -152,34 +158,59 @@ TEST_P(ClickedHeadPlacementTest, TheHeadOfAClickedNoteStartsAtTheClick) {
 // A note or a rest clicked right of a system's last bar line goes into the
 // last measure, the nearest, and stands inside it: laid out as one clicked
 // before the measure's first chord is, where it kept a place past the
-// measure's end and was drawn off the page, out of the window's sight.
+// measure's end and was drawn off the page, out of the window's sight. In a
+// measure whose staves already hold their beats, it stands right of every
+// chord that plays before it: a whole rest after its voice's quarters was
+// set in the measure's middle, left of the other staff's third quarter.
 TEST_P(ClickedHeadPlacementTest, ANoteOrRestClickedPastTheLastBarStandsInsideTheLastMeasure) {
     constexpr int32_t kMeasureEnd = 1000; // a place in thousandths of the measure's usable width
+    constexpr int kFullMeasure = 3;       // quarters in 3/4
+    constexpr int kStep = 4;              // the space below the middle line
     const PlacementCase c = GetParam();
-    for (const CommandId tool : {kCmdToolQuarterNote, kCmdToolEighthRest}) {
-        SCOPED_TRACE(tool);
-        Open(c.lineSpace, c.zoom);
-        Measure* last = Children<SystemMeasureRel>(system).Previous();
-        MeasureStaff* lastCell = Children<MeasureMeasureStaffRel>(last).Next();
-        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
-        ASSERT_TRUE(PressPaletteButton(palette, tool));
-        const int32_t right = page->GetLeftMargin() + last->GetRight() - system->GetLeft();
-        PressAndRelease(view->viewport(), QPointF(Device(right + 4 * staff->GetLineSpace(), StepY(4))));
-        view->UpdateNow();
-        QCoreApplication::processEvents();
-        std::vector<int32_t> places;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(lastCell))
-            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-                if (auto* rest = dynamic_cast<Pause*>(symbol))
-                    places.push_back(rest->GetOffset().h);
-                else if (auto* chord = dynamic_cast<Chords*>(symbol))
-                    places.push_back(ChordSymbolChordRel::GetChordSymbol(chord)->GetX());
-        ASSERT_EQ(places.size(), 1u);
-        EXPECT_GE(places.front(), 0);
-        EXPECT_LE(places.front(), kMeasureEnd);
-        app->m_pDocTemplate->CloseAllDocuments();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (const CommandId tool : {kCmdToolQuarterNote, kCmdToolEighthRest, kCmdToolWholeRest})
+        for (const int quarters : {0, kFullMeasure}) {
+            SCOPED_TRACE(std::to_string(tool) + " after " + std::to_string(quarters) + " quarters");
+            Open(c.lineSpace, c.zoom);
+            Measure* last = Children<SystemMeasureRel>(system).Previous();
+            std::vector<MeasureStaff*> lastCells;
+            for (MeasureStaff* each : Children<MeasureMeasureStaffRel>(last))
+                lastCells.push_back(each);
+            ASSERT_GE(lastCells.size(), 2u);
+            auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+            // The quarters of the first two staves, clicked in line at the
+            // middles of the measure's thirds.
+            ASSERT_TRUE(PressPaletteButton(palette, kCmdToolQuarterNote));
+            const int32_t left = page->GetLeftMargin() + last->GetLeft() - system->GetLeft();
+            for (int quarter = 0; quarter < quarters; ++quarter)
+                for (size_t each = 0; each < 2; ++each)
+                    PressAndRelease(
+                        view->viewport(),
+                        QPointF(Device(left + last->GetWidth() * (2 * quarter + 1) / (2 * quarters),
+                                       StepY(kStep, lastCells[each]->GetStaff()))));
+            ASSERT_TRUE(PressPaletteButton(palette, tool));
+            const int32_t right = page->GetLeftMargin() + last->GetRight() - system->GetLeft();
+            PressAndRelease(view->viewport(),
+                            QPointF(Device(right + 4 * staff->GetLineSpace(), StepY(kStep))));
+            view->UpdateNow();
+            QCoreApplication::processEvents();
+            // The places of the first staff's voice, in the order it plays them.
+            std::vector<int32_t> places;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(lastCells.front()))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* rest = dynamic_cast<Pause*>(symbol))
+                        places.push_back(rest->GetOffset().h);
+                    else if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        places.push_back(ChordSymbolChordRel::GetChordSymbol(chord)->GetX());
+            ASSERT_EQ(places.size(), size_t(quarters) + 1);
+            EXPECT_GE(places.front(), 0);
+            EXPECT_LE(places.back(), kMeasureEnd);
+            EXPECT_TRUE(std::adjacent_find(places.begin(), places.end(), std::greater_equal<>()) ==
+                        places.end())
+                << "each later symbol of the voice stands right of the one before";
+            EXPECT_EQ(ScoreReadingFaults(*view, ""), std::vector<std::string>{});
+            app->m_pDocTemplate->CloseAllDocuments();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(LineSpaces, ClickedHeadPlacementTest,

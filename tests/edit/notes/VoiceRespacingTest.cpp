@@ -117,7 +117,10 @@ TEST_F(VoiceRespacingTest, AnOverfullVoiceIsSqueezedIntoTheMeasure) {
         EXPECT_EQ(X(chords[i]), 200 * i);
 }
 
-TEST_F(VoiceRespacingTest, AWholeRestIsCentredAndOtherRestsTakeTheRunningPlace) {
+// A whole rest alone in its voice is centred; among other chords and rests
+// of its voice it takes its running place, as the other rests do, so that
+// it stands right of what plays before it.
+TEST_F(VoiceRespacingTest, AWholeRestAloneIsCentredAndRestsAmongChordsTakeTheRunningPlace) {
     measure->SetBeats(3);
     Pause* whole = Rest(1, 10);
     RespaceVoice(&port, VoiceOne());
@@ -126,10 +129,11 @@ TEST_F(VoiceRespacingTest, AWholeRestIsCentredAndOtherRestsTakeTheRunningPlace) 
     Pause* half = Rest(2, 20);
     RespaceVoice(&port, VoiceOne());
     EXPECT_EQ(X(quarter), 0);
-    EXPECT_EQ(whole->GetOffset().h, 500);
-    // The voice runs quarter, half (x 20), whole (x 500): 1.75 wholes squeezed
-    // into 3/4; the half follows the quarter's share.
+    // The voice runs quarter, half (x 20), whole (x 500): 1.75 wholes
+    // squeezed into 3/4; the half follows the quarter's share, the whole
+    // rest the half's after it.
     EXPECT_EQ(half->GetOffset().h, int32_t(1000 * 0.25 / 1.75));
+    EXPECT_EQ(whole->GetOffset().h, int32_t(1000 * 0.25 / 1.75) + int32_t(1000 * 0.5 / 1.75));
 }
 
 struct AccidentalCase {
