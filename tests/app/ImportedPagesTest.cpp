@@ -310,6 +310,25 @@ std::string SystemsAndMeasuresOfPages(Document* document) {
     return text;
 }
 
+// The imports whose layout on their pages is checked: the orchestral file,
+// and dense music of one, two, four and nine staves; the orchestral and the
+// nine-staff ones are those of many staves, one system to a page.
+struct LaidOutImport {
+    const char* name;
+    Bytes bytes;
+    bool manyStaves;
+};
+
+std::vector<LaidOutImport> LaidOutImports() {
+    return {
+        {"orchestre.mid", OrchestralFile(), true},
+        {"seize-une.mid", DenseFile(1, kPlayedSixteenth, 60, 72), false},
+        {"seize-quatre.mid", DenseFile(4, kPlayedSixteenth, 55, 79), false},
+        {"croches-deux.mid", DenseFile(2, kPlayedEighth, 40, 96), false},
+        {"croches-neuf.mid", DenseFile(9, kPlayedEighth, 64, 77), true},
+    };
+}
+
 class ImportedPagesTest : public ShellFixture {
 protected:
     void SetUp() override {
@@ -337,17 +356,7 @@ protected:
 } // namespace
 
 TEST_F(ImportedPagesTest, ImportedSystemsFillTheirPages) {
-    const struct {
-        const char* name;
-        Bytes bytes;
-    } cases[] = {
-        {"orchestre.mid", OrchestralFile()},
-        {"seize-une.mid", DenseFile(1, kPlayedSixteenth, 60, 72)},
-        {"seize-quatre.mid", DenseFile(4, kPlayedSixteenth, 55, 79)},
-        {"croches-deux.mid", DenseFile(2, kPlayedEighth, 40, 96)},
-        {"croches-neuf.mid", DenseFile(9, kPlayedEighth, 64, 77)},
-    };
-    for (const auto& c : cases) {
+    for (const LaidOutImport& c : LaidOutImports()) {
         SCOPED_TRACE(c.name);
         CZunaWinView* view = Imported(c.name, c.bytes);
         ASSERT_NE(view, nullptr);
@@ -371,14 +380,8 @@ TEST_F(ImportedPagesTest, ImportedSystemsFillTheirPages) {
 // need: no system of fewer than three measures has the room for the measure
 // that begins the next one.
 TEST_F(ImportedPagesTest, SystemsAfterTheFirstKeepNoRoomForNamesAndTakeTheMeasuresThatFit) {
-    const struct {
-        const char* name;
-        Bytes bytes;
-    } cases[] = {
-        {"orchestre.mid", OrchestralFile()},
-        {"croches-neuf.mid", DenseFile(9, kPlayedEighth, 64, 77)},
-    };
-    for (const auto& c : cases) {
+    for (const LaidOutImport& c : LaidOutImports()) {
+        if (!c.manyStaves) continue;
         SCOPED_TRACE(c.name);
         CZunaWinView* view = Imported(c.name, c.bytes);
         ASSERT_NE(view, nullptr);
