@@ -37,12 +37,14 @@ ChordStemLayout::ChordStemLayout(GraphicPort* port, Stem* stem, uint8_t valueCod
     _measureWidth = context.measureWidth;
     _headerWidth = context.headerWidth;
 
+    // The stem's origin is the same for each of its notes: it is found once.
     for (GenericNote* generic : Children<StemNoteRel>(stem)) {
         auto* note = dynamic_cast<Note*>(generic);
         Staff* staff = note && InAVoice(note) ? note->FindStaff() : nullptr;
         if (!staff) continue;
-        _notes.push_back({note, staff, note->GetHeadPosition(port, stem, staff, _measureLeft, true),
-                          note->GetHeadPosition(port, stem, staff, _measureLeft, false)});
+        if (_notes.empty()) _origin = stem->ComputeOrigin(port);
+        _notes.push_back({note, staff, note->GetHeadPosition(port, _origin, stem, staff, _measureLeft, true),
+                          note->GetHeadPosition(port, _origin, stem, staff, _measureLeft, false)});
     }
     if (_notes.empty()) return;
 
@@ -51,9 +53,8 @@ ChordStemLayout::ChordStemLayout(GraphicPort* port, Stem* stem, uint8_t valueCod
     const bool up = stem->IsUp();
     _stemFrom = up ? &_notes.back() : &_notes.front();
     _endStaff = up ? _notes.front().staff : _notes.back().staff;
-    const Point origin = stem->ComputeOrigin(port);
     // The flags hang from the end as drawn.
-    _flagAt = Point{origin.h, stem->DrawnEndY(origin.v + _endStaff->GetTop())};
+    _flagAt = Point{_origin.h, stem->DrawnEndY(_origin.v + _endStaff->GetTop())};
     auto* grace = dynamic_cast<GraceChord*>(ChordNoteRel::GetChord(_notes.back().note));
     _slash = grace && grace->GetSlash() != 0 && !Flags().empty();
 }
@@ -138,6 +139,14 @@ Rect ChordStemLayout::NoteHeadBounds(const Note* note) {
 }
 
 Rect ChordStemLayout::Bounds() {
+    return Extents(false);
+}
+
+Rect ChordStemLayout::InkBounds() {
+    return Extents(true);
+}
+
+Rect ChordStemLayout::Extents(bool inkOnly) {
     Rect bounds = HeadBounds();
     if (_notes.empty()) return bounds;
     for (const PlacedNote& placed : _notes) {
@@ -147,9 +156,11 @@ Rect ChordStemLayout::Bounds() {
         if (!ledger.EmptyRect()) bounds = bounds.RectUnion(ledger);
     }
     if (!NoteValue::HasStem(_valueCode)) return bounds;
-    bounds =
-        bounds.RectUnion(_stem->GetLineBounds(_port, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,
-                                              _endStaff->GetTop(), _measureWidth, _headerWidth));
+    const Rect line = inkOnly ? _stem->GetLineInk(_origin, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,
+                                                  _endStaff->GetTop(), _measureWidth, _headerWidth)
+                              : _stem->GetLineBounds(_origin, _stemFrom->attach.h, _stemFrom->attach.v,
+                                                     _measureLeft, _endStaff->GetTop(), _measureWidth, _headerWidth);
+    bounds = bounds.RectUnion(line);
     for (Flag* flag : Flags())
         bounds = bounds.RectUnion(flag->GetFlagBounds(_port, _flagAt.h, _flagAt.v, _endStaff->GetLineSpace(),
                                                       _measureLeft, _measureWidth, _headerWidth));

@@ -160,9 +160,13 @@ Rect Note::GetLedgerLinesBounds(GraphicPort* port, Staff* staff, int32_t step, i
 }
 
 Point Note::GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t measureLeft, bool drawing) {
+    return GetHeadPosition(port, stem->ComputeOrigin(port), stem, staff, measureLeft, drawing);
+}
+
+Point Note::GetHeadPosition(GraphicPort* port, const Point& origin, Stem* stem, Staff* staff,
+                            int32_t measureLeft, bool drawing) {
     const int32_t h = staff->GetLineSpace() / 2;
     const int32_t s = _step;
-    const Point origin = stem->ComputeOrigin(port);
     Rect r{0, 0, 0, 0};
     if (_head) _head->GetBounds(r, port, staff->GetLineSpace(), kNormalSize);
     // A slope of 0 can only come from a damaged file: it counts as unset.

@@ -92,6 +92,10 @@ public:
     // the point where the stem meets the head. At the stem line unless the
     // stem has a slope; the centre of an ordinary head on its step.
     Point GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t measureLeft, bool drawing);
+    // The same from the stem's origin (Stem::ComputeOrigin), which a caller
+    // placing every note of the stem computes once.
+    Point GetHeadPosition(GraphicPort* port, const Point& stemOrigin, Stem* stem, Staff* staff,
+                          int32_t measureLeft, bool drawing);
 
     bool IsHidden() const { return _hidden != 0; }
     void SetHidden(int32_t hidden) { SetField(this, _hidden, static_cast<uint8_t>((hidden & 0xff) != 0)); }

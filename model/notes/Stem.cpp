@@ -247,9 +247,8 @@ int32_t Stem::GetLineX(GraphicPort* port) {
     return _x + static_cast<int32_t>(std::trunc(right * 1000.0 / usable));
 }
 
-Stem::Line Stem::StemLine(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft,
+Stem::Line Stem::StemLine(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft,
                           int32_t staffTop, int32_t measureWidth, int32_t headerWidth) {
-    const Point origin = ComputeOrigin(port);
     Line line{DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, origin.h), origin.v + staffTop,
               DrawPatch::MeasurePageX(measureLeft, measureWidth, headerWidth, noteX), noteY};
     line.y1 = DrawnEndY(line.y1);
@@ -266,7 +265,8 @@ int32_t Stem::DrawnEndY(int32_t endY) {
 
 void Stem::Draw(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
                 int32_t measureWidth, int32_t headerWidth, bool printing) {
-    const Line line = StemLine(port, noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
+    const Line line =
+        StemLine(ComputeOrigin(port), noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
     auto draw = [&] { port->DrawLine(line.x1, line.y1, line.x2, line.y2); };
     if (IsVisible())
         draw();
@@ -276,9 +276,22 @@ void Stem::Draw(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measure
 
 Rect Stem::GetLineBounds(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft,
                          int32_t staffTop, int32_t measureWidth, int32_t headerWidth) {
-    const Line line = StemLine(port, noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
+    return GetLineBounds(ComputeOrigin(port), noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
+}
+
+Rect Stem::GetLineBounds(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft,
+                         int32_t staffTop, int32_t measureWidth, int32_t headerWidth) {
+    const Line line = StemLine(origin, noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
     return Rect{std::min(line.x1, line.x2) - kLineMargin, std::min(line.y1, line.y2),
                 std::max(line.x1, line.x2) + kLineMargin, std::max(line.y1, line.y2)};
+}
+
+Rect Stem::GetLineInk(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
+                      int32_t measureWidth, int32_t headerWidth) {
+    // A line of no width still inks a column of the page.
+    const Line line = StemLine(origin, noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
+    return Rect{std::min(line.x1, line.x2), std::min(line.y1, line.y2), std::max(line.x1, line.x2) + 1,
+                std::max(line.y1, line.y2)};
 }
 
 void Stem::SetDirection(uint8_t code, GraphicPort* port) {

@@ -123,6 +123,14 @@ public:
     // the line widened by 100 on each side.
     Rect GetLineBounds(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
                        int32_t measureWidth, int32_t headerWidth);
+    // The same from the stem's origin (ComputeOrigin), computed once by a
+    // caller that places the whole stem.
+    Rect GetLineBounds(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft,
+                       int32_t staffTop, int32_t measureWidth, int32_t headerWidth);
+    // The rectangle of the line alone, without the room GetLineBounds keeps
+    // beside it: what the line inks.
+    Rect GetLineInk(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
+                    int32_t measureWidth, int32_t headerWidth);
 
     // The rectangle of the stem for hit tests, selection and its handles, in
     // system coordinates: from the head of the note at the stem's fixed end to
@@ -153,7 +161,7 @@ private:
     struct Line {
         int32_t x1, y1, x2, y2;
     };
-    Line StemLine(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
+    Line StemLine(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
                   int32_t measureWidth, int32_t headerWidth);
     // The right edge of the end note's head and the usable width of the
     // measure at its staff's line space; false when there is no such note.
