@@ -88,7 +88,7 @@ TEST_P(RemovedPageVelocitiesTest, TheChordsARemovedMarkGovernedTakeTheMarkNowInF
                                          [&](DRimuoviPagina& dialog) {
                                              dialog.SetItemInt(DRimuoviPagina::kFromField, GetParam().from);
                                              dialog.SetItemInt(DRimuoviPagina::kToField, GetParam().to);
-                                             dialog.OnOK();
+                                             ClickItem(dialog, ui::kIdOk);
                                          }));
     EXPECT_EQ(MeasureVelocities(), GetParam().kept);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
