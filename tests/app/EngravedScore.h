@@ -34,13 +34,15 @@
 #include <string_view>
 #include <vector>
 
-// The faults of every page of the document, each line led by `label` and the page.
-inline std::vector<std::string> ScoreEngravingFaults(Document* document, const std::string& label) {
+// The faults of every page of the document, each line led by `label` and the
+// page; `placedByHand` the chords and rests the user moved sideways.
+inline std::vector<std::string> ScoreEngravingFaults(Document* document, const std::string& label,
+                                                     const SymbolPlaces& placedByHand = {}) {
     std::vector<std::string> faults;
     int number = 0;
     for (Page* page : Children<DocumentPageRel>(document)) {
         ++number;
-        for (const std::string& fault : EngravingFaults(page))
+        for (const std::string& fault : EngravingFaults(page, placedByHand))
             faults.push_back(label + "page " + std::to_string(number) + ": " + fault);
     }
     return faults;
@@ -77,12 +79,14 @@ inline std::vector<page_reading::DrawnObjects> DrawnPages(CZunaWinView& view) {
     return pages;
 }
 
-// The faults of the score's pages read back, each line led by `label`.
+// The faults of the score's pages read back, each line led by `label`;
+// `placedByHand` the chords and rests the user moved sideways.
 inline std::vector<std::string>
 ScoreReadingFaults(CZunaWinView& view, const std::string& label,
-                   page_reading::PageLayout layout = page_reading::PageLayout::kProgramChosen) {
+                   page_reading::PageLayout layout = page_reading::PageLayout::kProgramChosen,
+                   const SymbolPlaces& placedByHand = {}) {
     std::vector<std::string> faults = page_reading::ReadBackFaults(
-        view.GetPort(), view.WindowZuna::GetDocument(), DrawnPages(view), layout);
+        view.GetPort(), view.WindowZuna::GetDocument(), DrawnPages(view), layout, placedByHand);
     for (std::string& fault : faults)
         fault = label + fault;
     return faults;

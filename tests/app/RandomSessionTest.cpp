@@ -9,7 +9,8 @@
 // marks say, or as the velocity command was asked (VelocityLedger.h), and
 // the score's pages read back as the music it holds (support/PageReading; a
 // page's use is the user's once a command laid the pages out as asked,
-// swept::SetsPageLayout). The recording set up ("Configuration de
+// swept::SetsPageLayout; a chord or rest dragged sideways with the arrow
+// stands where the user put it, SweptSession::NoteDraggedPlace). The recording set up ("Configuration de
 // l'enregistrement") is then played on the keyboard: its notes sound as their
 // keys were struck, the others keep their velocities; a score the session
 // imports sounds at the score's own velocity. A seed's steps are drawn one
@@ -128,8 +129,8 @@ protected:
         std::vector<std::string> faults;
         for (CZunaWinView* view : OpenViews()) {
             Activate(view);
-            for (const std::string& fault :
-                 ScoreEngravingFaults(view->WindowZuna::GetDocument(), Title(view) + ", "))
+            for (const std::string& fault : ScoreEngravingFaults(view->WindowZuna::GetDocument(),
+                                                                 Title(view) + ", ", PlacedByHand(view)))
                 faults.push_back(fault);
         }
         return faults;
@@ -238,12 +239,14 @@ protected:
             const QPointF by(int(Draw(2 * kDragReach)) - kDragReach, int(Draw(2 * kDragReach)) - kDragReach);
             Describe("drag from (" + std::to_string(int(from.x())) + ", " + std::to_string(int(from.y())) +
                      ") by (" + std::to_string(int(by.x())) + ", " + std::to_string(int(by.y())) + ")");
+            const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
             Step([&] {
                 if (SendPress(target, from)) return; // the press ended at once: nothing to drag
                 for (int move = 1; move <= kDragMoves; ++move)
                     SendMouse(target, QEvent::MouseMove, from + by * move / kDragMoves, Qt::LeftButton);
                 SendMouse(target, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
             });
+            if (current && current == CurrentView()) NoteDraggedPlace(current, places);
             break;
         }
         case StepKind::kKey: {

@@ -13,19 +13,25 @@
 #include "model/marks/Endings.h"
 #include "model/marks/MarkEndings.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/EndingsMarkEndingsRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "support/PageReading.h"
@@ -191,6 +197,53 @@ TEST_F(ReadBackTest, TheReadingFindsAMeterNotShown) {
     EXPECT_TRUE(Found(
         faults, "page 1, system 1, measure 2 (number 2), staff 1: shows the meter 3/4, is played in 2/4"))
         << FaultLines(faults);
+}
+
+// The minuet's first measure with the lower staff's quarter (1/2) set at 420,
+// between the upper staff's eighths at 1/4 and 3/8, as a sideways drag sets
+// it: the page reads it out of its column and before a moment it follows,
+// and the page check finds it out of line, unless the user put it there by
+// hand and it still stands where the user put it.
+TEST_F(ReadBackTest, AChordStandingWhereTheUserPlacedItByHandIsLeftOutOfTheColumns) {
+    CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+    ASSERT_NE(view, nullptr);
+    Page* page = Children<DocumentPageRel>(view->WindowZuna::GetDocument()).Next();
+    Measure* first = Children<SystemMeasureRel>(Children<PageSystemRel>(page).Next()).Next();
+    auto cells = Children<MeasureMeasureStaffRel>(first);
+    cells.Next();
+    Voice* lower = Children<MeasureStaffVoiceRel>(cells.Next()).Next();
+    ASSERT_NE(lower, nullptr);
+    VoiceSymbol* quarter = nullptr;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(lower))
+        quarter = symbol;
+    auto* chord = dynamic_cast<Chords*>(quarter);
+    ASSERT_NE(chord, nullptr);
+    Stem* stem = ChordSymbolChordRel::GetChordSymbol(chord)->FirstStem();
+    constexpr int32_t kDraggedTo = 420;
+    stem->SetPlacement(kDraggedTo, stem->GetPlacement().length);
+    const std::string column =
+        "page 1, system 1, measure 1 (number 1): the moment 1/2 stands in more than one column";
+    const std::string order = "page 1, system 1, measure 1 (number 1): the moment 1/2 does not stand a head "
+                              "right of the moment 3/8";
+    const std::string line = "start together (0.5 of a whole into the measure) but do not stand in line";
+    struct Case {
+        const char* name;
+        SymbolPlaces placedByHand;
+        bool read;
+    };
+    const Case cases[] = {
+        {"not placed by hand", {}, true},
+        {"standing where the user placed it", {{quarter, kDraggedTo}}, false},
+        {"placed by hand elsewhere", {{quarter, kDraggedTo + 1}}, true},
+    };
+    for (const Case& each : cases) {
+        const std::vector<std::string> read =
+            ScoreReadingFaults(*view, "", page_reading::PageLayout::kProgramChosen, each.placedByHand);
+        EXPECT_EQ(Found(read, column), each.read) << each.name << FaultLines(read);
+        EXPECT_EQ(Found(read, order), each.read) << each.name << FaultLines(read);
+        const std::vector<std::string> engraved = EngravingFaults(page, each.placedByHand);
+        EXPECT_EQ(Found(engraved, line), each.read) << each.name << FaultLines(engraved);
+    }
 }
 
 TEST_F(ReadBackTest, EveryPartOfTheImportedFixturesReadsAsItsStaff) {

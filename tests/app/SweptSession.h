@@ -15,6 +15,7 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
 #include "app/TaskEstrazione.h"
 #include "app/TaskExport.h"
 #include "app/TaskImport.h"
@@ -315,10 +316,39 @@ protected:
 
     // What the window's pages, read back, show that its score does not say
     // (support/PageReading), but the open faults the project lists; each
-    // fault is led by `label`.
-    static std::vector<std::string> UnlistedReadingFaults(CZunaWinView& view, const std::string& label,
-                                                          page_reading::PageLayout layout) {
-        return NotListedOpen(ScoreReadingFaults(view, label, layout), swept::kSessionReadingOpenFaults);
+    // fault is led by `label`. The chords and rests the user moved sideways
+    // stand where the user put them.
+    std::vector<std::string> UnlistedReadingFaults(CZunaWinView& view, const std::string& label,
+                                                   page_reading::PageLayout layout) const {
+        return NotListedOpen(ScoreReadingFaults(view, label, layout, PlacedByHand(&view)),
+                             swept::kSessionReadingOpenFaults);
+    }
+
+    // A drag with the arrow ran on the window, whose chords and rests stood
+    // at `before` (page_reading::PlacesOf): the one chord or rest it moved
+    // sideways stands where the user put it until it is placed anew. A drag
+    // moves one; a step that moved more laid the measure out, and no place
+    // of it is the user's.
+    void NoteDraggedPlace(CZunaWinView* view, const SymbolPlaces& before) {
+        if (!view || DefaultToolbar::GetCursorMode() != DefaultToolbar::kArrowMode) return;
+        const SymbolPlaces after = page_reading::PlacesOf(view->WindowZuna::GetDocument());
+        std::vector<std::pair<const VoiceSymbol*, int32_t>> moved;
+        for (const auto& [symbol, place] : after)
+            if (const auto was = before.find(symbol); was != before.end() && was->second != place)
+                moved.emplace_back(symbol, place);
+        if (moved.size() != 1) return;
+        for (auto& [window, places] : _placedByHand)
+            if (window == view) {
+                places[moved.front().first] = moved.front().second;
+                return;
+            }
+        _placedByHand.emplace_back(view, SymbolPlaces{moved.front()});
+    }
+    const SymbolPlaces& PlacedByHand(const CZunaWinView* view) const {
+        static const SymbolPlaces kNone;
+        for (const auto& [window, places] : _placedByHand)
+            if (window == view) return places;
+        return kNone;
     }
 
     // The command runs on the current window: after one that lays the
@@ -447,6 +477,7 @@ private:
 
     QPointer<QWidget> _seen;
     std::vector<QPointer<CZunaWinView>> _laidOutByUser;
+    std::vector<std::pair<QPointer<CZunaWinView>, SymbolPlaces>> _placedByHand;
     std::map<QDialog*, int> _confirmed;
     int _files = 0;
     int _opened = 0;

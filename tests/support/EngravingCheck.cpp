@@ -328,10 +328,13 @@ std::string Place(int system, int measure, int staff) {
 
 // What the check gathers from one page.
 struct PageWalk {
-    explicit PageWalk(Page* page) : canvas(page), page(page) {}
+    PageWalk(Page* page, const SymbolPlaces& placedByHand)
+        : canvas(page), page(page), placedByHand(placedByHand) {}
 
     Canvas canvas;
     Page* page;
+    const SymbolPlaces& placedByHand;
+    std::set<const void*> handPlaced;        // the chord symbols and rests that draw them
     std::vector<std::vector<Piece>> systems; // the pieces of each system
     std::vector<std::string> faults;
     std::map<Chords*, Timing> chordTimings;
@@ -511,6 +514,9 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
             const Piece& a = pieces[i];
             const Piece& b = pieces[j];
             if (a.owner == b.owner && !InsideOneChordApart(a.kind, b.kind)) continue;
+            if (IsMusic(a.kind) && IsMusic(b.kind) &&
+                (handPlaced.count(a.owner) || handPlaced.count(b.owner)))
+                continue;
             if (!a.ink.box.intersects(b.ink.box)) continue;
             if (!IsMusic(a.kind) && !IsMusic(b.kind)) continue;
             if (a.kind == Kind::Stem && b.kind == Kind::Stem) continue;
@@ -609,17 +615,21 @@ void PageWalk::WalkMeasure(int systemNumber, int measureNumber, Measure* measure
                     timing.grace = dynamic_cast<GraceChord*>(chord) != nullptr;
                     chordTimings[chord] = timing;
                     if (ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord)) {
-                        if (!timing.grace)
+                        const bool byHand = StandsAsPlacedByHand(placedByHand, symbol, holder->GetX());
+                        if (byHand) handPlaced.insert(holder);
+                        if (!timing.grace && !byHand)
                             places[MomentKey(moment)][staffNumber].emplace_back(holder->GetX(),
                                                                                 "chord " + at);
                         symbols.emplace_back(symbol, at + " @" + std::to_string(holder->GetX()));
                     }
                 } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
                     timing.measureRest = count == 1;
+                    const bool byHand = StandsAsPlacedByHand(placedByHand, symbol, rest->GetOffset().h);
+                    if (byHand) handPlaced.insert(rest);
                     if (!rest->IsHidden()) {
                         AddObject(rest, Kind::Rest, rest, at + " @" + std::to_string(rest->GetOffset().h),
                                   timing, pieces);
-                        if (!timing.measureRest)
+                        if (!timing.measureRest && !byHand)
                             places[MomentKey(moment)][staffNumber].emplace_back(rest->GetOffset().h,
                                                                                 "rest " + at);
                     }
@@ -687,8 +697,8 @@ void PageWalk::Walk() {
 
 } // namespace
 
-std::vector<std::string> EngravingFaults(Page* page) {
-    PageWalk walk(page);
+std::vector<std::string> EngravingFaults(Page* page, const SymbolPlaces& placedByHand) {
+    PageWalk walk(page, placedByHand);
     walk.Walk();
     return walk.faults;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PagePlaces.h"
+
 #include <string>
 #include <vector>
 
@@ -30,7 +32,11 @@ class Page;
 // - the stem of a note beyond the middle line stops short of it (grace notes
 //   and chords across two staves left out).
 //
+// A chord or rest that stands where the user placed it by hand
+// (`placedByHand`, see SymbolPlaces) is the user's choice: it is left out of
+// the moments in line and of the ink of other chords and rests it meets.
+//
 // Each fault is one line naming the pieces by kind, system, measure and staff
 // ("head 1.2.3 (step 4)": the third staff of the second measure of the first
 // system). Empty when the page is engraved as it should be.
-std::vector<std::string> EngravingFaults(Page* page);
+std::vector<std::string> EngravingFaults(Page* page, const SymbolPlaces& placedByHand = {});

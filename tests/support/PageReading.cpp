@@ -113,6 +113,21 @@ int BarsOf(Measure* measure) {
     return rest ? std::max(1, int(rest->GetMeasureCount())) : 1;
 }
 
+// Where a chord or rest stands: its stem's or its offset's place; false for
+// a voice symbol that is neither, or a chord without its drawn symbol.
+bool StoredPlace(VoiceSymbol* symbol, int32_t& place) {
+    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+        ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord);
+        place = holder ? holder->GetX() : 0;
+        return holder != nullptr;
+    }
+    if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+        place = rest->GetOffset().h;
+        return true;
+    }
+    return false;
+}
+
 // The onsets and lengths of a bar's chords, in time order, as text ("0+1/4 1/4+1/4 ").
 using Rhythm = std::vector<std::pair<long long, long long>>;
 std::string RhythmText(Rhythm rhythm) {
@@ -171,8 +186,9 @@ struct EndingBars {
 
 class Reader {
 public:
-    Reader(GraphicPort* port, Document* document, const std::vector<DrawnObjects>& drawn)
-        : _port(port), _document(document), _drawn(drawn) {}
+    Reader(GraphicPort* port, Document* document, const std::vector<DrawnObjects>& drawn,
+           const SymbolPlaces* placedByHand = nullptr)
+        : _port(port), _document(document), _drawn(drawn), _placedByHand(placedByHand) {}
 
     void Read(PageLayout layout = PageLayout::kProgramChosen);
 
@@ -191,12 +207,15 @@ private:
                     const std::string& at);
     void ReadEndings(Page* page, const DrawnObjects& drawn);
     void CheckPageUse();
+    // Whether the item stands where the user put it by hand.
+    bool PlacedByHand(const Item& item) const;
     // The vertical extent of what each system of the page draws.
     std::vector<std::pair<int32_t, int32_t>> SystemExtents(Page* page, const DrawnObjects& drawn);
 
     GraphicPort* _port;
     Document* _document;
     const std::vector<DrawnObjects>& _drawn;
+    const SymbolPlaces* _placedByHand;
     std::map<Measure*, Where> _where;
     std::map<Measure*, std::pair<int, int>> _bars; // first bar and count
     std::map<DocStaff*, StaffState> _states;
@@ -229,14 +248,13 @@ std::vector<Item> Reader::ItemsOf(Voice* voice, const DrawnObjects& drawn) {
         Item item;
         item.symbol = symbol;
         item.voice = voice;
+        StoredPlace(symbol, item.place);
         if (auto* chord = dynamic_cast<Chords*>(symbol)) {
             item.holder = ChordSymbolChordRel::GetChordSymbol(chord);
-            item.place = item.holder ? item.holder->GetX() : 0;
             item.grace = dynamic_cast<GraceChord*>(chord) != nullptr;
             item.shown = drawn.Holds(item.holder);
         } else if (auto* rest = dynamic_cast<Pause*>(symbol)) {
             item.rest = rest;
-            item.place = rest->GetOffset().h;
             item.shown = !rest->IsHidden() && drawn.Holds(rest);
         } else {
             continue;
@@ -289,6 +307,10 @@ void Reader::ReadVoice(std::vector<Item>& items, const std::string& at) {
             return;
         }
     }
+}
+
+bool Reader::PlacedByHand(const Item& item) const {
+    return _placedByHand && StandsAsPlacedByHand(*_placedByHand, item.symbol, item.place);
 }
 
 // The moments of the measure, over all its staves, in columns left to right.
@@ -468,7 +490,7 @@ void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const Dra
             // A rest alone in its voice fills the measure and stands in its middle.
             const bool restAlone = TimedCount(items) == 1;
             for (const Item& item : items) {
-                if (!(item.rest && restAlone)) all.push_back(item);
+                if (!(item.rest && restAlone) && !PlacedByHand(item)) all.push_back(item);
                 if (!item.holder || item.grace) continue;
                 rhythm.emplace_back(MomentKey(item.readAt), MomentKey(item.length));
                 if (multiRest)
@@ -635,9 +657,22 @@ DocStaff* NthStaff(Document* document, int staff) {
 
 } // namespace
 
+SymbolPlaces PlacesOf(Document* document) {
+    SymbolPlaces places;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                            if (int32_t place = 0; StoredPlace(symbol, place)) places[symbol] = place;
+    return places;
+}
+
 std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
-                                        const std::vector<DrawnObjects>& drawn, PageLayout layout) {
-    Reader reader(port, document, drawn);
+                                        const std::vector<DrawnObjects>& drawn, PageLayout layout,
+                                        const SymbolPlaces& placedByHand) {
+    Reader reader(port, document, drawn, &placedByHand);
     reader.Read(layout);
     return reader.faults;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "port/Rect.h"
+#include "support/PagePlaces.h"
 
 #include <set>
 #include <string>
@@ -20,7 +21,9 @@ class GraphicPort;
 // - in a measure, the chords and rests of one moment, on every staff, stand
 //   in one column (a head's width apart at most: a second set beside its
 //   chord), and each later moment stands right of the one before by at least
-//   a head's width;
+//   a head's width; a chord or rest that stands where the user placed it by
+//   hand (SymbolPlaces) is left out of the columns, while its voice is still
+//   read in order;
 // - a rest of a voice sharing its staff stands on its voice's side of the
 //   other voice's notes (the upper voice's above, the lower's below), and a
 //   rest that fills its measure alone is a whole rest;
@@ -53,9 +56,15 @@ struct DrawnObjects {
 // measures a system, a page added), a page holding little is what was asked.
 enum class PageLayout { kProgramChosen, kUserSet };
 
+// The place of every chord and rest of the document.
+SymbolPlaces PlacesOf(Document* document);
+
+// `placedByHand`: the chords and rests the user moved sideways, each with the
+// place the user gave it.
 std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
                                         const std::vector<DrawnObjects>& drawn,
-                                        PageLayout layout = PageLayout::kProgramChosen);
+                                        PageLayout layout = PageLayout::kProgramChosen,
+                                        const SymbolPlaces& placedByHand = {});
 
 // One bar of one staff, as read off the pages or as the score holds it.
 struct StaffBar {
