@@ -51,6 +51,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
         DropPendingSlurPoints();
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath("symbols.zun");
-        ASSERT_TRUE(WriteBuilderScore(path, 1, 2, 2, [](ScoreBuilder& score) {
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 3, 2, [](ScoreBuilder& score) {
             Surface surface(64, 64);
             WinPort port(nullptr, 1500, 1500, 72, 72);
             port._zoomRatio = 100;
@@ -157,6 +158,27 @@ protected:
         ASSERT_GE(at.x(), 0);
         PressAndRelease(view->viewport(), QPointF(at));
     }
+    // The systems of the page, top to bottom.
+    std::vector<System*> Systems() {
+        std::vector<System*> systems;
+        for (System* each : Children<PageSystemRel>(view->GetPage()))
+            systems.push_back(each);
+        return systems;
+    }
+    // The slur whose mark the first staff of the measure holds; null when none.
+    static Slur* SlurMarkedIn(Measure* at) {
+        MarkSlur* mark = nullptr;
+        for (StaffMeasureSymbol* symbol :
+             Children<MeasureStaffMeasStaffSymRel>(Children<MeasureMeasureStaffRel>(at).Next()))
+            if (auto* each = dynamic_cast<MarkSlur*>(symbol)) mark = each;
+        return mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+    }
+    // Where a part of a curve coming from the system before may begin in the
+    // system: after the clef and key that open its first measure.
+    int32_t HeaderEnd(System* in, Measure* first) {
+        const int32_t header = MeasureHeaderWidth(view->GetPort(), first, score_staff()->GetLineSpace());
+        return curve_ink::OnPage(first->GetLeft() + header - gPageLayout.meterNoteGap, in, view->GetPage());
+    }
 
     QTemporaryDir folder;
     QString path;
@@ -236,9 +258,7 @@ TEST_F(NoteSymbolPaletteClickTest, TheSlurToolMakesASlurFromFourClicksOnTheStaff
 }
 
 TEST_F(NoteSymbolPaletteClickTest, ASlurClickedOverASystemBreakShowsTwoWholeHalves) {
-    std::vector<System*> systems;
-    for (System* each : Children<PageSystemRel>(view->GetPage()))
-        systems.push_back(each);
+    const std::vector<System*> systems = Systems();
     ASSERT_GE(systems.size(), 2u);
     Measure* ends[2] = {nullptr, Children<SystemMeasureRel>(systems[1]).Next()}; // either side of the break
     for (Measure* each : Children<SystemMeasureRel>(systems[0]))
@@ -249,21 +269,14 @@ TEST_F(NoteSymbolPaletteClickTest, ASlurClickedOverASystemBreakShowsTwoWholeHalv
     ClickAt(OnStaffOf(systems[0], ends[0], 800, -1));
     ClickAt(OnStaffOf(systems[1], ends[1], 200, -1));
     ClickAt(OnStaffOf(systems[1], ends[1], 700, 2));
-    MarkSlur* mark = nullptr;
-    for (StaffMeasureSymbol* symbol :
-         Children<MeasureStaffMeasStaffSymRel>(Children<MeasureMeasureStaffRel>(ends[0]).Next()))
-        if (auto* each = dynamic_cast<MarkSlur*>(symbol)) mark = each;
-    ASSERT_NE(mark, nullptr);
-    Slur* slur = SlurMarkSlurRel::GetSlur(mark);
+    Slur* slur = SlurMarkedIn(ends[0]);
     ASSERT_NE(slur, nullptr);
     Page* page = view->GetPage();
     RectList pieces;
     slur->AddBoundsToRegion(view->GetPort(), page, pieces, nullptr);
     ASSERT_EQ(pieces.size(), 2u);
-    const int32_t header = MeasureHeaderWidth(view->GetPort(), ends[1], score_staff()->GetLineSpace());
     const int32_t staffEnd = curve_ink::OnPage(ends[0]->GetRight(), systems[0], page);
-    const int32_t headerEnd =
-        curve_ink::OnPage(ends[1]->GetLeft() + header - gPageLayout.meterNoteGap, systems[1], page);
+    const int32_t headerEnd = HeaderEnd(systems[1], ends[1]);
     for (const bool printing : {false, true}) {
         SCOPED_TRACE(printing ? "printed" : "on screen");
         curve_ink::PieceInk halves[2];
@@ -279,6 +292,58 @@ TEST_F(NoteSymbolPaletteClickTest, ASlurClickedOverASystemBreakShowsTwoWholeHalv
         EXPECT_LE(halves[1].right, curve_ink::ToPixels(pieces[1].right));
     }
     EXPECT_TRUE(SamePixels(ShownPage(view), FullyRedrawnPage(view), "slur-over-a-system-break"));
+}
+
+// A slur from the end of the first system to the start of the third: the
+// system between shows a whole arch of its own, from after its clef and key
+// to its staff's end, arched as the user's points arch the whole.
+TEST_F(NoteSymbolPaletteClickTest, ASlurClickedOverTwoSystemBreaksShowsAWholeArchInTheSystemBetween) {
+    const std::vector<System*> systems = Systems();
+    ASSERT_EQ(systems.size(), 3u);
+    std::vector<Measure*> measures[3];
+    for (size_t i = 0; i < systems.size(); ++i)
+        for (Measure* each : Children<SystemMeasureRel>(systems[i]))
+            measures[i].push_back(each);
+    // Ends on the third line, inner points a line space above the staff in the system between.
+    Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
+    ClickAt(OnStaffOf(systems[0], measures[0].back(), 300, 2));
+    ClickAt(OnStaffOf(systems[1], measures[1].front(), 500, -1));
+    ClickAt(OnStaffOf(systems[1], measures[1].back(), 500, -1));
+    ClickAt(OnStaffOf(systems[2], measures[2].front(), 700, 2));
+    Slur* slur = SlurMarkedIn(measures[0].back());
+    ASSERT_NE(slur, nullptr);
+    Page* page = view->GetPage();
+    RectList pieces;
+    slur->AddBoundsToRegion(view->GetPort(), page, pieces, nullptr);
+    ASSERT_EQ(pieces.size(), 3u);
+    // The arch of the system between ends within a pixel or two of where it is meant to.
+    constexpr int kStaffEndSlack = 2;
+    const int32_t middleStart = HeaderEnd(systems[1], measures[1].front());
+    const int32_t middleEnd = curve_ink::OnPage(measures[1].back()->GetRight(), systems[1], page);
+    // The arch of the system between comes back at both sides to the height of the slur's ends, the third
+    // line.
+    Staff* staff = score_staff();
+    const int endsHeight =
+        curve_ink::ToPixels(systems[1]->GetTop() + staff->GetTop() + 2 * staff->GetLineSpace());
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printed" : "on screen");
+        curve_ink::PieceInk parts[3];
+        for (size_t part = 0; part < pieces.size(); ++part) {
+            parts[part] = curve_ink::DrawnInk([&](GraphicPort* port) { slur->Draw(port, page, printing); },
+                                              pieces[part]);
+            ASSERT_GE(parts[part].right, 0) << "no ink in part " << part;
+            EXPECT_TRUE(parts[part].WholeArch()) << part;
+            EXPECT_LT(parts[part].farthest, parts[part].leftHeight) << "arched up as clicked, part " << part;
+        }
+        EXPECT_GE(parts[1].left, curve_ink::ToPixels(middleStart)) << "clear of the clef and key";
+        EXPECT_LE(parts[1].left, curve_ink::ToPixels(middleStart) + kStaffEndSlack)
+            << "from right after them";
+        EXPECT_LE(parts[1].right, curve_ink::ToPixels(middleEnd));
+        EXPECT_GE(parts[1].right, curve_ink::ToPixels(middleEnd) - kStaffEndSlack) << "to the staff's end";
+        EXPECT_NEAR(parts[1].leftHeight, endsHeight, kStaffEndSlack) << "a whole arch, not the top of one";
+        EXPECT_NEAR(parts[1].rightHeight, endsHeight, kStaffEndSlack);
+    }
+    EXPECT_TRUE(SamePixels(ShownPage(view), FullyRedrawnPage(view), "slur-over-two-system-breaks"));
 }
 
 TEST_F(NoteSymbolPaletteClickTest, TheArticulationCommandTogglesTheSelectedNotesThroughThePaletteOperation) {
