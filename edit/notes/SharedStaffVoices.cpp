@@ -43,7 +43,7 @@ constexpr int kFarthestLineSpaces = 12;
 constexpr int32_t kAirThousandths = 600;
 // Moments are compared in millionths of a whole note.
 constexpr double kMomentScaleInSharedStaffVoices = 1e6;
-// The voices in use of a measure whose stems are turned apart.
+// The fewest voices in use of a measure whose stems are turned apart.
 constexpr int kTurnedVoices = 2;
 // Voices without notes rank below every voice with notes, the higher numbered lower.
 constexpr double kNoNotesHeight = -1e6;
@@ -205,24 +205,28 @@ void SharedStaffVoices::TurnStems(GraphicPort* port, Document* document) {
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         const std::map<uint16_t, double> heights = VoiceHeights(docStaff);
         for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
-            // The highest voice in use of the measure.
+            // The lowest voice in use of the measure; of two alike, the higher numbered.
             int inUse = 0;
-            uint16_t highest = 0;
+            uint16_t lowest = 0;
             for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
                 if (voice->IsEmpty()) continue;
                 const uint16_t number = voice->GetNumber();
-                if (inUse++ == 0 || HeightOf(heights, number) > HeightOf(heights, highest) ||
-                    (HeightOf(heights, number) == HeightOf(heights, highest) && number < highest))
-                    highest = number;
+                if (inUse++ == 0 || HeightOf(heights, number) < HeightOf(heights, lowest) ||
+                    (HeightOf(heights, number) == HeightOf(heights, lowest) && number > lowest))
+                    lowest = number;
             }
-            // Three or more voices keep the stems the voice settings give
-            // them: turned apart, their stems would cross each other's heads
-            // unless their columns stood apart.
-            if (inUse != kTurnedVoices) continue;
+            // The lowest voice's stems point down and every other voice's up:
+            // chords of the upper voices that strike together share one stem
+            // line, as the notes of one chord do, and the lowest voice's chord
+            // stands with its stem on that line where its heads meet theirs.
+            // The stems the voice settings give would run some upper voices'
+            // stems down through the others' heads and push their chords
+            // into columns of their own.
+            if (inUse < kTurnedVoices) continue;
             for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
                 for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
                     if (auto* chord = KindCast<Chords>(symbol))
-                        TurnChordStems(port, chord, voice->GetNumber() == highest);
+                        TurnChordStems(port, chord, voice->GetNumber() != lowest);
         }
     }
 }

@@ -16,10 +16,10 @@ class MeasureStaff;
 // the whole staff; voices without notes count as lower the higher their number.
 class SharedStaffVoices {
 public:
-    // Where a measure of a staff holds two voices, the stems of the higher
-    // voice point up and those of the lower down, each stem that turns with
-    // the length entry gives it and its heads on their sides again. Run before
-    // the chords are beamed; a measure with one voice, or with three or more,
+    // Where a measure of a staff holds two voices or more, the stems of the
+    // lowest voice point down and those of every other voice up, each stem
+    // that turns with the length entry gives it and its heads on their sides
+    // again. Run before the chords are beamed; a measure with one voice
     // keeps its stems.
     static void TurnStems(GraphicPort* port, Document* document);
 

@@ -69,21 +69,33 @@ std::vector<TimedChord> JoinableChords(MeasureStaff* measureStaff) {
     return chords;
 }
 
-bool Together(const TimedChord& a, const TimedChord& b) {
+// Two voices turned apart keep their stems apart; of three or more only the
+// lowest is turned down, and its chords join the others' as one chord does.
+constexpr int kVoicesTurnedApart = 2;
+
+int VoicesInUse(MeasureStaff* measureStaff) {
+    int inUse = 0;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        if (!voice->IsEmpty()) ++inUse;
+    return inUse;
+}
+
+bool Together(const TimedChord& a, const TimedChord& b, bool eitherWay) {
     return VoiceVoiceSymbolRel::par(a.chord) != VoiceVoiceSymbolRel::par(b.chord) && a.start == b.start &&
-           a.length == b.length && a.direction == b.direction;
+           a.length == b.length && (eitherWay || a.direction == b.direction);
 }
 
 } // namespace
 
 int JoinVoiceChordsOfOneMoment(GraphicPort* port, MeasureStaff* measureStaff) {
     std::vector<TimedChord> chords = JoinableChords(measureStaff);
+    const bool eitherWay = VoicesInUse(measureStaff) > kVoicesTurnedApart;
     int joined = 0;
     for (size_t i = 0; i < chords.size(); ++i) {
         if (!chords[i].chord) continue;
         bool grown = false;
         for (size_t j = i + 1; j < chords.size(); ++j) {
-            if (!chords[j].chord || !Together(chords[i], chords[j])) continue;
+            if (!chords[j].chord || !Together(chords[i], chords[j], eitherWay)) continue;
             if (!MergeChordPair(port, nullptr, chords[i].chord, chords[j].chord)) continue;
             chords[j].chord = nullptr;
             grown = true;
