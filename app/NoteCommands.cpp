@@ -242,7 +242,8 @@ void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
             BindMarkedRange(view, range);
             ModifyNoteDuration change(view.GetPort(), view.GetSheet(), document, value, dots);
             change.Apply(range.voice);
-            // The chords of the new values stand where the old ones stood.
+            // The chords still stand where their old values put them: with
+            // automatic spacing their measures are laid out by time again.
             if (!RespaceRetimedMeasures(document, view.GetPort(), view.GetSheet(), change.ChangedMeasures()))
                 return;
             view.Redraw();

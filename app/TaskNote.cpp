@@ -327,7 +327,9 @@ void TaskNote::ApplyTuplets() {
     view->LiftMarkedArea();
     SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
     const TupletTally tally = InsertTuplets(view->GetPort(), view->GetSheet(), document, GetVoice(), n, m);
-    // The members and the symbols after them stand where their old values put them.
+    // The members and the symbols after them still stand where their old
+    // values put them: with automatic spacing their measures are laid out by
+    // time again.
     const bool respaced = RespaceRetimedMeasures(document, view->GetPort(), view->GetSheet(), tally.retimed);
     manager->EndEdit();
     view->GetPort()->DeleteSelection();

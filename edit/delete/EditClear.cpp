@@ -207,7 +207,9 @@ bool EditClear(WindowZuna* window, int16_t voice) {
     const std::vector<Measure*> retimed = MeasuresLosingVoiceSymbols(lists);
     const bool clefGone = DeleteSelectionByKind(port, window->GetSheet(), window->GetDocument(), lists, voice,
                                                 ToolbarState::AllVoicesShown());
-    // The symbols after those that went stand where they stood, earlier in time.
+    // The symbols after those that went now sound earlier but still stand
+    // where they stood: with automatic spacing their measures are laid out
+    // by time again.
     const bool respaced = RespaceRetimedMeasures(window->GetDocument(), port, window->GetSheet(), retimed);
     return clefGone || respaced;
 }
