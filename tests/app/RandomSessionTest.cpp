@@ -10,7 +10,9 @@
 // the score's pages read back as the music it holds (support/PageReading; a
 // page's use is the user's once a command laid the pages out as asked,
 // swept::SetsPageLayout; a chord or rest dragged sideways with the arrow
-// stands where the user put it, SweptSession::NoteDraggedPlace). The recording set up ("Configuration de
+// stands where the user put it, SweptSession::NoteDraggedPlace, and one
+// clicked in without automatic spacing where it was clicked,
+// SweptSession::NoteClickedPlaces). The recording set up ("Configuration de
 // l'enregistrement") is then played on the keyboard: its notes sound as their
 // keys were struck, the others keep their velocities; a score the session
 // imports sounds at the score's own velocity. A seed's steps are drawn one
@@ -226,10 +228,12 @@ protected:
             Describe("tool " + std::to_string(tool) + " click at (" + std::to_string(int(at.x())) + ", " +
                      std::to_string(int(at.y())) + ") of " + std::to_string(view->viewport()->width()) + "x" +
                      std::to_string(view->viewport()->height()));
+            const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
             Step([&] {
                 if (app->EvaluateCommand(tool).enabled) RunCommand(tool);
                 PressAndRelease(view->viewport(), at);
             });
+            if (current && current == CurrentView()) NoteClickedPlaces(current, places);
             break;
         }
         case StepKind::kDrag: {

@@ -20,9 +20,12 @@
 #include "app/TaskExport.h"
 #include "app/TaskImport.h"
 #include "app/ToolbarCommands.h"
+#include "edit/notes/VoiceDuration.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "midi/TimelineCheck.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Dialog.h"
@@ -337,12 +340,42 @@ protected:
             if (const auto was = before.find(symbol); was != before.end() && was->second != place)
                 moved.emplace_back(symbol, place);
         if (moved.size() != 1) return;
-        for (auto& [window, places] : _placedByHand)
-            if (window == view) {
-                places[moved.front().first] = moved.front().second;
+        PlacedByHandIn(view)[moved.front().first] = moved.front().second;
+    }
+    // A click with the note or rest tool ran on the window, whose chords and
+    // rests stood at `before`. Without automatic spacing the chord or rest it
+    // made stays where it was clicked, even past the meter, and those after
+    // it in its voice, which now sound later by its length, keep their
+    // places: each stands where the user left it until it is placed anew. A
+    // click that moved a chord or rest laid its measure out, and no place of
+    // it is the user's.
+    void NoteClickedPlaces(CZunaWinView* view, const SymbolPlaces& before) {
+        Document* document = view ? view->WindowZuna::GetDocument() : nullptr;
+        if (!document || SpacesAutomatically(document)) return;
+        const SymbolPlaces after = page_reading::PlacesOf(document);
+        std::vector<const VoiceSymbol*> made;
+        for (const auto& [symbol, place] : after) {
+            const auto was = before.find(symbol);
+            if (was == before.end())
+                made.push_back(symbol);
+            else if (was->second != place)
                 return;
-            }
-        _placedByHand.emplace_back(view, SymbolPlaces{moved.front()});
+        }
+        if (made.size() != 1) return;
+        auto* symbol = const_cast<VoiceSymbol*>(made.front());
+        SymbolPlaces& placed = PlacedByHandIn(view);
+        placed[symbol] = after.at(symbol);
+        if (SymbolDuration(symbol) <= 0.0) return;
+        bool later = false;
+        for (VoiceSymbol* each : Children<VoiceVoiceSymbolRel>(VoiceVoiceSymbolRel::par(symbol))) {
+            if (later && after.count(each)) placed[each] = after.at(each);
+            later = later || each == symbol;
+        }
+    }
+    SymbolPlaces& PlacedByHandIn(CZunaWinView* view) {
+        for (auto& [window, places] : _placedByHand)
+            if (window == view) return places;
+        return _placedByHand.emplace_back(view, SymbolPlaces{}).second;
     }
     const SymbolPlaces& PlacedByHand(const CZunaWinView* view) const {
         static const SymbolPlaces kNone;
