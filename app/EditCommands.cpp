@@ -85,7 +85,9 @@ void EditCommands::Cut() {
         SetDrawContext(window.GetPort(), window.WindowZuna::GetDocument(), window.GetPage(),
                        window.GetSheet());
         SetEditRange(range.from, range.to, &window);
-        CutSelection(window.GetPort(), range.voice, &window);
+        if (!CutSelection(window.GetPort(), range.voice, &window)) return;
+        window.Redraw();
+        window.SetNeedsFullRedraw(true);
     });
 }
 

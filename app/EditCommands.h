@@ -5,7 +5,8 @@ class CMainFrame;
 // The handlers of the menu "&Edition" whose operations exist: Undo, Redo,
 // "Copier", which fills the clipboard from the selection of the page shown
 // without an edit step, "Couper", which takes the selection out into the
-// clipboard in one edit step and updates the window, and "Effacer", which
+// clipboard in one edit step and updates the window (draws it afresh in full
+// when the measures that lost chords were laid out again), and "Effacer", which
 // deletes the selection of the page shown in one edit step and then redraws
 // the window in full when a clef change went, else updates it.
 // Each runs in the view's device-context bracket, sets the arrow mode and the

@@ -20,6 +20,8 @@
 #include "edit/delete/EditClear.h"
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/VoiceDuration.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
@@ -42,7 +44,9 @@
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -91,6 +95,19 @@ bool EveryMemberSelected(Beam* beam, const std::unordered_set<void*>& notes,
         }
     }
     return true;
+}
+
+// The measures whose voices lose the clipboard's chords and rests, gathered
+// before they leave: there the symbols after them sound earlier.
+std::vector<Measure*> MeasuresLosingCutSymbols() {
+    std::vector<Measure*> measures;
+    for (ListElem* element : SelectionIterator(ClipboardLists::Instance().voiceSymbols)) {
+        VoiceSymbol* symbol = static_cast<VoiceSymbolElement*>(element)->GetCrd()->GetVoiceSymbol();
+        Measure* measure = symbol ? MeasureOfVoice(VoiceVoiceSymbolRel::par(symbol)) : nullptr;
+        if (measure && std::find(measures.begin(), measures.end(), measure) == measures.end())
+            measures.push_back(measure);
+    }
+    return measures;
 }
 
 } // namespace
@@ -162,7 +179,7 @@ void DetachCutSlurs(WindowSheet* sheet) {
         DetachAnchors<SlurMarkSlurRel>(sheet, static_cast<SlurElement*>(element)->Get()->spanner);
 }
 
-void CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
+bool CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
     InstallClipboardHooks();
     ClipboardLists& lists = ClipboardLists::Instance();
     RemoveWindowControlPoints(window);
@@ -181,6 +198,7 @@ void CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
         if (current->GetCaret()) current->GetCaret()->Hide(port);
     DissolvePartlyCutCrossBeams(port, sheet, voice);
     CollectClipboardSelection(voice);
+    const std::vector<Measure*> retimed = MeasuresLosingCutSymbols();
     DetachCutVoiceSymbols(port, sheet);
     DetachCutDynamics(sheet);
     DetachCutStaffTexts(sheet);
@@ -189,4 +207,6 @@ void CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
     DetachCutHairpins(sheet);
     DetachCutSlurs(sheet);
     DrawnObjectCache::Flush();
+    // The symbols after those that left stand where they stood, earlier in time.
+    return RespaceRetimedMeasures(window->GetDocument(), port, sheet, retimed);
 }

@@ -14,9 +14,12 @@ class WindowZuna;
 // the anchors of hairpins and slurs their measure staves (the clipboard
 // keeps the measure staff of each). They are erased first and deleted only
 // when the cut is finished (EndPendingCut). A cross-staff beam that the
-// selection covers only in part is taken apart first, once. Runs inside the
-// command's edit step, which the clipboard notes as the cut's.
-void CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window);
+// selection covers only in part is taken apart first, once. With automatic
+// spacing, the measures whose voices lost a chord or rest are laid out again
+// by time (RespaceRetimedMeasures), as "Effacer" lays them out. Runs inside
+// the command's edit step, which the clipboard notes as the cut's. True when
+// measures were laid out again: the window is then drawn afresh in full.
+bool CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window);
 
 // Each cross-staff beam of the selected chords and rests of which some member
 // is not selected (a stem with a note outside the area, a rest outside it)

@@ -9,7 +9,8 @@
 // defaults. After each command every open score passes the document check
 // and the timeline check; a command that changed the score's bytes is one
 // step: Undo gives back the bytes before, Redo the bytes after, and a second
-// Undo leaves the state as the next command finds it. A command that does
+// Undo leaves the state as the next command finds it (an Undo that takes back
+// the state's making is itself taken back by a Redo). A command that does
 // not edit (open, save, print, play, zoom, show or hide) is known by what it
 // did: it left the bytes alone. An edit changes a note's velocity only as the
 // dynamics marks say, or as the velocity command was asked, and an example
@@ -206,6 +207,10 @@ protected:
             if (std::find(views.begin(), views.end(), view) == views.end())
                 if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
         QCoreApplication::processEvents();
+        // A window closed ("Fermer", or above) goes as the event loop lets it
+        // go on its return: the state is then made afresh, where a window
+        // still waiting to go would leave the commands after it no window.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (GetParam().state != SweepState::kPlaying && (gPlaying || gRecording))
             Step([this] { RunCommand(kCmdStop); });
     }
@@ -295,6 +300,15 @@ protected:
         ExpectReadsBack(*view, command);
         Activate(view);
         if (gPlaying) Step([this] { RunCommand(kCmdStop); });
+        // An Undo that took back the state's own making is taken back by a Redo.
+        if (command == kCmdEditUndo) {
+            ASSERT_TRUE(app->EvaluateCommand(kCmdEditRedo).enabled) << "an Undo left nothing to redo";
+            Step([this] { RunCommand(kCmdEditRedo); });
+            EXPECT_TRUE(swept::DocumentBytes(view) == before)
+                << "Redo did not give back the bytes before the Undo";
+            ExpectNoFaults("redone");
+            return;
+        }
         ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled) << "an edit left nothing to undo";
         Step([this] { RunCommand(kCmdEditUndo); });
         EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Undo did not give back the bytes before";

@@ -76,7 +76,7 @@ int32_t ValueOf(Document* document, const FieldValue& c) {
     return INT32_MIN;
 }
 
-QByteArray FileBytes(const QString& path) {
+QByteArray SavedFileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -133,7 +133,7 @@ TEST_F(RecordBoundsTest, EveryEndOfTheLegalValuesOpensIsDrawnAndSavesTheSameByte
             opened = path;
         }
         EXPECT_TRUE(messages.empty()) << c.Name() << ": " << messages.front();
-        const QByteArray first = FileBytes(saved[0]), second = FileBytes(saved[1]);
+        const QByteArray first = SavedFileBytes(saved[0]), second = SavedFileBytes(saved[1]);
         ASSERT_FALSE(first.isEmpty()) << c.Name();
         EXPECT_TRUE(first == second) << c.Name();
     }
