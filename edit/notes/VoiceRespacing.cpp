@@ -49,6 +49,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -125,8 +126,7 @@ struct MomentPlace {
 // The moments of the measure at which a chord or rest of the staff starts,
 // in time order (MeasureMoments: grace chords start none, nor does a whole
 // rest standing in the measure's middle).
-std::vector<MomentPlace> MomentPlacesOf(MeasureStaff* measureStaff) {
-    const MeasureMoments measureMoments(MeasureMeasureStaffRel::GetMeasure(measureStaff));
+std::vector<MomentPlace> MomentPlacesOf(const MeasureMoments& measureMoments, MeasureStaff* measureStaff) {
     std::map<size_t, MomentPlace> starts;
     for (const MeasureMoments::Start& start : measureMoments.Starts()) {
         if (start.measureStaff != measureStaff || !start.AtMoment()) continue;
@@ -141,14 +141,25 @@ std::vector<MomentPlace> MomentPlacesOf(MeasureStaff* measureStaff) {
     return moments;
 }
 
-// The moments of each staff of the measure: a dynamics mark stands among
-// the chords and rests of its own staff.
+bool HoldsDynamicsMark(MeasureStaff* measureStaff) {
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (dynamic_cast<Dinamiche*>(symbol)) return true;
+    return false;
+}
+
+// The moments of each staff of the measure that holds a dynamics mark: a
+// mark stands among the chords and rests of its own staff. The measure's
+// moments are read once for all of them, and not at all without marks.
 using StaffMomentPlaces = std::map<MeasureStaff*, std::vector<MomentPlace>>;
 
 StaffMomentPlaces MomentPlacesOf(Measure* measure) {
     StaffMomentPlaces moments;
-    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
-        moments[measureStaff] = MomentPlacesOf(measureStaff);
+    std::optional<MeasureMoments> measureMoments;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+        if (!HoldsDynamicsMark(measureStaff)) continue;
+        if (!measureMoments) measureMoments.emplace(measure);
+        moments[measureStaff] = MomentPlacesOf(*measureMoments, measureStaff);
+    }
     return moments;
 }
 
@@ -183,8 +194,7 @@ int32_t CarriedPlace(const std::vector<MomentPlace>& before, const std::vector<M
 // stands under the chord it was written for, wherever the other staves'
 // chords go. Adds the measure staff to `moved` when a mark moved, unless listed.
 void CarryDynamicsMarksOfStaff(MeasureStaff* measureStaff, const std::vector<MomentPlace>& before,
-                               std::vector<MeasureStaff*>& moved) {
-    const std::vector<MomentPlace> after = MomentPlacesOf(measureStaff);
+                               const std::vector<MomentPlace>& after, std::vector<MeasureStaff*>& moved) {
     if (before.empty() || after.size() != before.size()) return;
     for (size_t m = 0; m < before.size(); ++m) {
         if (!MeasureMoments::Same(after[m].time, before[m].time)) return;
@@ -206,9 +216,12 @@ void CarryDynamicsMarksOfStaff(MeasureStaff* measureStaff, const std::vector<Mom
 // The same for every staff of the measure, from the moments read before its layout.
 void CarryDynamicsMarks(Measure* measure, const StaffMomentPlaces& before,
                         std::vector<MeasureStaff*>& moved) {
+    std::optional<MeasureMoments> after;
     for (const auto& [measureStaff, moments] : before)
-        if (MeasureMeasureStaffRel::GetMeasure(measureStaff) == measure)
-            CarryDynamicsMarksOfStaff(measureStaff, moments, moved);
+        if (MeasureMeasureStaffRel::GetMeasure(measureStaff) == measure) {
+            if (!after) after.emplace(measure);
+            CarryDynamicsMarksOfStaff(measureStaff, moments, MomentPlacesOf(*after, measureStaff), moved);
+        }
 }
 
 // Lays the measure out by time across its staves and lets the sound and the
