@@ -15,6 +15,7 @@
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafSignature.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Note.h"
 #include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
@@ -25,6 +26,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -53,6 +55,17 @@ constexpr int32_t kGapAfterKey = 100;
 constexpr int32_t kAfterStartClef = 500;
 constexpr int32_t kWithoutStartClef = 100;
 constexpr int kPageDeletionFullSize = 100;
+
+// Whether a dynamics mark stands on a staff of the document: without one no
+// chord is governed by a mark, before the pages go or after, and the chords'
+// velocities need no following.
+bool HoldsDynamicsMarks(Document* document) {
+    for (DocStaff* docStaff : LinkedChildrenOf<DocumentDocStaffRel>(document))
+        for (MeasureStaff* measureStaff : LinkedChildrenOf<DocMeasureStaffRel>(docStaff))
+            for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+                if (dynamic_cast<Dinamiche*>(symbol)) return true;
+    return false;
+}
 
 Measure* FirstMeasureOfInPageDeletion(Page* page) {
     System* system = Children<PageSystemRel>(page).Next();
@@ -167,7 +180,9 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
 
     // The pages leave the document before their marks are deleted: the
     // chords their marks governed on the pages kept are followed from here.
-    const DynamicMarkVelocities::Governors governors = DynamicMarkVelocities::Remember(document, nullptr);
+    const DynamicMarkVelocities::Governors governors =
+        HoldsDynamicsMarks(document) ? DynamicMarkVelocities::Remember(document, nullptr)
+                                     : DynamicMarkVelocities::Governors{};
     const int16_t n = static_cast<int16_t>(to - from + 1);
     for (int i = to; i < count; ++i)
         pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() - n));
