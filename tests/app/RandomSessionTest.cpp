@@ -250,7 +250,11 @@ protected:
                     SendMouse(target, QEvent::MouseMove, from + by * move / kDragMoves, Qt::LeftButton);
                 SendMouse(target, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
             });
-            if (current && current == CurrentView()) NoteDraggedPlace(current, places);
+            // A press with a note or rest tool writes as a click does.
+            if (current && current == CurrentView()) {
+                NoteDraggedPlace(current, places);
+                NoteClickedPlaces(current, places);
+            }
             break;
         }
         case StepKind::kKey: {
