@@ -139,14 +139,6 @@ Rect ChordStemLayout::NoteHeadBounds(const Note* note) {
 }
 
 Rect ChordStemLayout::Bounds() {
-    return Extents(false);
-}
-
-Rect ChordStemLayout::InkBounds() {
-    return Extents(true);
-}
-
-Rect ChordStemLayout::Extents(bool inkOnly) {
     Rect bounds = HeadBounds();
     if (_notes.empty()) return bounds;
     for (const PlacedNote& placed : _notes) {
@@ -156,11 +148,9 @@ Rect ChordStemLayout::Extents(bool inkOnly) {
         if (!ledger.EmptyRect()) bounds = bounds.RectUnion(ledger);
     }
     if (!NoteValue::HasStem(_valueCode)) return bounds;
-    const Rect line = inkOnly ? _stem->GetLineInk(_origin, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,
-                                                  _endStaff->GetTop(), _measureWidth, _headerWidth)
-                              : _stem->GetLineBounds(_origin, _stemFrom->attach.h, _stemFrom->attach.v,
-                                                     _measureLeft, _endStaff->GetTop(), _measureWidth, _headerWidth);
-    bounds = bounds.RectUnion(line);
+    bounds =
+        bounds.RectUnion(_stem->GetLineBounds(_origin, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,
+                                              _endStaff->GetTop(), _measureWidth, _headerWidth));
     for (Flag* flag : Flags())
         bounds = bounds.RectUnion(flag->GetFlagBounds(_port, _flagAt.h, _flagAt.v, _endStaff->GetLineSpace(),
                                                       _measureLeft, _measureWidth, _headerWidth));
