@@ -5,6 +5,7 @@
 #include "display/WindowZuna.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SelectionBuilders.h"
+#include "edit/notes/MarkPlaces.h"
 #include "edit/notes/MeasureMoments.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/notes/PlaybackUpkeep.h"
@@ -13,7 +14,6 @@
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
-#include "model/notes/Dinamiche.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Pause.h"
@@ -141,22 +141,17 @@ std::vector<MomentPlace> MomentPlacesOf(const MeasureMoments& measureMoments, Me
     return moments;
 }
 
-bool HoldsDynamicsMark(MeasureStaff* measureStaff) {
-    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (dynamic_cast<Dinamiche*>(symbol)) return true;
-    return false;
-}
-
-// The moments of each staff of the measure that holds a dynamics mark: a
-// mark stands among the chords and rests of its own staff. The measure's
-// moments are read once for all of them, and not at all without marks.
+// The moments of each staff of the measure that holds a mark standing by
+// its place (MarkPlaces): a mark stands among the chords and rests of its own
+// staff. The measure's moments are read once for all of them, and not at all
+// without marks.
 using StaffMomentPlaces = std::map<MeasureStaff*, std::vector<MomentPlace>>;
 
 StaffMomentPlaces MomentPlacesOf(Measure* measure) {
     StaffMomentPlaces moments;
     std::optional<MeasureMoments> measureMoments;
     for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
-        if (!HoldsDynamicsMark(measureStaff)) continue;
+        if (!HoldsPlacedMark(measureStaff)) continue;
         if (!measureMoments) measureMoments.emplace(measure);
         moments[measureStaff] = MomentPlacesOf(*measureMoments, measureStaff);
     }
@@ -188,50 +183,49 @@ int32_t CarriedPlace(const std::vector<MomentPlace>& before, const std::vector<M
     return place;
 }
 
-// Keeps the dynamics marks of a staff of the measure where they stood among
-// the staff's chords and rests, which a layout moved from the places
-// `before`: a mark governs the chords of its staff at and after it, and
-// stands under the chord it was written for, wherever the other staves'
-// chords go. Adds the measure staff to `moved` when a mark moved, unless listed.
-void CarryDynamicsMarksOfStaff(MeasureStaff* measureStaff, const std::vector<MomentPlace>& before,
-                               const std::vector<MomentPlace>& after, std::vector<MeasureStaff*>& moved) {
+// Keeps the marks of a staff of the measure that stand by their place
+// (MarkPlaces: dynamics marks, arpeggios, texts, the ends of slurs and
+// lines) where they stood among the staff's chords and rests, which a layout
+// moved from the places `before`: a mark stays under or beside the chord it
+// was written for, wherever the other staves' chords go, and a dynamics mark
+// governs the same chords. Adds the measure staff to `moved` when a mark
+// moved, unless listed.
+void CarryPlacedMarksOfStaff(MeasureStaff* measureStaff, const std::vector<MomentPlace>& before,
+                             const std::vector<MomentPlace>& after, std::vector<MeasureStaff*>& moved) {
     if (before.empty() || after.size() != before.size()) return;
     for (size_t m = 0; m < before.size(); ++m) {
         if (!MeasureMoments::Same(after[m].time, before[m].time)) return;
         // Moments out of their order leave no order to keep.
         if (m > 0 && (before[m].place <= before[m - 1].place || after[m].place <= after[m - 1].place)) return;
     }
-    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff)) {
-        auto* mark = dynamic_cast<Dinamiche*>(symbol);
-        if (!mark) continue;
-        Point offset;
-        mark->GetOffset(offset);
-        const int32_t place = CarriedPlace(before, after, offset.h);
-        if (place == offset.h) continue;
-        mark->SetOffset(place, offset.v);
+    for (const MarkPlace& mark : MarkPlacesOf(measureStaff)) {
+        const int32_t place = CarriedPlace(before, after, mark.x);
+        if (place == mark.x) continue;
+        mark.moveTo(place);
         if (std::find(moved.begin(), moved.end(), measureStaff) == moved.end()) moved.push_back(measureStaff);
     }
 }
 
 // The same for every staff of the measure, from the moments read before its layout.
-void CarryDynamicsMarks(Measure* measure, const StaffMomentPlaces& before,
-                        std::vector<MeasureStaff*>& moved) {
+void CarryPlacedMarks(Measure* measure, const StaffMomentPlaces& before, std::vector<MeasureStaff*>& moved) {
     std::optional<MeasureMoments> after;
     for (const auto& [measureStaff, moments] : before)
         if (MeasureMeasureStaffRel::GetMeasure(measureStaff) == measure) {
             if (!after) after.emplace(measure);
-            CarryDynamicsMarksOfStaff(measureStaff, moments, MomentPlacesOf(*after, measureStaff), moved);
+            CarryPlacedMarksOfStaff(measureStaff, moments, MomentPlacesOf(*after, measureStaff), moved);
         }
 }
 
-// Lays the measure out by time across its staves and lets the sound and the
-// dynamics marks follow.
+// Lays the measure out by time across its staves (only those listed, when
+// a list is given) and lets the sound and the marks placed among its chords follow.
 MeasureSpacing::Outcome LayOutMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
-                                      bool crossStaffShift, bool mayGrow = true) {
+                                      bool crossStaffShift, bool mayGrow = true,
+                                      const std::vector<MeasureStaff*>* only = nullptr) {
     const StaffMomentPlaces before = MomentPlacesOf(measure);
-    MeasureSpacing::Outcome outcome = MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow);
+    MeasureSpacing::Outcome outcome =
+        MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow, only);
     FollowClefChanges(measure);
-    CarryDynamicsMarks(measure, before, outcome.moved);
+    CarryPlacedMarks(measure, before, outcome.moved);
     return outcome;
 }
 
@@ -280,7 +274,7 @@ void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measu
     const StaffMomentPlaces before = MomentPlacesOf(measure);
     MeasureSpacing::Outcome outcome = MeasureSpacing::MakeRoom(port, measure);
     FollowClefChanges(measure);
-    CarryDynamicsMarks(measure, before, outcome.moved);
+    CarryPlacedMarks(measure, before, outcome.moved);
     RefileLaidOut(measure, outcome);
 }
 
@@ -321,8 +315,10 @@ void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* she
     if (!allStaves) {
         walk([&](Measure* measure) {
             const std::vector<MeasureStaff*> only = onlyOf(measure);
-            if (!only.empty()) MeasureSpacing::Lay(port, measure, nullptr, true, false, &only);
-            FollowClefChanges(measure);
+            if (only.empty())
+                FollowClefChanges(measure);
+            else
+                LayOutMeasure(port, measure, nullptr, true, false, &only);
         });
         return;
     }

@@ -24,3 +24,15 @@ inline bool SpaceMeasuresOnEveryStaff(CZunaWinApp& app, int16_t last) {
                                          ClickItem(dialog, ui::kIdOk);
                                      });
 }
+
+// "Espacement" over the measures 1 to `last` on the staves the marked area
+// touches: "espacer toutes les portées" left unticked.
+inline bool SpaceMeasuresOnMarkedStaves(CZunaWinApp& app, int16_t last) {
+    return DriveModalDialog<DSpazia>([&app] { ASSERT_TRUE(app.ExecuteCommand(kCmdSpacing)); },
+                                     [last](DSpazia& dialog) {
+                                         dialog.SetItemInt(DSpazia::kFromField, 1);
+                                         dialog.SetItemInt(DSpazia::kToField, last);
+                                         dialog.CheckItem(DSpazia::kAllStaves, false);
+                                         ClickItem(dialog, ui::kIdOk);
+                                     });
+}

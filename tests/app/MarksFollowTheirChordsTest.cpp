@@ -1,0 +1,221 @@
+// The marks written by their place beside or under a chord (an arpeggio, a
+// staff text, a slur through the chords) stay with their chords when
+// "Espacement" lays the measure out anew, over every staff or over the marked
+// staves only: a piano's right hand of four quarters standing where the
+// writer put them, not yet by time, over the left hand's two halves.
+#include "MarkedPage.h"
+#include "ShellFixture.h"
+#include "SpacingDialog.h"
+
+#include "app/CZunaWinView.h"
+#include "model/marks/GenericText.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/MeasureStaffText.h"
+#include "model/marks/Slur.h"
+#include "model/notes/Arpeggio.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/NoteValue.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/Point.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSystemWidth = 8000;
+// Where the writer put the right hand's quarters and the left hand's halves.
+constexpr int32_t kUpperXs[] = {100, 300, 450, 650};
+constexpr int32_t kLowerXs[] = {100, 500};
+// The arpeggio stands this far left of the second chord.
+constexpr int32_t kArpeggioLead = 40;
+// The heights of the marks, thousandths of the line space below the top line.
+constexpr int32_t kArpeggioTop = -500, kArpeggioBottom = 4500;
+constexpr int32_t kTextY = 7000, kSlurY = -1500, kSlurArchY = -3000;
+constexpr int32_t kTextSize = 120;
+constexpr int16_t kMeasures = 1;
+// A chord's place as its symbol keeps it and as its stem keeps it may differ by this.
+constexpr int32_t kPlaceSlack = 2;
+// How far the band over the right hand reaches left, right and up.
+constexpr int32_t kBandReach = 30000;
+
+class MarksFollowTheirChordsTest : public ShellFixture {
+protected:
+    void Open(const std::string& name) {
+        const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
+        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+            score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
+            score.Pages({1}).PianoStaves(port).Measures(kMeasures);
+            Measure* measure = score.MeasuresOf(0).at(0);
+            for (const auto& [staff, value, xs] :
+                 {std::tuple{0, NoteValue::kQuarter,
+                             std::vector<int32_t>(std::begin(kUpperXs), std::end(kUpperXs))},
+                  {1, NoteValue::kHalf, std::vector<int32_t>(std::begin(kLowerXs), std::end(kLowerXs))}})
+                for (int32_t x : xs) {
+                    ChordSpec chord;
+                    chord.docStaff = staff, chord.value = uint8_t(value), chord.x = x;
+                    score.Chord(port, measure, chord);
+                }
+            MeasureStaff* upper = score.MeasureStaffAt(measure, 0);
+            Document* document = score.GetDocument();
+            const int32_t arpeggioX = kUpperXs[1] - kArpeggioLead;
+            MeasureStaffMeasStaffSymRel::InsertOrdered(
+                upper, new Arpeggio(AcquireFontSymbol(port, document, "_Arpeggio_"), arpeggioX, kArpeggioTop,
+                                    arpeggioX, kArpeggioBottom));
+            MeasureStaffMeasStaffSymRel::InsertOrdered(
+                upper,
+                new MeasureStaffText(new GenericText(DocumentFontRel::AcquireFont(
+                                                         port, document, "Times New Roman", kTextSize, 0),
+                                                     "dolce"),
+                                     kUpperXs[2], kTextY));
+            score.SlurIn(measure, 0,
+                         {{kUpperXs[0], kSlurY},
+                          {kUpperXs[1], kSlurArchY},
+                          {kUpperXs[2], kSlurArchY},
+                          {kUpperXs[3], kSlurY}},
+                         0);
+        }));
+        view = OpenShownScore(path);
+        ASSERT_NE(view, nullptr);
+    }
+
+    // The right hand's measure staff.
+    MeasureStaff* Upper() const {
+        System* system = Children<PageSystemRel>(view->GetPage()).Next();
+        Measure* measure = Children<SystemMeasureRel>(system).Next();
+        return Children<MeasureMeasureStaffRel>(measure).Next();
+    }
+    // The right hand's chords' places, in their order.
+    std::vector<int32_t> ChordPlaces() const {
+        std::vector<int32_t> places;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(Upper()))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    places.push_back(chord->GetChordSymbol()->GetX());
+        return places;
+    }
+    // The page height halfway between the right hand's staff and the left hand's.
+    int32_t BetweenTheHands() const {
+        System* system = Children<PageSystemRel>(view->GetPage()).Next();
+        Measure* measure = Children<SystemMeasureRel>(system).Next();
+        auto cells = Children<MeasureMeasureStaffRel>(measure);
+        const Staff* right = cells.Next()->GetStaff();
+        const Staff* left = cells.Next()->GetStaff();
+        return system->GetTop() + (right->GetBottom() + left->GetTop()) / 2;
+    }
+    template <class Mark> Mark* Find() const {
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Upper()))
+            if (auto* mark = dynamic_cast<Mark*>(symbol)) return mark;
+        return nullptr;
+    }
+    Slur* FindSlur() const {
+        auto* mark = Find<MarkSlur>();
+        return mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+    }
+
+    QTemporaryDir folder;
+    CZunaWinView* view = nullptr;
+};
+
+// A mark's places, each written at a chord's place or just left of it.
+struct MarkCase {
+    const char* name;
+    std::function<std::vector<int32_t>()> places;
+    std::vector<size_t> chords; // the chord each place belongs to
+    bool leftOfChord;           // the places stand left of their chords, nearer them than the chord before
+};
+
+} // namespace
+
+TEST_F(MarksFollowTheirChordsTest, MarksStayWithTheirChordsWhenEspacementLaysTheMeasureOut) {
+    for (const bool allStaves : {true, false}) {
+        const std::string run = allStaves ? "every-staff" : "marked-staves";
+        SCOPED_TRACE(run);
+        Open(run);
+        if (HasFatalFailure()) return;
+        const MarkCase cases[] = {
+            {"arpeggio",
+             [this] {
+                 Arpeggio* arpeggio = Find<Arpeggio>();
+                 return arpeggio
+                            ? std::vector<int32_t>{arpeggio->GetTopPoint().h, arpeggio->GetBottomPoint().h}
+                            : std::vector<int32_t>{};
+             },
+             {1, 1},
+             true},
+            {"text",
+             [this] {
+                 MeasureStaffText* text = Find<MeasureStaffText>();
+                 Point at{0, 0};
+                 if (text) text->GetOffset(at);
+                 return text ? std::vector<int32_t>{at.h} : std::vector<int32_t>{};
+             },
+             {2},
+             false},
+            {"slur",
+             [this] {
+                 std::vector<int32_t> xs;
+                 if (Slur* slur = FindSlur())
+                     for (int k = 0; k < Slur::kPoints; ++k)
+                         xs.push_back(slur->GetOffset(k).h);
+                 return xs;
+             },
+             {0, 1, 2, 3},
+             false},
+        };
+        if (allStaves) {
+            ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kMeasures));
+        } else {
+            // The band over the right hand's staff, down to the middle of the gap to the left hand's.
+            MarkPageBand(*view, Point{-kBandReach, -kBandReach}, Point{kBandReach, BetweenTheHands()});
+            ASSERT_TRUE(SpaceMeasuresOnMarkedStaves(*app, kMeasures));
+        }
+        const std::vector<int32_t> chords = ChordPlaces();
+        ASSERT_EQ(chords.size(), std::size(kUpperXs));
+        ASSERT_NE(chords, std::vector<int32_t>(std::begin(kUpperXs), std::end(kUpperXs)))
+            << "the measure was not laid out anew";
+        for (const MarkCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<int32_t> places = c.places();
+            ASSERT_EQ(places.size(), c.chords.size());
+            for (size_t i = 0; i < places.size(); ++i) {
+                const int32_t chord = chords.at(c.chords[i]);
+                if (!c.leftOfChord) {
+                    EXPECT_NEAR(places[i], chord, kPlaceSlack) << i;
+                    continue;
+                }
+                const int32_t before = chords.at(c.chords[i] - 1);
+                EXPECT_LT(places[i], chord) << i;
+                EXPECT_GT(places[i], (before + chord) / 2) << i;
+            }
+        }
+        view->GetPort()->DeleteSelection();
+        view->ScrollView::GetDocument()->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
