@@ -679,6 +679,15 @@ private:
         for (size_t m = 1; m < count; ++m)
             if (rightCell[m - 1] != kNone)
                 _needs.push_back(Need{m - 1, m, right[m - 1] + std::max(0, heads[m]), rightCell[m - 1]});
+        // However little a moment's symbols draw (a rest, a head of a narrow
+        // staff), the next moment stands at least the widest head of the
+        // measure right of it: closer, the two read as one column.
+        const std::vector<int32_t> widths = HeadWidths();
+        const auto widest = std::max_element(widths.begin(), widths.end());
+        if (widest == widths.end() || *widest <= 0) return;
+        const auto cell = size_t(widest - widths.begin());
+        for (size_t m = 1; m < count; ++m)
+            _needs.push_back(Need{m - 1, m, *widest + _cells[cell].gap, cell});
     }
 
     // The earliest places that keep every need (from the durations' places
