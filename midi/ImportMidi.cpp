@@ -283,7 +283,9 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
         SharedStaffVoices::TurnStems(_port, _document);
         SpaceNotes();
         GroupNotes();
+        SharedStaffVoices::TurnBeams(_port, _document);
         JoinVoiceChords();
+        SharedStaffVoices::ReachSharedStemLines(_document);
     }
     FinishLayout();
     return true;
@@ -666,6 +668,14 @@ void ImportMidi::MeasureLedgerReach() {
                     staff.below = std::max(staff.below, kBottomLineStep - step);
                 }
         }
+    // Where voices share a staff, the stems turned apart reach beyond the
+    // notes: the lowest voice's below the staff, the others' above it.
+    std::size_t index = 0;
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(_document)) {
+        if (index >= _staves.size()) break;
+        StaffOfTrack& staff = _staves[index++];
+        SharedStaffVoices::TurnedStemReach(docStaff, staff.above, staff.below);
+    }
 }
 
 int32_t ImportMidi::RoomBetween(const StaffOfTrack& upper, const StaffOfTrack& lower,

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -203,7 +204,11 @@ bool VoiceStemsUp(Beam* beam) {
     return settings->GetStemUp(number) != 0;
 }
 
-BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
+namespace {
+
+// The beam's line on the side asked for, or, without one, on the side its
+// voice or its notes choose.
+BeamLine BeamLineOnSide(GraphicPort* port, Beam* beam, std::optional<bool> side) {
     const std::vector<BeamMarker*> markers = beam->Markers();
     struct Extreme {
         Staff* staff = nullptr;
@@ -258,7 +263,9 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
         slope = firstStep > lastStep ? kBeamSlope : -kBeamSlope;
 
     bool above;
-    if (BeamDirectionFromVoice(beam))
+    if (side)
+        above = *side;
+    else if (BeamDirectionFromVoice(beam))
         above = VoiceStemsUp(beam);
     else
         above = average <= kBeamLayoutMiddleStep;
@@ -286,6 +293,16 @@ BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
     line.start = Point{x1, TruncInBeamLayout(x1 * slope + intercept)};
     line.end = Point{x2, TruncInBeamLayout(x2 * slope + intercept)};
     return line;
+}
+
+} // namespace
+
+BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam) {
+    return BeamLineOnSide(port, beam, std::nullopt);
+}
+
+void FitBeamOnSide(GraphicPort* port, Beam* beam, bool above) {
+    FitBeamSymbolsToLine(port, beam, nullptr, BeamLineOnSide(port, beam, above));
 }
 
 void FitBeamSymbolsToLine(GraphicPort* port, Beam* beam, System*, const BeamLine& line) {

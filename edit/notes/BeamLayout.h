@@ -48,6 +48,10 @@ struct BeamLine {
 // staff for a beam above and the lowest on the lowest staff for a beam below,
 // so that a beam over two staves keeps to one staff's positions.
 BeamLine ComputeBeamLine(GraphicPort* port, Beam* beam);
+// Lays the beam out on the given side of its notes, whatever its voice or the
+// notes' places would choose, and ends its stems (turning them where they
+// pass their notes) and rests on its line.
+void FitBeamOnSide(GraphicPort* port, Beam* beam, bool above);
 // Moves every stem end and rest of the beam onto the line.
 void FitBeamSymbolsToLine(GraphicPort* port, Beam* beam, System* system, const BeamLine& line);
 

@@ -1,8 +1,11 @@
 #include "edit/notes/SharedStaffVoices.h"
 
+#include "edit/notes/BeamLayout.h"
+#include "edit/notes/BeamOperations.h"
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
+#include "model/notes/Beam.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
@@ -45,6 +48,11 @@ constexpr int32_t kAirThousandths = 600;
 constexpr double kMomentScaleInSharedStaffVoices = 1e6;
 // The fewest voices in use of a measure whose stems are turned apart.
 constexpr int kTurnedVoices = 2;
+// A stem's length counts hundredths of the line space, a step half of one.
+constexpr int32_t kHundredthsPerStepInSharedStaffVoices = 50;
+// The step of a staff's bottom line, and the steps from one line to the next.
+constexpr int32_t kBottomLineStepInSharedStaffVoices = 1;
+constexpr int32_t kStepsPerLineSpaceInSharedStaffVoices = 2;
 // Voices without notes rank below every voice with notes, the higher numbered lower.
 constexpr double kNoNotesHeight = -1e6;
 
@@ -166,19 +174,20 @@ struct MeasureStaffVoicesInSharedStaffVoices {
     }
 };
 
-// Turns the stems of the chord's notes up or down, keeping them hidden or
-// shown; a stem that turns takes the length entry gives it, and its heads
-// their sides.
-void TurnChordStems(GraphicPort* port, Chords* chord, bool up) {
-    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
-        Stem* stem = StemNoteRel::GetStem(generic);
-        if (!stem || stem->IsCrossStaff() || stem->IsUp() == up) continue;
-        const bool hidden = !stem->IsVisible();
-        stem->SetDirection(
-            up ? (hidden ? Stem::kUpHidden : Stem::kUp) : (hidden ? Stem::kDownHidden : Stem::kDown), port);
-        stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
-        ArrangeChordNoteHeads(stem);
+// The voice whose stems point down where voices share the measure staff: the
+// lowest in use, of two alike the higher numbered; 0 where fewer than two
+// voices are in use and the stems keep what entry gave them.
+uint16_t DownVoice(MeasureStaff* cell, const std::map<uint16_t, double>& heights) {
+    int inUse = 0;
+    uint16_t lowest = 0;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+        if (voice->IsEmpty()) continue;
+        const uint16_t number = voice->GetNumber();
+        if (inUse++ == 0 || HeightOf(heights, number) < HeightOf(heights, lowest) ||
+            (HeightOf(heights, number) == HeightOf(heights, lowest) && number > lowest))
+            lowest = number;
     }
+    return inUse < kTurnedVoices ? 0 : lowest;
 }
 
 } // namespace
@@ -205,16 +214,6 @@ void SharedStaffVoices::TurnStems(GraphicPort* port, Document* document) {
     for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
         const std::map<uint16_t, double> heights = VoiceHeights(docStaff);
         for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
-            // The lowest voice in use of the measure; of two alike, the higher numbered.
-            int inUse = 0;
-            uint16_t lowest = 0;
-            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
-                if (voice->IsEmpty()) continue;
-                const uint16_t number = voice->GetNumber();
-                if (inUse++ == 0 || HeightOf(heights, number) < HeightOf(heights, lowest) ||
-                    (HeightOf(heights, number) == HeightOf(heights, lowest) && number > lowest))
-                    lowest = number;
-            }
             // The lowest voice's stems point down and every other voice's up:
             // chords of the upper voices that strike together share one stem
             // line, as the notes of one chord do, and the lowest voice's chord
@@ -222,12 +221,121 @@ void SharedStaffVoices::TurnStems(GraphicPort* port, Document* document) {
             // The stems the voice settings give would run some upper voices'
             // stems down through the others' heads and push their chords
             // into columns of their own.
-            if (inUse < kTurnedVoices) continue;
+            const uint16_t down = DownVoice(cell, heights);
+            if (down == 0) continue;
             for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
                 for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
                     if (auto* chord = KindCast<Chords>(symbol))
-                        TurnChordStems(port, chord, voice->GetNumber() != lowest);
+                        TurnChordStems(port, chord, voice->GetNumber() != down);
         }
+    }
+}
+
+void SharedStaffVoices::TurnBeams(GraphicPort* port, Document* document) {
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+        const std::map<uint16_t, double> heights = VoiceHeights(docStaff);
+        for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
+            const uint16_t down = DownVoice(cell, heights);
+            if (down == 0) continue;
+            std::set<Beam*> laid;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                    auto* chord = KindCast<Chords>(symbol);
+                    GenericNote* note = chord ? Children<ChordNoteRel>(chord).Next() : nullptr;
+                    Stem* stem = note ? StemNoteRel::GetStem(note) : nullptr;
+                    Beam* beam = stem ? FindBeamOfBeamSymbol(stem) : nullptr;
+                    // A beam over two staves, or a partial one on one stem, keeps its side.
+                    if (!beam || beam->IsCrossBeam() || beam->Markers().size() < 2 ||
+                        !laid.insert(beam).second)
+                        continue;
+                    FitBeamOnSide(port, beam, voice->GetNumber() != down);
+                }
+        }
+    }
+}
+
+void SharedStaffVoices::ReachSharedStemLines(Document* document) {
+    for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document)) {
+        const std::map<uint16_t, double> heights = VoiceHeights(docStaff);
+        for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
+            if (DownVoice(cell, heights) == 0) continue;
+            // The stems of each line, by moment and direction.
+            std::map<std::pair<long long, bool>, std::set<Stem*>> lines;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+                double moment = 0;
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                    const bool grace = KindCast<GraceChord>(symbol) != nullptr;
+                    const long long start = Moment(moment);
+                    moment += grace ? 0.0 : SymbolDuration(symbol);
+                    auto* chord = grace ? nullptr : KindCast<Chords>(symbol);
+                    if (!chord) continue;
+                    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+                        Stem* stem = StemNoteRel::GetStem(generic);
+                        if (stem && stem->IsVisible() && !stem->IsCrossStaff() && stem->EndNote() &&
+                            !FindBeamOfBeamSymbol(stem))
+                            lines[{start, stem->IsUp()}].insert(stem);
+                    }
+                }
+            }
+            for (const auto& [line, stems] : lines) {
+                if (stems.size() < 2) continue;
+                // The line reads as one chord's stem: each stem keeps its
+                // length beyond the outermost note of the line, so that its
+                // flags hang clear of every head on it, and all end where the
+                // longest does. Places count hundredths of the line space
+                // above the staff's bottom line, a step being half a space.
+                const int32_t sign = line.second ? 1 : -1;
+                const auto placeOf = [](Stem* stem) {
+                    return stem->EndNote()->GetStep() * kHundredthsPerStepInSharedStaffVoices;
+                };
+                int32_t outermost = placeOf(*stems.begin());
+                int32_t longest = 0;
+                for (Stem* stem : stems) {
+                    outermost =
+                        sign > 0 ? std::max(outermost, placeOf(stem)) : std::min(outermost, placeOf(stem));
+                    longest = std::max(longest, stem->GetLength());
+                }
+                const int32_t end = outermost + sign * longest;
+                for (Stem* stem : stems)
+                    if (stem->GetLength() != sign * (end - placeOf(stem)))
+                        stem->SetLength(sign * (end - placeOf(stem)));
+            }
+        }
+    }
+}
+
+void SharedStaffVoices::TurnedStemReach(DocStaff* docStaff, int32_t& above, int32_t& below) {
+    const std::map<uint16_t, double> heights = VoiceHeights(docStaff);
+    for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
+        Staff* staff = cell->GetStaff();
+        if (!staff || DownVoice(cell, heights) == 0) continue;
+        const int32_t topStep = (staff->GetLineCount() - 1) * kStepsPerLineSpaceInSharedStaffVoices +
+                                kBottomLineStepInSharedStaffVoices;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = KindCast<Chords>(symbol))
+                    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+                        Stem* stem = StemNoteRel::GetStem(generic);
+                        if (!stem || !stem->IsVisible() || stem->IsCrossStaff() || !stem->EndNote()) continue;
+                        const int32_t reach = stem->GetLength() / kHundredthsPerStepInSharedStaffVoices;
+                        const int32_t end = stem->EndNote()->GetStep() + (stem->IsUp() ? reach : -reach);
+                        if (stem->IsUp())
+                            above = std::max(above, end - topStep);
+                        else
+                            below = std::max(below, kBottomLineStepInSharedStaffVoices - end);
+                    }
+    }
+}
+
+void SharedStaffVoices::TurnChordStems(GraphicPort* port, Chords* chord, bool up) {
+    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+        Stem* stem = StemNoteRel::GetStem(generic);
+        if (!stem || stem->IsCrossStaff() || stem->IsUp() == up) continue;
+        const bool hidden = !stem->IsVisible();
+        stem->SetDirection(
+            up ? (hidden ? Stem::kUpHidden : Stem::kUp) : (hidden ? Stem::kDownHidden : Stem::kDown), port);
+        stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
+        ArrangeChordNoteHeads(stem);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+class Chords;
 class DocStaff;
 class Document;
 class GraphicPort;
@@ -22,6 +23,30 @@ public:
     // again. Run before the chords are beamed; a measure with one voice
     // keeps its stems.
     static void TurnStems(GraphicPort* port, Document* document);
+
+    // Where TurnStems turned a measure's stems, each beam of a voice lies on
+    // the side that voice's stems were turned to, its stems ending on it. Run
+    // once the chords are beamed: a beam otherwise takes its side from the
+    // voice settings and turns the lowest voice's stems up into the others.
+    static void TurnBeams(GraphicPort* port, Document* document);
+
+    // Where TurnStems turned a measure's stems, the unbeamed stems of
+    // several voices that start at one moment and point one way stand on one
+    // line: each reaches as far as the farthest of them, so that no flag or
+    // stem end stops among the heads of another voice on that line. Run once
+    // the chords of one rhythm are joined.
+    static void ReachSharedStemLines(Document* document);
+
+    // How far the free ends of the stems turned apart reach beyond the
+    // staff, in steps past its top and its bottom line, over the whole staff:
+    // the lowest voice's stems hang below its notes, the others' stand above
+    // theirs. Each grows `above` and `below` where the stems reach further.
+    static void TurnedStemReach(DocStaff* docStaff, int32_t& above, int32_t& below);
+
+    // Turns the stems of the chord's notes up or down, keeping them hidden or
+    // shown; a stem that turns takes the length entry gives it, and its heads
+    // their sides.
+    static void TurnChordStems(GraphicPort* port, Chords* chord, bool up);
 
     // Where a measure of a staff holds more than one voice, each rest stands
     // on the middle line while no other voice sounds with it; otherwise the

@@ -3,6 +3,7 @@
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/CrossStaffBeams.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/SharedStaffVoices.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/Chords.h"
@@ -101,7 +102,12 @@ int JoinVoiceChordsOfOneMoment(GraphicPort* port, MeasureStaff* measureStaff) {
             grown = true;
             ++joined;
         }
-        if (grown) SetChordAccidentalColumns(port, StemOfInVoiceChordJoining(chords[i].chord));
+        if (!grown) continue;
+        // The joining turns the stem by its outer notes; the chord stands for
+        // its voice, and points as that voice's stems were turned.
+        const bool up = chords[i].direction == Stem::kUp || chords[i].direction == Stem::kUpHidden;
+        SharedStaffVoices::TurnChordStems(port, chords[i].chord, up);
+        SetChordAccidentalColumns(port, StemOfInVoiceChordJoining(chords[i].chord));
     }
     return joined;
 }

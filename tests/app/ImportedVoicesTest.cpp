@@ -29,6 +29,13 @@
 #include "support/EngravingCheck.h"
 #include "support/GeneratedMidiFile.h"
 
+#include "EngravedScore.h"
+#include "edit/notes/BeamOperations.h"
+#include "model/notes/Beam.h"
+#include "model/notes/Note.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,6 +80,30 @@ Bytes TwoVoiceFile() {
         events.push_back({note.beat * kQuarter, uint8_t(kNoteOn | note.channel), note.key, kVelocity});
         events.push_back(
             {(note.beat + note.beats) * kQuarter, uint8_t(kNoteOff | note.channel), note.key, 0});
+    }
+    generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
+    return file;
+}
+
+// One track of two channels in 4/4, one measure: channel 1 sounds C5, D5, E5
+// and F5 by the quarter, channel 2 runs by the eighth through E4, F4, G4 and
+// F4 twice, so the lower voice's eighths are beamed by the beat under the
+// upper voice's quarters.
+Bytes QuartersOverEighthsFile() {
+    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, kDivision >> 8, kDivision & 0xFF};
+    const Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00};
+    generated_midi::PutChunk(file, "MTrk", conductor);
+    constexpr uint32_t kEighth = kQuarter / 2;
+    std::vector<TimedEvent> events;
+    const uint8_t upper[] = {72, 74, 76, 77};
+    for (uint32_t i = 0; i < 4; ++i) {
+        events.push_back({i * kQuarter, kNoteOn, upper[i], kVelocity});
+        events.push_back({(i + 1) * kQuarter, kNoteOff, upper[i], 0});
+    }
+    const uint8_t lower[] = {64, 65, 67, 65, 64, 65, 67, 65};
+    for (uint32_t i = 0; i < 8; ++i) {
+        events.push_back({i * kEighth, uint8_t(kNoteOn | 1), lower[i], kVelocity});
+        events.push_back({(i + 1) * kEighth, uint8_t(kNoteOff | 1), lower[i], 0});
     }
     generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
     return file;
@@ -173,4 +204,63 @@ TEST_F(ImportedVoicesTest, TheRestsAndStemsOfTwoVoicesOnAStaffStandClearOfEachOt
     EXPECT_EQ(shared[1]->GetOffset().v, kMiddleLine);
     view->Frame()->DestroyFrame();
     QCoreApplication::processEvents();
+}
+
+// Where voices share a staff, the beams of a voice go where its stems were
+// turned: the lowest voice's beams below its notes, every other voice's above
+// theirs, so that a beam does not run up into the voices over it. A lowest
+// voice of beamed eighths under quarters, and nine channels whose fourth
+// measure strikes eight voices at once in four rhythms: that moment reads as
+// one column.
+TEST_F(ImportedVoicesTest, TheBeamsOfVoicesSharingAStaffPointAsTheirStems) {
+    ASSERT_TRUE(folder.isValid());
+    const QString generated = folder.filePath("quarters-over-eighths.mid");
+    ASSERT_TRUE(WriteFileBytes(generated, QuartersOverEighthsFile()));
+    const struct {
+        QString path;
+        int measure;
+        uint16_t lowest; // the voice whose stems and beams point down
+    } cases[] = {
+        {generated, 1, 2},
+        {QStringLiteral(ZUNA_TEST_DATA "/midi/import-corpus/nine-channels.mid"), 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CZunaWinView* view = nullptr;
+        ImportSpaced(*app, c.path, view);
+        ASSERT_NE(view, nullptr);
+        Document* document = view->WindowZuna::GetDocument();
+        MeasureStaff* cell = nullptr;
+        int measure = 0;
+        for (MeasureStaff* each :
+             Children<DocMeasureStaffRel>(Children<DocumentDocStaffRel>(document).Next()))
+            if (++measure == c.measure) cell = each;
+        ASSERT_NE(cell, nullptr);
+        int beamed = 0;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                auto* chord = dynamic_cast<Chords*>(symbol);
+                if (!chord) continue;
+                const bool down = voice->GetNumber() == c.lowest;
+                for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                    Stem* stem = StemNoteRel::GetStem(note);
+                    ASSERT_NE(stem, nullptr);
+                    SCOPED_TRACE("voice " + std::to_string(voice->GetNumber()) + ", step " +
+                                 std::to_string(static_cast<Note*>(note)->GetStep()));
+                    EXPECT_EQ(stem->IsUp(), !down);
+                    if (Beam* beam = FindBeamOfBeamSymbol(stem)) {
+                        ++beamed;
+                        EXPECT_EQ(beam->GetDirection(), down ? Beam::kDown : Beam::kUp);
+                    }
+                }
+            }
+        EXPECT_GT(beamed, 0);
+        std::vector<std::string> faults;
+        const std::string number = "(number " + std::to_string(c.measure) + ")";
+        for (const std::string& fault : ScoreReadingFaults(*view, ""))
+            if (fault.find(number) != std::string::npos) faults.push_back(fault);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
 }
