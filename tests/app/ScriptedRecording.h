@@ -9,6 +9,7 @@
 // key by key, for the velocity check (VelocityLedger.h). The steps a
 // musician takes (the range typed, a key sent through the pipe, idle passes
 // until the program took it) are the recording fixture's too (RecordingShell.h).
+#include "app/BasePalette.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
@@ -169,8 +170,12 @@ public:
         SetPrefMetronomeOn(0);
         SetPrefCountInMeasures(0);
         SetPrefStepRecording(script.mode);
+        // The range is typed into the transport palette once it is on the
+        // screen: showing it the first time fills it from the score, which
+        // would write over a range typed into it before.
         CMainFrame* frame = app.m_pMainFrame.data();
-        if (!frame->Transport()) app.ExecuteCommand(kCmdShowTransport);
+        const BasePalette* audio = frame->Palette(CMainFrame::kAudio);
+        if (audio && !audio->isVisible()) app.ExecuteCommand(kCmdShowTransport);
         TransportBar* bar = frame->Transport();
         if (!bar) return played;
         TypeRange(*bar, script.firstMeasure, 1, script.lastMeasure, BeatsOf(view, script.lastMeasure));
