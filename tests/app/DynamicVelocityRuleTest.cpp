@@ -251,9 +251,13 @@ protected:
     // on only when off, and back after.
     void ClickGraceNote(int32_t x) {
         const bool graceWasOn = GraceMode() != 0;
-        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        if (!graceWasOn) {
+            ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        }
         ClickNote(cells.at(0), x, kCmdToolEighthNote);
-        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        if (!graceWasOn) {
+            ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        }
     }
 
     // Clicks a note of the tool's value into the measure staff at x.
