@@ -309,7 +309,7 @@ void* NewMemoryPool::CarveFromBlock(BlockTrailer* block, uint32_t chunk, int16_t
     for (Hole* hole = previous->_next; hole; previous = hole, hole = hole->_next) {
         Check(hole != nullptr, "list", kNewMemoryPoolFile, lines.holeNull);
         if (hole->_size < chunk) {
-            largest = std::max<uint32_t>(largest, hole->_size);
+            largest = std::max(largest, uint32_t{hole->_size}); // a copy: holes may lie unaligned
             continue;
         }
         Touch(hole);
