@@ -212,6 +212,10 @@ void EndPendingCut() {
 }
 
 void EndClipboardForStructureEdit(Document* document) {
+    EndPendingCutInOpenStep(document);
+}
+
+void EndPendingCutInOpenStep(Document* document) {
     if (!ClipboardLists::Exists()) return;
     ClipboardLists& lists = ClipboardLists::Instance();
     WindowZuna* source = lists.sourceWindow;
@@ -220,8 +224,8 @@ void EndClipboardForStructureEdit(Document* document) {
     const bool ownOpenStep = lists.pendingCut && source && source->GetDocument() == document && gDeleter &&
                              current && current == source->GetPool() && current->InStep();
     if (ownOpenStep) {
-        // The structure edit's step takes the cut objects with it: its Undo
-        // stays, and gives back the score as it stood before the edit.
+        // The open step takes the cut objects with it: its Undo stays, and
+        // gives back the score as it stood before the step.
         lists.pendingCut = false;
         gDeleter(source);
     }

@@ -165,6 +165,12 @@ void EndPendingCut();
 // The lists are emptied in any case.
 void EndClipboardForStructureEdit(Document* document);
 
+// Ends the clipboard's hold from within an open step of the document (a new
+// cut in the window of the pending one): the pending cut is finished inside
+// that step, so that its Undo gives back every byte it let go; a cut pending
+// elsewhere ends as EndPendingCut ends it. The lists are emptied in any case.
+void EndPendingCutInOpenStep(Document* document);
+
 // Forgets the source window (its document is going): a pending cut is ended
 // first, then sourceWindow becomes null.
 void ForgetClipboardSource();

@@ -184,7 +184,9 @@ bool CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
     ClipboardLists& lists = ClipboardLists::Instance();
     RemoveWindowControlPoints(window);
     ClearEditTargets();
-    EndPendingCut();
+    // An earlier cut of this window goes with this cut's step: its Undo gives
+    // back the window's memory as it was, even when this cut takes nothing.
+    EndPendingCutInOpenStep(window->GetDocument());
     lists.sourceWindow = window;
     lists.SetSource(window->GetPool());
     window->SetCutPending(true);

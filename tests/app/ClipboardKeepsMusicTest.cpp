@@ -321,3 +321,20 @@ TEST_F(ClipboardKeepsMusicTest, NothingToPasteChangesNothingAndSaysNothing) {
         CloseScore();
     }
 }
+
+TEST_F(ClipboardKeepsMusicTest, ACutAfterAPendingCutIsUndoneToTheBytesBeforeIt) {
+    struct Case {
+        const char* name;
+        int measure;
+    };
+    // The second cut takes the chord of the third measure, or nothing from the empty fourth.
+    for (const Case& second : {Case{"a cut of other music", 2}, Case{"a cut of an empty measure", 3}}) {
+        SCOPED_TRACE(second.name);
+        OpenMeasuresScore();
+        MarkViolin(0, 1);
+        ASSERT_TRUE(RunCommand(kCmdEditCut));
+        MarkViolin(second.measure, second.measure);
+        RunChecked(kCmdEditCut);
+        CloseScore();
+    }
+}
