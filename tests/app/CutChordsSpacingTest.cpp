@@ -5,12 +5,11 @@
 // what a full redraw shows; without it they keep their places.
 #include "EngravedScore.h"
 #include "HandsScore.h"
-#include "MarkedPage.h"
+#include "HandsScoreChords.h"
 #include "RepaintCheck.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
 
-#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/ToolbarCommands.h"
 #include "dialogs/commands/UserButtonFunctions.h"
@@ -28,14 +27,10 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
-#include "port/Point.h"
-#include "port/Rect.h"
 #include "resources/CommandIds.h"
 
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,39 +44,12 @@ constexpr int kCutButton = 1;
 
 class CutChordsSpacingTest : public ShellFixture {
 protected:
-    // The right hand's chords of the first measure, in their order.
-    std::vector<Chords*> RightHand() const {
-        System* system = Children<PageSystemRel>(view->GetPage()).Next();
-        Measure* measure = Children<SystemMeasureRel>(system).Next();
-        MeasureStaff* upper = Children<MeasureMeasureStaffRel>(measure).Next();
-        std::vector<Chords*> chords;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(upper))
-            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-                if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
-        return chords;
-    }
-    std::vector<int32_t> Places() const {
-        std::vector<int32_t> places;
-        for (Chords* chord : RightHand())
-            places.push_back(chord->GetChordSymbol()->GetX());
-        return places;
-    }
-    // Marks the band around the drawn ink of the right hand's first chords.
+    std::vector<Chords*> RightHand() const { return RightHandChords(*view); }
+    std::vector<int32_t> Places() const { return ChordPlaces(RightHand()); }
+    // Marks the cut's chords, a chord being left after them.
     void MarkFirstChords() {
-        Rect band{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-            const std::vector<Chords*> chords = RightHand();
-            ASSERT_GT(chords.size(), kCutChords);
-            for (size_t i = 0; i < kCutChords; ++i) {
-                Rect ink{};
-                chords[i]->GetChordSymbol()->GetBounds(ink, view->GetPort());
-                band = Rect{std::min(band.left, ink.left), std::min(band.top, ink.top),
-                            std::max(band.right, ink.right), std::max(band.bottom, ink.bottom)};
-            }
-        }
-        MarkPageBand(*view, Point{band.left, band.top}, Point{band.right, band.bottom});
+        ASSERT_GT(RightHand().size(), kCutChords);
+        MarkFirstRightHandChords(*view, kCutChords);
     }
     // The code a user button is given to cut.
     static int16_t CutCode() {

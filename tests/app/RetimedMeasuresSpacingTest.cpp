@@ -7,14 +7,13 @@
 // their places.
 #include "EngravedScore.h"
 #include "HandsScore.h"
-#include "MarkedPage.h"
+#include "HandsScoreChords.h"
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
 #include "RepaintCheck.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
 
-#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
@@ -36,14 +35,10 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
-#include "port/Point.h"
-#include "port/Rect.h"
 #include "resources/CommandIds.h"
 
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,40 +48,8 @@ namespace {
 
 class RetimedMeasuresSpacingTest : public ShellFixture {
 protected:
-    // The right hand's chords of the first measure, in their order.
-    std::vector<Chords*> RightHand() const {
-        System* system = Children<PageSystemRel>(view->GetPage()).Next();
-        Measure* measure = Children<SystemMeasureRel>(system).Next();
-        MeasureStaff* upper = Children<MeasureMeasureStaffRel>(measure).Next();
-        std::vector<Chords*> chords;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(upper))
-            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-                if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
-        return chords;
-    }
-    std::vector<int32_t> Places(const std::vector<Chords*>& chords) const {
-        std::vector<int32_t> places;
-        for (Chords* chord : chords)
-            places.push_back(chord->GetChordSymbol()->GetX());
-        return places;
-    }
-    // Marks the band around the drawn ink of the right hand's first `count` chords.
-    void MarkFirstChords(size_t count) {
-        Rect band{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-        {
-            BorrowedDeviceContext bracket(*view);
-            view->Redraw();
-            const std::vector<Chords*> chords = RightHand();
-            ASSERT_GE(chords.size(), count);
-            for (size_t i = 0; i < count; ++i) {
-                Rect ink{};
-                chords[i]->GetChordSymbol()->GetBounds(ink, view->GetPort());
-                band = Rect{std::min(band.left, ink.left), std::min(band.top, ink.top),
-                            std::max(band.right, ink.right), std::max(band.bottom, ink.bottom)};
-            }
-        }
-        MarkPageBand(*view, Point{band.left, band.top}, Point{band.right, band.bottom});
-    }
+    std::vector<Chords*> RightHand() const { return RightHandChords(*view); }
+    void MarkFirstChords(size_t count) { MarkFirstRightHandChords(*view, count); }
     static bool InTuplet(Chords* chord) {
         for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(AsVoiceSymbol(chord)))
             if (dynamic_cast<MarkIrreg*>(attribute)) return true;
@@ -147,7 +110,7 @@ TEST_F(RetimedMeasuresSpacingTest, TheCommandsLayTheirMeasuresOutByTimeOnlyWithA
             if (!automatic) {
                 ASSERT_TRUE(RunCommand(kCmdAutoSpacing));
             }
-            const std::vector<int32_t> before = Places(RightHand());
+            const std::vector<int32_t> before = ChordPlaces(RightHand());
             ExpectEditRepaintsAll(
                 view, "retimed-" + name,
                 [&] {
@@ -162,7 +125,7 @@ TEST_F(RetimedMeasuresSpacingTest, TheCommandsLayTheirMeasuresOutByTimeOnlyWithA
             } else {
                 // The chords left, the last ones, keep the places they had.
                 ASSERT_LE(chords.size(), before.size());
-                EXPECT_EQ(Places(chords),
+                EXPECT_EQ(ChordPlaces(chords),
                           std::vector<int32_t>(before.end() - long(chords.size()), before.end()));
             }
             view->GetPort()->DeleteSelection();
