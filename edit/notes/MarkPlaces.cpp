@@ -35,10 +35,11 @@ std::pair<MeasureStaff*, MeasureStaff*> EndCells(typename SpannerAnchors<Rel>::S
             MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchors.back())};
 }
 
-// The start and end points of a line stored as GetOffset and GetEndOffset.
-template <class Rel, class Line>
-void AddLineEnds(Line* line, MeasureStaff* measureStaff, std::vector<MarkPlace>& places) {
-    const auto [first, last] = EndCells<Rel>(line);
+// The start and end points of a line or hairpin stored as GetOffset and
+// GetEndOffset, each where its end's measure staff is this one.
+template <class Line>
+void AddStoredEnds(Line* line, const MeasureStaff* first, const MeasureStaff* last,
+                   const MeasureStaff* measureStaff, std::vector<MarkPlace>& places) {
     if (first == measureStaff)
         places.push_back({line->GetOffset().h, [line](int32_t x) {
                               line->SetOffset({x, line->GetOffset().v});
@@ -49,19 +50,18 @@ void AddLineEnds(Line* line, MeasureStaff* measureStaff, std::vector<MarkPlace>&
                           }});
 }
 
+template <class Rel, class Line>
+void AddLineEnds(Line* line, MeasureStaff* measureStaff, std::vector<MarkPlace>& places) {
+    const auto [first, last] = EndCells<Rel>(line);
+    AddStoredEnds(line, first, last, measureStaff, places);
+}
+
 // A hairpin's apex stands at its first anchor for a crescendo, at its last
 // for a diminuendo; its leg end at the other.
 void AddHairpinEnds(Hairpin* hairpin, MeasureStaff* measureStaff, std::vector<MarkPlace>& places) {
     auto [first, last] = EndCells<HairpinMarkHairpinRel>(hairpin);
     if (hairpin->GetKind() != Hairpin::kCrescendo) std::swap(first, last);
-    if (first == measureStaff)
-        places.push_back({hairpin->GetOffset().h, [hairpin](int32_t x) {
-                              hairpin->SetOffset({x, hairpin->GetOffset().v});
-                          }});
-    if (last == measureStaff)
-        places.push_back({hairpin->GetEndOffset().h, [hairpin](int32_t x) {
-                              hairpin->SetEndOffset({x, hairpin->GetEndOffset().v});
-                          }});
+    AddStoredEnds(hairpin, first, last, measureStaff, places);
 }
 
 void AddSlurPoints(Slur* slur, MeasureStaff* measureStaff, std::vector<MarkPlace>& places) {

@@ -12,27 +12,26 @@
 
 #include <cstdint>
 
-// "Espacement" over the measures 1 to `last` on every staff: the command
-// opens the dialog, the range is typed, "espacer toutes les portées" ticked
-// and OK clicked. False when the dialog did not run.
-inline bool SpaceMeasuresOnEveryStaff(CZunaWinApp& app, int16_t last) {
+// "Espacement" over the measures 1 to `last`: the command opens the dialog,
+// the range is typed, "espacer toutes les portées" ticked or not, and OK
+// clicked. False when the dialog did not run.
+inline bool SpaceMeasures(CZunaWinApp& app, int16_t last, bool allStaves) {
     return DriveModalDialog<DSpazia>([&app] { ASSERT_TRUE(app.ExecuteCommand(kCmdSpacing)); },
-                                     [last](DSpazia& dialog) {
+                                     [last, allStaves](DSpazia& dialog) {
                                          dialog.SetItemInt(DSpazia::kFromField, 1);
                                          dialog.SetItemInt(DSpazia::kToField, last);
-                                         dialog.CheckItem(DSpazia::kAllStaves, true);
+                                         dialog.CheckItem(DSpazia::kAllStaves, allStaves);
                                          ClickItem(dialog, ui::kIdOk);
                                      });
 }
 
+// "Espacement" over the measures 1 to `last` on every staff.
+inline bool SpaceMeasuresOnEveryStaff(CZunaWinApp& app, int16_t last) {
+    return SpaceMeasures(app, last, true);
+}
+
 // "Espacement" over the measures 1 to `last` on the staves the marked area
-// touches: "espacer toutes les portées" left unticked.
+// touches.
 inline bool SpaceMeasuresOnMarkedStaves(CZunaWinApp& app, int16_t last) {
-    return DriveModalDialog<DSpazia>([&app] { ASSERT_TRUE(app.ExecuteCommand(kCmdSpacing)); },
-                                     [last](DSpazia& dialog) {
-                                         dialog.SetItemInt(DSpazia::kFromField, 1);
-                                         dialog.SetItemInt(DSpazia::kToField, last);
-                                         dialog.CheckItem(DSpazia::kAllStaves, false);
-                                         ClickItem(dialog, ui::kIdOk);
-                                     });
+    return SpaceMeasures(app, last, false);
 }
