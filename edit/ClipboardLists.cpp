@@ -211,10 +211,6 @@ void EndPendingCut() {
     ClearClipboardLists();
 }
 
-void EndClipboardForStructureEdit(Document* document) {
-    EndPendingCutInOpenStep(document);
-}
-
 void EndPendingCutInOpenStep(Document* document) {
     if (!ClipboardLists::Exists()) return;
     ClipboardLists& lists = ClipboardLists::Instance();

@@ -31,7 +31,7 @@ class WindowZuna;
 //   where it was copied, and refuses when some of it is gone;
 // - cut pending: the cut objects stay out of the score through other edits
 //   and their undos, and can be pasted again and again; the cut ends at the
-//   next copy or cut, a structure edit (EndClipboardForStructureEdit), a
+//   next copy or cut, a structure edit (EndPendingCutInOpenStep), a
 //   part extraction, or the closing of the source window. Undoing the cut
 //   itself puts its objects back into the score; the lists are kept for the
 //   Redo, which takes them out again and makes the cut pending once more,
@@ -158,16 +158,11 @@ void ClearClipboardLists();
 // only the lists are emptied.
 void EndPendingCut();
 
-// Before a structure edit of the document (measures, staves, pages or
-// systems deleted) frees what the lists may name: a cut pending in that
-// document is finished inside the edit's open step (recorded with it, so the
-// edit stays undoable); one pending elsewhere ends as EndPendingCut ends it.
-// The lists are emptied in any case.
-void EndClipboardForStructureEdit(Document* document);
-
-// Ends the clipboard's hold from within an open step of the document (a new
-// cut in the window of the pending one): the pending cut is finished inside
-// that step, so that its Undo gives back every byte it let go; a cut pending
+// Ends the clipboard's hold from within an open step of the document: before
+// a structure edit (measures, staves, pages or systems deleted) frees what the
+// lists may name, or when a new cut is made in the window of the pending one.
+// A cut pending in that document is finished inside the open step (recorded
+// with it, so that its Undo gives back every byte it let go); one pending
 // elsewhere ends as EndPendingCut ends it. The lists are emptied in any case.
 void EndPendingCutInOpenStep(Document* document);
 

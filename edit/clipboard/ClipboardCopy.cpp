@@ -56,7 +56,7 @@ Staff* FirstStaffOfInClipboardCopy(DocStaff* docStaff) {
 }
 
 void EndClipboardBeforeStructureEdit(Document* document) {
-    EndClipboardForStructureEdit(document);
+    EndPendingCutInOpenStep(document);
 }
 
 } // namespace
