@@ -66,20 +66,20 @@ ImportMeasureMap::ImportMeasureMap(const MidiFileTrack& conductor, int32_t divis
             if (t == 0) continue;
             const int64_t bpm =
                 std::clamp<int64_t>((kMicrosecondsPerMinute + t / 2) / t, kMinTempo, kMaxTempo);
-            const int32_t measure = MeasureAt(event.tick * _scale);
+            const auto [measure, beat] = BeatAt(event.tick * _scale);
             if (measure >= kMaxMeasures) continue;
-            if (!_tempos.empty() && _tempos.back().measure == measure)
-                _tempos.back().quarterPerMin = int16_t(bpm); // the last tempo of a measure holds
+            if (!_tempos.empty() && _tempos.back().measure == measure && _tempos.back().beat == beat)
+                _tempos.back().quarterPerMin = int16_t(bpm); // the last tempo of a beat holds
             else
-                _tempos.push_back(TempoMark{measure, int16_t(bpm)});
+                _tempos.push_back(TempoMark{measure, beat, int16_t(bpm)});
             lastEventMeasure = std::max(lastEventMeasure, measure);
         }
     }
     // Until its first tempo event a file plays at 120 quarters a minute, as
     // every MIDI player plays it: without a mark there the score would play
     // at its own default of a quarter a second, half as fast.
-    if (_tempos.empty() || _tempos.front().measure > 0)
-        _tempos.insert(_tempos.begin(), TempoMark{0, kFileDefaultTempo});
+    if (_tempos.empty() || _tempos.front().measure > 0 || _tempos.front().beat > 1)
+        _tempos.insert(_tempos.begin(), TempoMark{0, 1, kFileDefaultTempo});
     _laidOut = lastEventMeasure + 1;
 }
 
@@ -152,4 +152,14 @@ int32_t ImportMeasureMap::MeasureAt(int64_t tick) const {
     const Stretch& s = *(it - 1);
     return int32_t(
         std::min<int64_t>(s.firstMeasure + (tick - s.startTick) / MeasureTicks(s.meter), kMaxMeasures));
+}
+
+std::pair<int32_t, int16_t> ImportMeasureMap::BeatAt(int64_t tick) const {
+    const int32_t measure = MeasureAt(tick);
+    if (measure >= kMaxMeasures) return {measure, 1};
+    const Meter meter = MeterOf(measure);
+    const int64_t beatTicks = std::max<int64_t>(1, MeasureTicks(meter) / std::max<int16_t>(meter.beats, 1));
+    const int64_t beat = (tick - StartOf(measure) + beatTicks / 2) / beatTicks;
+    if (beat >= meter.beats) return {measure + 1, 1};
+    return {measure, int16_t(beat + 1)};
 }

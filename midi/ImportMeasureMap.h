@@ -3,6 +3,7 @@
 #include "midi/MidiFileReader.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The measures of an imported score as the conductor track lays them out:
@@ -13,7 +14,9 @@
 // has a tempo mark even when the file states no tempo there (120 quarters a
 // minute, the file's default). A meter that
 // starts inside the first measure makes it a short measure (an upbeat) of
-// its own meter, when one states its length. Past the last
+// its own meter, when one states its length. A tempo takes effect on the
+// beat nearest to its tick, so a change inside a measure, or one on every
+// beat of a ritardando, keeps its place. Past the last
 // measure laid out, measures keep the last meter.
 class ImportMeasureMap {
 public:
@@ -29,6 +32,7 @@ public:
     };
     struct TempoMark {
         int32_t measure;       // index from 0
+        int16_t beat;          // from 1, in the measure's beat unit
         int16_t quarterPerMin; // quarter notes a minute, 10..999
     };
     static constexpr int32_t kMaxMeasures = 9999;
@@ -75,6 +79,9 @@ private:
     };
     const Stretch& StretchOf(int32_t i) const;
     int32_t MeasureAt(int64_t tick) const;
+    // The measure and beat (from 1) nearest to the tick: a tick nearer to
+    // the next bar line than to the measure's last beat is that bar's first.
+    std::pair<int32_t, int16_t> BeatAt(int64_t tick) const;
 
     int32_t _division = 480;
     int32_t _scale = 1;

@@ -190,6 +190,20 @@ double MarkBeatsPerMinute(Measure* measure, int quarters) {
     return quarters / (kImportQuartersPerWhole * wholesPerBeat);
 }
 
+// The conductor track with the tempo events of every other track merged in
+// by their ticks: a file plays at every tempo it states, whichever track
+// holds it, as MIDI players play it. At one tick a later track's tempo holds.
+MidiFileTrack TempoMapOf(const MidiFileData& data) {
+    constexpr uint8_t kMetaTempoInImportMidi = 0x51;
+    MidiFileTrack map = data.tracks.front();
+    for (std::size_t i = 1; i < data.tracks.size(); ++i)
+        for (const MidiFileEvent& event : data.tracks[i].events)
+            if (event.status == 0xFF && event.data1 == kMetaTempoInImportMidi) map.events.push_back(event);
+    std::stable_sort(map.events.begin(), map.events.end(),
+                     [](const MidiFileEvent& a, const MidiFileEvent& b) { return a.tick < b.tick; });
+    return map;
+}
+
 int FloorDivInImportMidi(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -259,7 +273,7 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
     int64_t lastTick = 0;
     for (const MidiFileTrack& track : data.tracks)
         lastTick = std::max(lastTick, track.endTick);
-    _measures = ImportMeasureMap(data.tracks[0], data.division, lastTick);
+    _measures = ImportMeasureMap(TempoMapOf(data), data.division, lastTick);
     if (!Transcribe(data, message)) return false;
     BuildDocument();
     {
@@ -419,18 +433,23 @@ void ImportMidi::SetTempos() {
     for (std::size_t i = 0; i < marks.size(); ++i) {
         const ImportMeasureMap::TempoMark& mark = marks[i];
         if (mark.measure >= count) continue;
-        // Each tempo holds up to the next mark, so that no mark restoring an
-        // older tempo is put after it.
-        const int32_t last = i + 1 < marks.size() ? std::min(marks[i + 1].measure - 1, count - 1) : count - 1;
+        // Each tempo holds from its beat up to the beat before the next mark,
+        // so that no mark restoring an older tempo is put after it.
+        int32_t to = count - 1;
+        int16_t toBeat = _measures.MeterOf(to).beats;
+        if (i + 1 < marks.size() && marks[i + 1].measure < count) {
+            const ImportMeasureMap::TempoMark& next = marks[i + 1];
+            to = next.beat > 1 ? next.measure : next.measure - 1;
+            toBeat = next.beat > 1 ? int16_t(next.beat - 1) : _measures.MeterOf(to).beats;
+        }
         // The mark counts in the note value it shows.
         const auto bpm = int16_t(std::clamp<long>(
             std::lround(MarkBeatsPerMinute(_measureList[std::size_t(mark.measure)], mark.quarterPerMin)),
             ImportMeasureMap::kMinTempo, ImportMeasureMap::kMaxTempo));
-        const int32_t to = std::max(last, mark.measure);
-        TimeInsertion::InsertMeasureTime(
-            _port, nullptr, _document, _measureList[std::size_t(mark.measure)]->GetNumber(),
-            _measureList[std::size_t(to)]->GetNumber(), 1, _measures.MeterOf(to).beats, bpm,
-            TimeInsertion::kMetronome, bpm, bpm);
+        TimeInsertion::InsertMeasureTime(_port, nullptr, _document,
+                                         _measureList[std::size_t(mark.measure)]->GetNumber(),
+                                         _measureList[std::size_t(to)]->GetNumber(), mark.beat, toBeat, bpm,
+                                         TimeInsertion::kMetronome, bpm, bpm);
     }
 }
 

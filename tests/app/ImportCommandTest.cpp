@@ -403,8 +403,10 @@ TEST_F(ImportCommandTest, TheMinuetImportedAgainKeepsItsStavesTheStaffDistanceAp
 }
 
 // An imported score plays at the file's tempi, as its export shows: before its
-// first tempo event a file plays at 120 quarters a minute, and a tempo mark
-// counts in the note value it shows, in any meter.
+// first tempo event a file plays at 120 quarters a minute, a tempo mark
+// counts in the note value it shows, in any meter, a tempo that changes
+// inside a measure changes on its beat, and a tempo stated in a note track
+// holds as one of the first track does.
 TEST_F(ImportCommandTest, TheScorePlaysAtTheTempiOfTheFile) {
     auto conductor = [](std::initializer_list<Bytes> events) {
         Bytes all;
@@ -415,19 +417,29 @@ TEST_F(ImportCommandTest, TheScorePlaysAtTheTempiOfTheFile) {
     const struct {
         const char* name;
         Bytes conductor;
-        const char* tempi; // quarter:bpm
+        const char* tempi;  // quarter:bpm
+        Bytes trackTempi{}; // tempo events at the head of the note track
     } cases[] = {
         {"sans-tempo", Meter(0, 4, 2), "0:120"},
         {"tempo-tardif", conductor({Meter(0, 4, 2), Tempo(2 * 1920, 400000)}), "0:120 8:150"},
         {"deux-rondes", conductor({Meter(0, 2, 0), Tempo(0, 500000)}), "0:120"},
         {"six-huit", conductor({Meter(0, 6, 3), Tempo(0, 750000)}), "0:80"},
+        {"troisieme-temps", conductor({Meter(0, 4, 2), Tempo(0, 500000), Tempo(1920 + 960, 400000)}),
+         "0:120 6:150"},
+        {"ritenuto",
+         conductor({Meter(0, 4, 2), Tempo(0, 500000), Tempo(1920, 600000), Tempo(480, 750000),
+                    Tempo(480, 1000000), Tempo(480, 1200000)}),
+         "0:120 4:100 5:80 6:60 7:50"},
+        {"tempo-de-piste", Meter(0, 4, 2), "0:150", Tempo(0, 400000)},
     };
     Bytes notes;
     for (int i = 0; i < 24; ++i)
         Append(notes, Note(0, uint8_t(60 + i % 7), 480));
     for (const auto& c : cases) {
         messages.clear();
-        ASSERT_TRUE(TaskImport::ImportPath(Write(c.name, smf::File(c.conductor, {notes})), ImportSettings{}))
+        Bytes track = c.trackTempi;
+        Append(track, notes);
+        ASSERT_TRUE(TaskImport::ImportPath(Write(c.name, smf::File(c.conductor, {track})), ImportSettings{}))
             << c.name;
         const QString exported = folder.filePath(QString(c.name) + "-export.mid");
         TaskExport::SetPathChooser([&](const QString&) { return exported; });
