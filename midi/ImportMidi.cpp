@@ -832,29 +832,8 @@ AllStaff* ImportMidi::StaffGroupOf(DocStaff* docStaff) const {
 }
 
 void ImportMidi::ShareSystemsByRoom() {
-    // Each measure takes the width its symbols need and a share of what the
-    // system has beyond that, in proportion: a dense measure is wider than a
-    // sparse one. Later justifications keep the shares.
-    for (System* system : DocumentSystems(_document)) {
-        std::vector<Measure*> measures;
-        std::vector<int64_t> needs;
-        int64_t total = 0;
-        for (Measure* measure : Children<SystemMeasureRel>(system)) {
-            measures.push_back(measure);
-            needs.push_back(std::max<int64_t>(1, MeasureSpacing::WidthNeeded(_port, measure)));
-            total += needs.back();
-        }
-        if (measures.empty()) continue;
-        const int32_t left = measures.front()->GetLeft();
-        const int64_t span = measures.back()->GetRight() - left;
-        int64_t reached = 0;
-        for (std::size_t i = 0; i < measures.size(); ++i) {
-            const int64_t end = i + 1 == measures.size() ? span : reached + needs[i] * span / total;
-            SystemMeasureRel::SetXRange(measures[i], left + int32_t(reached), left + int32_t(end));
-            reached = end;
-        }
-        SystemMeasureRel::KeepNaturalWidths(system);
-    }
+    for (System* system : DocumentSystems(_document))
+        MeasureSpacing::ShareSystemByNeeds(_port, system);
 }
 
 void ImportMidi::LayOutSystems() {

@@ -999,7 +999,37 @@ MeasureSpacing::Outcome MeasureSpacing::MakeRoom(GraphicPort* port, Measure* mea
     return Lay(port, measure, nullptr, true, true);
 }
 
+MeasureSpacing::Outcome MeasureSpacing::MakeRoomInItsWidth(GraphicPort* port, Measure* measure) {
+    if (!measure || in_measure_spacing::MeasureLayout(port, measure).Holds()) return {};
+    return Lay(port, measure, nullptr, true, false);
+}
+
 int32_t MeasureSpacing::WidthNeeded(GraphicPort* port, Measure* measure) {
     if (!measure) return 0;
     return in_measure_spacing::MeasureLayout(port, measure).WidthNeeded();
+}
+
+bool MeasureSpacing::Holds(GraphicPort* port, Measure* measure) {
+    return !measure || in_measure_spacing::MeasureLayout(port, measure).Holds();
+}
+
+void MeasureSpacing::ShareSystemByNeeds(GraphicPort* port, System* system) {
+    std::vector<Measure*> measures;
+    std::vector<int64_t> needs;
+    int64_t total = 0;
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        measures.push_back(measure);
+        needs.push_back(std::max<int64_t>(1, WidthNeeded(port, measure)));
+        total += needs.back();
+    }
+    if (measures.empty()) return;
+    const int32_t left = measures.front()->GetLeft();
+    const int64_t span = measures.back()->GetRight() - left;
+    int64_t reached = 0;
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        const int64_t end = i + 1 == measures.size() ? span : reached + needs[i] * span / total;
+        SystemMeasureRel::SetXRange(measures[i], left + int32_t(reached), left + int32_t(end));
+        reached = end;
+    }
+    SystemMeasureRel::KeepNaturalWidths(system);
 }

@@ -6,6 +6,7 @@
 class GraphicPort;
 class Measure;
 class MeasureStaff;
+class System;
 class VoiceSymbol;
 
 // Lays out the chords and rests of every voice of every staff of a measure by
@@ -47,9 +48,20 @@ public:
     // each other, its bar lines or a clef change: after a sign that takes
     // room went into it. Nothing moves while they stand clear.
     static Outcome MakeRoom(GraphicPort* port, Measure* measure);
+    // The same without taking room from the system: a measure whose symbols
+    // meet is laid out in the width it has, squeezed when that is too little.
+    static Outcome MakeRoomInItsWidth(GraphicPort* port, Measure* measure);
 
     // The page width at which the measure holds its chords and rests clear of
     // each other and of its bar lines, header included: what a system must
     // give it for nothing to be squeezed.
     static int32_t WidthNeeded(GraphicPort* port, Measure* measure);
+    // Whether the measure's symbols, where they stand, keep everything its
+    // layout keeps (what MakeRoom asks before it moves anything).
+    static bool Holds(GraphicPort* port, Measure* measure);
+    // Shares the system's width among its measures: each takes the width it
+    // needs and a share of what the system has beyond that, in proportion,
+    // so that a dense measure is wider than a sparse one. Later
+    // justifications keep the shares.
+    static void ShareSystemByNeeds(GraphicPort* port, System* system);
 };

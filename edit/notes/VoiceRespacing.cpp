@@ -269,13 +269,35 @@ bool SpacesAutomatically(Document* document) {
     return !notes || notes->GetAutoSpacing() != 0;
 }
 
-void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
-    if (!measure || !SpacesAutomatically(document)) return;
+namespace {
+
+// Makes the measure's room as RespaceMeasureForSign says, taking room from
+// its system only with mayGrow.
+void MakeRoomForSign(GraphicPort* port, Measure* measure, bool mayGrow) {
     const StaffMomentPlaces before = MomentPlacesOf(measure);
-    MeasureSpacing::Outcome outcome = MeasureSpacing::MakeRoom(port, measure);
+    MeasureSpacing::Outcome outcome =
+        mayGrow ? MeasureSpacing::MakeRoom(port, measure) : MeasureSpacing::MakeRoomInItsWidth(port, measure);
     FollowClefChanges(measure);
     CarryPlacedMarks(measure, before, outcome.moved);
     RefileLaidOut(measure, outcome);
+}
+
+} // namespace
+
+void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
+    if (!measure || !SpacesAutomatically(document)) return;
+    MakeRoomForSign(port, measure, true);
+}
+
+void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system) {
+    if (!system || !SpacesAutomatically(document)) return;
+    const std::vector<Measure*> measures = CollectChildren<SystemMeasureRel>(system);
+    if (std::all_of(measures.begin(), measures.end(),
+                    [port](Measure* measure) { return MeasureSpacing::Holds(port, measure); }))
+        return;
+    MeasureSpacing::ShareSystemByNeeds(port, system);
+    for (Measure* measure : measures)
+        MakeRoomForSign(port, measure, false);
 }
 
 void RespacePastedVoice(GraphicPort* port, Voice* voice) {

@@ -8,6 +8,7 @@ class Document;
 class GraphicPort;
 class Measure;
 class Stem;
+class System;
 class Voice;
 class WindowSheet;
 
@@ -35,6 +36,13 @@ void RespaceVoice(GraphicPort* port, Voice* voice);
 // its system when it has too little, and the measure staves that moved are
 // re-filed as RespaceVoice re-files them.
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure);
+// The same for a system whose measures were shared out anew (measures
+// removed or added before them) by widths they had elsewhere: when the
+// symbols of any of its measures meet, the system's width is shared by what
+// each measure's music needs, and each measure whose symbols meet is laid
+// out in its new width. A measure cannot take its room from the others'
+// places alone: those were laid out for the widths the others had before.
+void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system);
 
 // Whether the document spaces automatically ("Espacement automatique"): its
 // note preferences say so, and a document without them does, as a new one

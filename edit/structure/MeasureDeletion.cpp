@@ -235,15 +235,14 @@ namespace {
 // The systems from `start` on were filled anew and shared out by the widths
 // their measures had where they stood before: a measure brought to a
 // system's start now holds the system's clef and key in that width too.
-// Each measure whose symbols now meet takes the room they need from the
-// others of its system.
+// Where symbols now meet, each system is shared out by what its measures need
+// and the crowded measures are laid out in their new widths.
 void MakeRoomInSystemsFrom(GraphicPort* port, Document* document, System* start) {
     bool reached = false;
     for (System* system : DocumentSystems(document)) {
         reached = reached || system == start;
         if (!reached) continue;
-        for (Measure* measure : CollectChildren<SystemMeasureRel>(system))
-            RespaceMeasureForSign(port, document, measure);
+        RespaceSystemForSigns(port, document, system);
     }
 }
 

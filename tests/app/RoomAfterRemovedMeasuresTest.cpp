@@ -25,14 +25,21 @@ class RoomAfterRemovedMeasuresTest : public ShellFixture {};
 
 TEST_F(RoomAfterRemovedMeasuresTest, MeasuresBroughtToASystemStartKeepTheirNotesApart) {
     struct Removal {
+        const char* file;
         int from, to;
     };
     // The first measure, as the dialog offers it; a run inside a system; a
-    // run across a system's end.
-    const std::vector<Removal> removals = {{1, 1}, {2, 3}, {3, 5}};
+    // run across a system's end. The eighths' first system is indented for
+    // its names, which the measures shared out again must keep.
+    const std::vector<Removal> removals = {{"piano-human", 1, 1},
+                                           {"piano-human", 2, 3},
+                                           {"piano-human", 3, 5},
+                                           {"straight-eighths-div960", 1, 1}};
     for (const Removal& removal : removals) {
-        const std::string name = std::to_string(removal.from) + "-" + std::to_string(removal.to);
-        ASSERT_TRUE(TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/midi/performed/piano-human.mid"),
+        const std::string name =
+            std::string(removal.file) + " " + std::to_string(removal.from) + "-" + std::to_string(removal.to);
+        ASSERT_TRUE(TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/midi/performed/") +
+                                               QString::fromLatin1(removal.file) + ".mid",
                                            ImportSettings{}));
         auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
         ASSERT_NE(view, nullptr);
