@@ -298,6 +298,8 @@ void TaskMeasure::ApplyMeasuresPerSystem() {
         SetMeasuresPerSystem(view, from, to, count);
         ShiftSystemsToLeftMargin(_document);
         ::RefreshSystemStartSymbols(_document);
+        if (Measure* refilled = FindMeasureByNumber(_document, from))
+            RespaceSystemsFromForSigns(view->GetPort(), _document, SystemMeasureRel::GetSystem(refilled));
     }
     KeepShownPage(*view, shown);
     UpdateFirstSystemIndents(view->GetPort(), _document);

@@ -97,9 +97,9 @@ Rect DotBox(GraphicPort* port, VoiceSymbol* symbol) {
     return box;
 }
 
-// A chord on the page with its accidentals and dots.
+// What a chord inks on the page, with its accidentals and dots.
 Rect ChordBox(GraphicPort* port, Chords* chord) {
-    Rect box = chord->GetBounds(port);
+    Rect box = chord->GetInkBounds(port);
     for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
         for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
             if (auto* accidental = dynamic_cast<Accident*>(attribute))
@@ -306,7 +306,7 @@ int32_t BodyPlaces(GraphicPort* port, const SpacingCell& cell, VoiceSymbol* symb
     if (auto* rest = KindCastUnless<Pause, Chords>(symbol))
         bounds = rest->GetGlyphRect(port, measure->GetLeft(), measure->GetWidth(), 0);
     else if (auto* chord = KindCast<Chords>(symbol))
-        bounds = chord->GetBounds(port);
+        bounds = chord->GetInkBounds(port);
     return static_cast<int32_t>((bounds.right - bounds.left) * kPlacesPerMeasureD / cell.room);
 }
 
@@ -565,7 +565,8 @@ private:
             if (KindCastUnless<Pause, Chords>(regular.symbol))
                 regular.extent.right = std::max(regular.extent.right, heads[regular.cell]);
             if (auto* chord = KindCast<Chords>(regular.symbol); chord && cell.drawn)
-                regular.ownLeft = ExtentAround(chord->GetBounds(_port), cell.PageX(StoredPlace(chord))).left;
+                regular.ownLeft =
+                    ExtentAround(chord->GetInkBounds(_port), cell.PageX(StoredPlace(chord))).left;
             regular.extent.left -= regular.shift;
             regular.extent.right += regular.shift;
             regular.ownLeft -= regular.shift;
@@ -791,6 +792,44 @@ private:
     int32_t ClefPlaceFor(const ClefChange& clef, const std::vector<int32_t>& places) const;
 };
 
+// The least width at which consecutive moments of the measure, at the places
+// they hold, stand the measure's widest head and a clearance apart, as the
+// layout keeps them however little their symbols draw.
+int32_t HeadRuleWidth(GraphicPort* port, Measure* measure, const MeasureMoments& moments) {
+    int32_t head = 0, gap = 0, header = 0;
+    std::map<size_t, int32_t> places; // the leftmost place of each moment
+    for (const SpacingCell& cell : CellsOf(port, measure)) {
+        if (!cell.drawn) continue;
+        header = std::max(header, cell.header);
+        for (const MeasureMoments::Start& start : moments.Starts()) {
+            if (start.measureStaff != cell.measureStaff || start.grace || start.centred ||
+                start.moment == MeasureMoments::kNoMoment)
+                continue;
+            const int32_t place = StoredPlace(start.symbol);
+            const auto at = places.find(start.moment);
+            if (at == places.end() || place < at->second) places[start.moment] = place;
+            auto* chord = KindCast<Chords>(start.symbol);
+            if (!chord) continue;
+            for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(chord))
+                if (auto* note = KindCast<Note>(generic); note && note->GetHead()) {
+                    Rect box{};
+                    note->GetHead()->GetBounds(box, port, cell.lineSpace, note->GetSize());
+                    if (box.right - box.left > head) {
+                        head = box.right - box.left;
+                        gap = cell.gap;
+                    }
+                }
+        }
+    }
+    if (head <= 0) return 0;
+    double room = 0.0;
+    for (auto at = places.begin(); at != places.end() && std::next(at) != places.end(); ++at) {
+        const int32_t apart = std::next(at)->second - at->second;
+        if (apart > 0) room = std::max(room, double(head + gap) * kPlacesPerMeasureD / apart);
+    }
+    return room > 0.0 ? header + static_cast<int32_t>(std::ceil(room)) : 0;
+}
+
 // The least width at which the measure's symbols, at the places they hold,
 // are drawn clear of each other and of its bar lines.
 int32_t LeastWidth(GraphicPort* port, Measure* measure) {
@@ -848,7 +887,7 @@ int32_t LeastWidth(GraphicPort* port, Measure* measure) {
         }
         least = std::max(least, cell.header + static_cast<int32_t>(std::ceil(room)));
     }
-    return least;
+    return std::max(least, HeadRuleWidth(port, measure, moments));
 }
 
 bool MeasureLayout::Grow() {

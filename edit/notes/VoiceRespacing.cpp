@@ -11,6 +11,7 @@
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageList.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -298,6 +299,14 @@ void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system
     MeasureSpacing::ShareSystemByNeeds(port, system);
     for (Measure* measure : measures)
         MakeRoomForSign(port, measure, false);
+}
+
+void RespaceSystemsFromForSigns(GraphicPort* port, Document* document, System* start) {
+    bool reached = false;
+    for (System* system : DocumentSystems(document)) {
+        reached = reached || system == start;
+        if (reached) RespaceSystemForSigns(port, document, system);
+    }
 }
 
 void RespacePastedVoice(GraphicPort* port, Voice* voice) {

@@ -43,6 +43,10 @@ void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measu
 // out in its new width. A measure cannot take its room from the others'
 // places alone: those were laid out for the widths the others had before.
 void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system);
+// The same for every system from `start` on, after a command filled them
+// anew: a measure brought to a system's start also holds the system's clef
+// and key in the width it had.
+void RespaceSystemsFromForSigns(GraphicPort* port, Document* document, System* start);
 
 // Whether the document spaces automatically ("Espacement automatique"): its
 // note preferences say so, and a document without them does, as a new one

@@ -55,14 +55,13 @@ void StartStavesAt(System* system, int32_t from) {
     SystemMeasureRel::Justify(system, from, system->GetRight());
 }
 
-// Where the system's first staff starts (its left edge when it has none).
+} // namespace
+
 int32_t StavesStartAt(System* system) {
     for (Staff* staff : SystemStaffIterator(system))
         return staff->GetLeft();
     return system->GetLeft();
 }
-
-} // namespace
 
 bool PageModeIndents(int16_t pageMode, int16_t pageNumber) {
     switch (pageMode) {

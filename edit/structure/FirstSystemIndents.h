@@ -33,6 +33,9 @@ void IndentFirstSystem(GraphicPort* port, Document* document, Page* page);
 // connections are placed again (when a port is given); the other systems
 // lose their indent.
 void PlaceFirstSystems(GraphicPort* port, Document* document);
+// Where the system's staves start: after its indent, at its left edge when it
+// has no staff.
+int32_t StavesStartAt(System* system);
 // Whether the system is the first of its page.
 bool IsFirstSystemOfPage(System* system);
 // Whether a page of that number is indented under the page mode.

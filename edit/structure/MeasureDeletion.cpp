@@ -230,24 +230,6 @@ void CarryStartSymbolsToNewFirstMeasure(GraphicPort* port, Document* document, M
     }
 }
 
-namespace {
-
-// The systems from `start` on were filled anew and shared out by the widths
-// their measures had where they stood before: a measure brought to a
-// system's start now holds the system's clef and key in that width too.
-// Where symbols now meet, each system is shared out by what its measures need
-// and the crowded measures are laid out in their new widths.
-void MakeRoomInSystemsFrom(GraphicPort* port, Document* document, System* start) {
-    bool reached = false;
-    for (System* system : DocumentSystems(document)) {
-        reached = reached || system == start;
-        if (!reached) continue;
-        RespaceSystemForSigns(port, document, system);
-    }
-}
-
-} // namespace
-
 MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
                                      int16_t number) {
     Check(count != 0, "n", kMeasureDeletionModule, __LINE__);
@@ -301,7 +283,7 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
     if (next && meter) KeepMeterShown(port, sheet, document, next, *meter);
     if (next) RestoreTempoInForce(port, sheet, document, next, tempo);
     if (System* refilled = firstSystemKept ? firstSystem : next ? SystemMeasureRel::GetSystem(next) : nullptr)
-        MakeRoomInSystemsFrom(port, document, refilled);
+        RespaceSystemsFromForSigns(port, document, refilled);
     return MeasureDeletionResult::Deleted;
 }
 

@@ -1,6 +1,7 @@
 #include "edit/structure/MeasureReflow.h"
 
 #include "display/WindowZuna.h"
+#include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageList.h"
@@ -234,7 +235,7 @@ void RemoveEmptySystems(GraphicPort* port, WindowSheet* sheet, Document* documen
 void JustifySystemsFrom(Document* document, System* start) {
     Check(start != nullptr, "start", kMeasureReflowModule, __LINE__);
     for (System* system : SystemsBetween(document, start, nullptr))
-        SystemMeasureRel::Justify(system);
+        SystemMeasureRel::Justify(system, StavesStartAt(system), system->GetRight());
 }
 
 void SetMeasuresPerSystem(WindowZuna* window, int16_t from, int16_t to, int16_t count) {

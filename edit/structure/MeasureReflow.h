@@ -57,7 +57,8 @@ void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* docum
 // Every system from `first` on that holds no measure is destroyed, and a page
 // left without systems is deleted. The systems are collected before any goes.
 void RemoveEmptySystems(GraphicPort* port, WindowSheet* sheet, Document* document, System* first);
-// Every system from `start` on shares its width among its measures in
+// Every system from `start` on shares its width, from where its staves start
+// (after an indent) to its right edge, among its measures in
 // proportion to their natural widths. A null system fails with "start".
 void JustifySystemsFrom(Document* document, System* start);
 

@@ -139,6 +139,14 @@ Rect ChordStemLayout::NoteHeadBounds(const Note* note) {
 }
 
 Rect ChordStemLayout::Bounds() {
+    return Extents(false);
+}
+
+Rect ChordStemLayout::InkBounds() {
+    return Extents(true);
+}
+
+Rect ChordStemLayout::Extents(bool inkOnly) {
     Rect bounds = HeadBounds();
     if (_notes.empty()) return bounds;
     for (const PlacedNote& placed : _notes) {
@@ -148,9 +156,12 @@ Rect ChordStemLayout::Bounds() {
         if (!ledger.EmptyRect()) bounds = bounds.RectUnion(ledger);
     }
     if (!NoteValue::HasStem(_valueCode)) return bounds;
-    bounds =
-        bounds.RectUnion(_stem->GetLineBounds(_origin, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,
-                                              _endStaff->GetTop(), _measureWidth, _headerWidth));
+    const Rect line =
+        inkOnly ? _stem->GetLineInk(_origin, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,
+                                    _endStaff->GetTop(), _measureWidth, _headerWidth)
+                : _stem->GetLineBounds(_origin, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft,
+                                       _endStaff->GetTop(), _measureWidth, _headerWidth);
+    bounds = bounds.RectUnion(line);
     for (Flag* flag : Flags())
         bounds = bounds.RectUnion(flag->GetFlagBounds(_port, _flagAt.h, _flagAt.v, _endStaff->GetLineSpace(),
                                                       _measureLeft, _measureWidth, _headerWidth));

@@ -63,10 +63,12 @@ void ChordSymbol::Draw(GraphicPort* port, Page*, bool printing) {
     port->SetOrigin(0, 0);
 }
 
-Rect ChordSymbol::ContextBounds(GraphicPort* port) {
+Rect ChordSymbol::ContextBounds(GraphicPort* port, bool inkOnly) {
     Rect bounds{0, 0, 0, 0};
-    for (Stem* stem : Stems(this))
-        bounds = bounds.RectUnion(ChordStemLayout(port, stem, _valueCode).Bounds());
+    for (Stem* stem : Stems(this)) {
+        ChordStemLayout layout(port, stem, _valueCode);
+        bounds = bounds.RectUnion(inkOnly ? layout.InkBounds() : layout.Bounds());
+    }
     return bounds;
 }
 
@@ -92,6 +94,11 @@ bool ChordSymbol::HeadInRegion(GraphicPort* port, const Note* note, WRegion* reg
 void ChordSymbol::GetBounds(Rect& out, GraphicPort* port) {
     SetDrawContext(this, port);
     out = ToPage(ContextBounds(port));
+}
+
+Rect ChordSymbol::GetInkBounds(GraphicPort* port) {
+    SetDrawContext(this, port);
+    return ToPage(ContextBounds(port, true));
 }
 
 void ChordSymbol::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {

@@ -32,6 +32,9 @@ public:
     // The bounds in page units (the union of every stem's heads, ledger lines,
     // stem line, flags and stroke); empty when nothing is drawn.
     virtual void GetBounds(Rect& out, GraphicPort* port);
+    // The same without the room the bounds keep beside each stem line for
+    // clicks and redraws: what the chord inks on the page.
+    Rect GetInkBounds(GraphicPort* port);
     // The first stem's stored x, 0 without stems.
     int32_t GetX(GraphicPort* port, const MeasureCrd& coordinate) override;
     int32_t GetX();
@@ -64,7 +67,7 @@ private:
 
     // System-relative rectangles, translated to page units by the context's system and page.
     Rect ToPage(const Rect& rect) const;
-    Rect ContextBounds(GraphicPort* port);
+    Rect ContextBounds(GraphicPort* port, bool inkOnly = false);
     Rect HeadUnion(GraphicPort* port);
 
     uint8_t _reserved24[4]; // 24: zero

@@ -53,6 +53,11 @@ Rect Chords::GetBounds(GraphicPort* port) {
     return bounds;
 }
 
+Rect Chords::GetInkBounds(GraphicPort* port) {
+    ChordSymbol* chordSymbol = GetChordSymbol();
+    return chordSymbol ? chordSymbol->GetInkBounds(port) : Rect{0, 0, 0, 0};
+}
+
 int32_t Chords::GetX(GraphicPort* port, const MeasureCrd& coordinate) {
     ChordSymbol* chordSymbol = GetChordSymbol();
     return chordSymbol ? chordSymbol->GetX(port, coordinate) : 0;

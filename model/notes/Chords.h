@@ -32,6 +32,8 @@ public:
     virtual void StaffPosition() {}
     // The bounds of its chord symbol, in page units; empty without one.
     virtual Rect GetBounds(GraphicPort* port);
+    // What its chord symbol inks, in page units; empty without one.
+    Rect GetInkBounds(GraphicPort* port);
     // Its chord symbol's x; 0 without one.
     int32_t GetX(GraphicPort* port, const MeasureCrd& coordinate) override;
     // The value code of its chord symbol; 0 without one.

@@ -286,6 +286,14 @@ Rect Stem::GetLineBounds(const Point& origin, int32_t noteX, int32_t noteY, int3
                 std::max(line.x1, line.x2) + kLineMargin, std::max(line.y1, line.y2)};
 }
 
+Rect Stem::GetLineInk(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft,
+                      int32_t staffTop, int32_t measureWidth, int32_t headerWidth) {
+    // A line of no width still inks a column of the page.
+    const Line line = StemLine(origin, noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
+    return Rect{std::min(line.x1, line.x2), std::min(line.y1, line.y2), std::max(line.x1, line.x2) + 1,
+                std::max(line.y1, line.y2)};
+}
+
 void Stem::SetDirection(uint8_t code, GraphicPort* port) {
     SetField(this, _code, code);
     ReSide();

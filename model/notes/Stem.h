@@ -127,6 +127,10 @@ public:
     // caller that places the whole stem.
     Rect GetLineBounds(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft,
                        int32_t staffTop, int32_t measureWidth, int32_t headerWidth);
+    // The rectangle of the line alone, without the room GetLineBounds keeps
+    // beside it: what the line inks.
+    Rect GetLineInk(const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
+                    int32_t measureWidth, int32_t headerWidth);
 
     // The rectangle of the stem for hit tests, selection and its handles, in
     // system coordinates: from the head of the note at the stem's fixed end to

@@ -74,7 +74,7 @@ inline Rect BoxOf(GraphicPort* port, DrawPatch* patch) {
 inline Rect InkOf(GraphicPort* port, VoiceSymbol* symbol) {
     Rect box{0, 0, 0, 0};
     if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-        box = chord->GetBounds(port);
+        box = chord->GetInkBounds(port);
         for (GenericNote* note : Children<ChordNoteRel>(chord))
             for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
                 if (auto* accidental = dynamic_cast<Accident*>(attribute))

@@ -8,6 +8,7 @@
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
 #include "edit/notes/MeasureSpacing.h"
+#include "edit/structure/PageList.h"
 #include "midi/ImportMidi.h"
 #include "midi/ImportTranscription.h"
 #include "midi/MIDIUtility.h"
@@ -698,4 +699,27 @@ TEST_F(ImportedPagesTest, RestsOneAfterAnotherStandAHeadApart) {
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
+}
+
+// A chord takes the room of its ink, not the room kept beside its stem for
+// clicks and redraws: the orchestral import's 3/4 measures stand two or
+// more to a system, and the pages still read back as the file plays, free
+// of ink that meets ink. (Its dense 4/4 measures need a line each at this
+// staff size.)
+TEST_F(ImportedPagesTest, TheOrchestralThreeFourTakesTwoMeasuresToASystem) {
+    CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    SCOPED_TRACE(SystemsAndMeasuresOfPages(document));
+    int threeFour = 0;
+    for (System* system : DocumentSystems(document)) {
+        if (Children<SystemMeasureRel>(system).Next()->GetNumber() > kOrchestralThreeFour) break;
+        ++threeFour;
+        EXPECT_GE(SystemMeasureRel::CountMeasures(system), 2) << "system " << threeFour;
+    }
+    EXPECT_GT(threeFour, 0);
+    std::vector<std::string> faults = ScoreReadingFaults(*view, "");
+    const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
+    faults.insert(faults.end(), engraved.begin(), engraved.end());
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }

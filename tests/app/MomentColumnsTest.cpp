@@ -148,7 +148,7 @@ protected:
                             return std::abs(column.time - time) < kMomentColumnsSameTime;
                         });
                         if (at == columns.end()) at = columns.insert(columns.end(), Column{time});
-                        at->left = std::min(at->left, chord->GetBounds(port).left);
+                        at->left = std::min(at->left, chord->GetInkBounds(port).left);
                         for (GenericNote* note : Children<ChordNoteRel>(chord))
                             if (auto* head = dynamic_cast<Note*>(note))
                                 at->head = std::max(at->head, head->GetDrawnHeadWidth(port, lineSpace));

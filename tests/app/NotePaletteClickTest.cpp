@@ -242,11 +242,9 @@ TEST_F(NotePaletteClickTest, NotesClickedOneAfterAnotherOrAfterAClefChangeAreNot
                             chords.push_back(ChordSymbolChordRel::GetChordSymbol(chord));
         return chords;
     };
-    auto drawn = [&](ChordSymbol* chord) {
-        RectList rects;
-        chord->AddBoundsToRegion(view->GetPort(), page, rects, view->GetSheet());
-        return rects.empty() ? Rect{0, 0, 0, 0} : rects.front();
-    };
+    // What a chord inks, without the room its bounds keep beside the stem
+    // for clicks and redraws.
+    auto drawn = [&](ChordSymbol* chord) { return chord->GetInkBounds(view->GetPort()); };
     // B4 and C5 eighths, each clicked near the measure's end.
     for (int16_t step : {5, 6}) {
         PressTool(kCmdToolEighthNote);

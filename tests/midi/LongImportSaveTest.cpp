@@ -66,9 +66,9 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // spaced again in the measures as the systems hold them, accidentals kept
     // clear of the bar line before them, the flagged stems long enough to
     // hang their flags clear of the heads they reach, and each rest taking
-    // at least a head's room.
-    EXPECT_EQ(file.Bytes().size(), 2842222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 2249691757301979113ull);
+    // at least a head's room, each chord measured by its ink.
+    EXPECT_EQ(file.Bytes().size(), 2840222u);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 5709163907797405148ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

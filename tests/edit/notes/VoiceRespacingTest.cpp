@@ -53,11 +53,9 @@ protected:
             .Measures(3);
         measure = score->MeasuresOf(0).at(0);
     }
-    Rect Drawn(ChordSymbol* chordSymbol) {
-        Rect bounds{0, 0, 0, 0};
-        chordSymbol->GetBounds(bounds, &port);
-        return bounds;
-    }
+    // What the chord inks, without the room its bounds keep beside the stem
+    // for clicks and redraws.
+    Rect Drawn(ChordSymbol* chordSymbol) { return chordSymbol->GetInkBounds(&port); }
     void TearDown() override {
         gPageLayout = savedPage;
         gNoteLayout = savedNotes;
