@@ -188,9 +188,38 @@ bool IsGraceNoteInMIDIUtility(GenericNote* note) {
     return plain && plain->IsGrace();
 }
 
+// Whether a grace chord that stands between the chords of two notes of one
+// voice holds a note on their pitch's degree: a tie between the two cannot
+// hold that key through the grace note, which strikes it again. The degree,
+// not the key an accidental makes of it, so that a sign on a grace note does
+// not take apart or join a tie's sounds. The symbols leaving the voice are
+// passed over, as the voice's timing passes over them.
+bool GraceOnTiedPitchBetween(GenericNote* a, GenericNote* b) {
+    Voice* voice = VoiceOfNote(a);
+    Chords* first = ChordOf(a);
+    Chords* last = ChordOf(b);
+    if (!voice || VoiceOfNote(b) != voice || first == last) return false;
+    const int32_t pitch = GetNoteMidiPitch(nullptr, a);
+    bool between = false;
+    for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
+        if (symbol == AsVoiceSymbol(first) || symbol == AsVoiceSymbol(last)) {
+            if (between) return false;
+            between = true;
+            continue;
+        }
+        auto* grace = between && !IsLeavingVoice(symbol) ? dynamic_cast<GraceChord*>(symbol) : nullptr;
+        if (!grace) continue;
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(grace))
+            if (GetNoteMidiPitch(nullptr, note) == pitch) return true;
+    }
+    return false;
+}
+
 // The partner note of every tie end of the note whose pitch is the note's. A
 // grace note has both its events always, so a tie to or from one joins no
-// sounds: neither it nor its partner counts as tied for the sound.
+// sounds: neither it nor its partner counts as tied for the sound. Nor does
+// a tie across a grace note on the tied pitch: each of its two notes is
+// struck and released on its own.
 std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
     std::vector<GenericNote*> partners;
     if (IsGraceNoteInMIDIUtility(note)) return partners;
@@ -207,6 +236,7 @@ std::vector<GenericNote*> SamePitchTiePartners(GenericNote* note) {
         GenericNote* partner = other ? GenericNoteAttributeRel::GetGenericNote(other) : nullptr;
         if (!partner || partner == note || IsGraceNoteInMIDIUtility(partner)) continue;
         if (GetNoteMidiPitch(nullptr, partner) != GetNoteMidiPitch(nullptr, note)) continue;
+        if (GraceOnTiedPitchBetween(note, partner)) continue;
         partners.push_back(partner);
     }
     return partners;
@@ -686,6 +716,8 @@ void JoinTiedNoteEvents(GraphicPort* port, GenericNote* first, GenericNote* seco
     if (IsGraceNoteInMIDIUtility(first) || IsGraceNoteInMIDIUtility(second)) return;
     // A tie between two pitches joins no sounds: each note keeps its own.
     if (GetNoteMidiPitch(port, first) != GetNoteMidiPitch(port, second)) return;
+    // Nor one across a grace note on the tied pitch.
+    if (GraceOnTiedPitchBetween(first, second)) return;
     // The earlier note keeps its note-on, whichever order the caller gives.
     if (CompareNotePlaces(first, second) > 0) std::swap(first, second);
     if (NoteOff* off = FindNoteOff(first)) {

@@ -65,7 +65,8 @@ Voice* VoiceOfNote(GenericNote* note);
 void GetSymbolStartTime(GenericNote* note, int32_t& beat, int32_t& clock);
 // Whether a tie joins the note with an earlier (later) note of the same
 // pitch; a tie between two pitches does not join their sounds, nor a tie to
-// or from a grace note, which always has both its events.
+// or from a grace note, which always has both its events, nor a tie across a
+// grace note of its pitch, which strikes the tied key again.
 bool IsTiedFromPrevious(GenericNote* note);
 bool IsTiedToNext(GenericNote* note);
 // The tie partners: the earlier (later) note that a tie of the same pitch joins with this one.
@@ -115,7 +116,8 @@ void UpdateNotePitch(GraphicPort* port, GenericNote* note);
 // Tied notes: joined when the earlier note has no NoteOff and the later no NoteOn.
 bool AreTiedEventsJoined(GenericNote* first, GenericNote* second);
 // The earlier note's NoteOff and the later note's NoteOn go; notes of two
-// pitches, and a grace note with its partner, keep their events.
+// pitches, a grace note with its partner, and two notes with a grace note of
+// their pitch between them keep their events.
 void JoinTiedNoteEvents(GraphicPort* port, GenericNote* first, GenericNote* second);
 // Puts the two notes in time order (exchanging them in place) and, when they
 // are joined, gives the earlier a NoteOff at its chord's end and the later a

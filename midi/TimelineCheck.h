@@ -15,8 +15,9 @@ class Document;
 // event carries its note's key with its accidental, hangs on a mark of its
 // kind in its note's measure, and every mark holds as many references as it
 // has events, at least one, in time order with the note-offs of an instant
-// before its note-ons. A tie to or from a grace note joins no sounds. Within
-// a voice no key is struck again before its note-off.
+// before its note-ons. A tie to or from a grace note joins no sounds, nor a
+// tie across a grace note of its pitch. Within a voice no key is struck again
+// before its note-off.
 class TimelineCheck {
 public:
     // The faults found, one line each; empty when the timeline matches.

@@ -1,13 +1,14 @@
 // What is heard follows the page around grace notes and clef changes, as the
-// user edits in the started shell and exports: a tie to or from a grace note
-// of the same pitch leaves every written note struck once and released once,
-// also after an edit that makes the voice's events again, after Undo, Redo
-// and a save; the timeline check finds a written note left silent or a key
-// struck twice; a grace run keeps its timing when its voice changes around it
-// after the grace preferences changed; a clef change at a note's very place
-// comes after that note.
+// user edits in the started shell and exports: a tie to, from or across a
+// grace note of the same pitch leaves every written note struck once and
+// released once, also after an edit that makes the voice's events again,
+// after Undo, Redo and a save; the timeline check finds a written note left
+// silent or a key struck twice; a grace run keeps its timing when its voice
+// changes around it after the grace preferences changed; a clef change at a
+// note's very place comes after that note.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "NoteHeadClicks.h"
 #include "ShellFixture.h"
 
 #include "app/CZunaWinDoc.h"
@@ -55,6 +56,7 @@
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/ClefInsertion.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -301,6 +303,52 @@ TEST_F(GraceNoteSoundTiesTest, TheTimelineCheckFindsAWrittenNoteUnheardOrAKeyStr
             found = found || fault.find(c.fault) != std::string::npos;
         EXPECT_TRUE(found) << c.name << ": " << ::testing::PrintToString(faults);
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << c.name;
+    }
+}
+
+// Two E4 quarters tied, then an eighth grace note clicked in between them
+// with the note palette. A grace E4 strikes the key the tie holds: the tie's
+// sound parts there, so that each E4 is struck and released once (the grace
+// note takes 80 % of its eighth from the second quarter). A grace G4 leaves
+// the E4 held through it.
+TEST_F(GraceNoteSoundTest, AGraceNoteOnTheTiedPitchBetweenTwoTiedNotesPartsTheirSound) {
+    const struct {
+        const char* name;
+        int16_t graceStep;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a grace E4", kE4StepInGraceSound, {"on 0", "off 240", "on 240", "off 336", "on 336", "off 480"}},
+        {"a grace G4", kG4StepInGraceSound, {"on 0", "off 480"}},
+    };
+    for (const auto& c : cases) {
+        Open(Write((std::string(c.name) + ".zun").c_str(),
+                   [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
+                       NoteInGraceSound(score, port, first, 150, kE4StepInGraceSound);
+                       NoteInGraceSound(score, port, first, 600, kE4StepInGraceSound);
+                   }));
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        view->GetPort()->DeleteSelection();
+        ASSERT_EQ(TieEnds(), (std::vector<size_t>{1, 1})) << c.name;
+
+        const Point before = NoteHeadPoint(view, Notes().at(0));
+        const Point after = NoteHeadPoint(view, Notes().at(1));
+        const int32_t halfSpace = Notes().at(0)->GetStaff()->GetLineSpace() / 2;
+        const bool graceWasOn = GraceMode() != 0;
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        SetPaletteToolKind(kToolNotes);
+        ASSERT_TRUE(RunCommand(kCmdToolEighthNote));
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+        PressAndRelease(view->viewport(),
+                        QPointF(PageToDevice(view, (before.h + after.h) / 2,
+                                             before.v - (c.graceStep - kE4StepInGraceSound) * halfSpace)));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        ASSERT_EQ(Notes().size(), 3u) << c.name;
+        ASSERT_TRUE(Notes().at(1)->IsGrace()) << c.name;
+
+        EXPECT_EQ(Heard(kE4KeyInGraceSound), c.heard) << c.name;
         EXPECT_EQ(Faults(), std::vector<std::string>{}) << c.name;
     }
 }
