@@ -197,8 +197,7 @@ TEST_F(ScoreRoundTripTest, TiesDotsTripletsTwoVoicesAndTemposComeBack) {
     InStep([&] { ToggleTies(Port(), Sheet(), Doc(), 1); });
     MarkAround({AsVoiceSymbol(halfFrom), AsVoiceSymbol(halfTo)});
     InStep([&] { ToggleTies(Port(), Sheet(), Doc(), 1); });
-    // 90 from measure 1, 120 from the third beat of measure 2 (the file can
-    // only bring it back at the measure's start), 72 from measure 3.
+    // 90 from measure 1, 120 from the third beat of measure 2, 72 from measure 3.
     InStep([&] {
         TimeInsertion::InsertMeasureTime(Port(), Sheet(), Doc(), 1, 1, 1, 4, 90, TimeInsertion::kMetronome, 0,
                                          0);
@@ -228,13 +227,17 @@ TEST_F(ScoreRoundTripTest, TiesDotsTripletsTwoVoicesAndTemposComeBack) {
     EXPECT_EQ(staves[2]->GetChannel(1), 2);
     const std::vector<Measure*> measures = DocumentMeasures(copy);
     ASSERT_EQ(measures.size(), 3u);
-    const int tempos[] = {90, 120, 72};
-    for (std::size_t m = 0; m < 3; ++m) {
-        Time* tempo = TimeInsertion::FindTimeAtBeat(measures[m], 1);
-        ASSERT_NE(tempo, nullptr) << m;
-        EXPECT_EQ(tempo->GetTempo(), tempos[m]) << m;
-    }
-    // Sounding alike, but for the tempo change that moved to its measure's start.
+    // Every tempo mark comes back on its beat, among them the one of the
+    // score's own tempo that the marks above leave at the start of measure 2.
+    const std::vector<Measure*> originals = DocumentMeasures(Doc());
+    for (std::size_t m = 0; m < 3; ++m)
+        for (int16_t beat = 1; beat <= 4; ++beat) {
+            Time* original = TimeInsertion::FindTimeAtBeat(originals[m], beat);
+            Time* tempo = TimeInsertion::FindTimeAtBeat(measures[m], beat);
+            ASSERT_EQ(tempo != nullptr, original != nullptr) << m << " " << beat;
+            if (tempo) EXPECT_EQ(tempo->GetTempo(), original->GetTempo()) << m << " " << beat;
+        }
+    EXPECT_EQ(TimeInsertion::FindTimeAtBeat(measures[1], 3)->GetTempo(), 120);
     const BytesInImportRoundTripTest again = Exported(copy);
     EXPECT_EQ(HeardNotes(again), HeardNotes(file));
 }
