@@ -163,3 +163,12 @@ std::pair<int32_t, int16_t> ImportMeasureMap::BeatAt(int64_t tick) const {
     if (beat >= meter.beats) return {measure + 1, 1};
     return {measure, int16_t(beat + 1)};
 }
+
+int64_t ImportMeasureMap::BeatAtOrAfter(int64_t tick) const {
+    const int32_t measure = MeasureAt(std::max<int64_t>(tick, 0));
+    const Meter meter = MeterOf(measure);
+    const int64_t beatTicks = std::max<int64_t>(1, MeasureTicks(meter) / std::max<int16_t>(meter.beats, 1));
+    const int64_t start = StartOf(measure);
+    const int64_t beats = (std::max<int64_t>(tick - start, 0) + beatTicks - 1) / beatTicks;
+    return std::min(start + beats * beatTicks, start + MeasureTicks(meter));
+}

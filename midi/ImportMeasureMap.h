@@ -59,6 +59,9 @@ public:
     Meter MeterOf(int32_t i) const;
     int32_t TicksOf(int32_t i) const;
     int64_t StartOf(int32_t i) const;
+    // The tick itself when a beat begins there, else the tick where the
+    // next beat begins (a bar line when the tick lies in its measure's last beat).
+    int64_t BeatAtOrAfter(int64_t tick) const;
     // The measures the conductor track reaches (at least 1).
     int32_t LaidOutCount() const { return _laidOut; }
     const std::vector<TempoMark>& Tempos() const { return _tempos; }

@@ -313,7 +313,63 @@ void ImportTranscriber::Quantize() {
     const int64_t step = GridStep();
     for (MidiEvent& event : _events.Events())
         event.time = int32_t(NearestOnStep(event.time, step));
+    CloseArticulationGaps();
     ReleasesFirst(_events.Events());
+}
+
+void ImportTranscriber::CloseArticulationGaps() {
+    // A performer releases a note a little before the next one, or before
+    // the end of its beat: a quarter held to 85 % of its time reads, once
+    // quantised, as a dotted eighth and a sixteenth rest, which no musician
+    // writes for it. A silence after a release lasts up to the next attack
+    // of the channel, or up to the next beat when that comes first; the
+    // note keeps it when it is no longer than one step of the grid (a
+    // sixteenth at most: on a coarser grid one step is a rest a performer
+    // means) or than a quarter of the note. A longer silence is written (a
+    // staccato, a rest), and tuplet spans keep their own steps.
+    std::vector<MidiEvent>& events = _events.Events();
+    constexpr int kArticulationValue = 16;
+    constexpr int32_t kNoteShareOfGap = 4;
+    const auto step = int32_t(std::clamp<int64_t>(GridStep() / kImportTranscriberThousand, 1,
+                                                  std::max(TicksOfValue(kArticulationValue), 1)));
+    std::vector<int32_t> attacksOf[16];
+    for (const MidiEvent& event : events)
+        if (event.IsNoteOn()) attacksOf[event.status & 0x0F].push_back(event.time);
+    std::vector<std::vector<int32_t>> struck(16 * 128);
+    bool moved = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        MidiEvent& event = events[i];
+        const int channel = event.status & 0x0F;
+        std::vector<int32_t>& attacks = struck[std::size_t(channel * 128 + (event.data1 & 0x7F))];
+        if (event.IsNoteOn()) {
+            attacks.push_back(event.time);
+            continue;
+        }
+        if (!event.IsNoteOff() || attacks.empty()) continue;
+        const int32_t attack = attacks.front();
+        attacks.erase(attacks.begin());
+        const int32_t length = event.time - attack;
+        if (length <= 0) continue;
+        const int64_t beat =
+            _measures.BeatAtOrAfter(int64_t(event.time) + _firstMeasureUsed) - _firstMeasureUsed;
+        const std::vector<int32_t>& channelAttacks = attacksOf[channel];
+        const auto next = std::lower_bound(channelAttacks.begin(), channelAttacks.end(), event.time);
+        const int64_t until = std::min<int64_t>(next == channelAttacks.end() ? INT64_MAX : *next, beat);
+        const int64_t gap = until - event.time;
+        if (gap <= 0 || gap > std::max(step, length / kNoteShareOfGap)) continue;
+        if (InsideTupletSpan(channel, event.time) || InsideTupletSpan(channel, until)) continue;
+        event.time = int32_t(until);
+        moved = true;
+    }
+    if (moved)
+        std::stable_sort(events.begin(), events.end(),
+                         [](const MidiEvent& a, const MidiEvent& b) { return a.time < b.time; });
+}
+
+bool ImportTranscriber::InsideTupletSpan(int channel, int64_t time) const {
+    for (const TupletSpan& span : _tupletSpans[channel])
+        if (time > span.start && time < span.start + span.ticks) return true;
+    return false;
 }
 
 void ImportTranscriber::SnapToShortestValue() {
@@ -357,6 +413,7 @@ void ImportTranscriber::QuantizeWithTuplets() {
     // order stays.
     std::stable_sort(events.begin(), events.end(),
                      [](const MidiEvent& a, const MidiEvent& b) { return a.time < b.time; });
+    CloseArticulationGaps();
     ReleasesFirst(events);
 }
 

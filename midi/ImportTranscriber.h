@@ -73,6 +73,10 @@ private:
     void QuantizeWithTuplets();
     void FindExactTuplets();
     void SnapToShortestValue();
+    // Gives each quantised note the short silence a performer's release
+    // leaves before the next attack of its channel or the end of its beat.
+    void CloseArticulationGaps();
+    bool InsideTupletSpan(int channel, int64_t time) const;
     // The shortest plain value a tuplet step may stand for, in thousandths of a tick.
     int64_t ShortestTupletUnit() const;
     void FindTupletSpans(const std::vector<int64_t>& attacks, std::vector<TupletSpan>& spans) const;
