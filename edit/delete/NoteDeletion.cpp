@@ -215,6 +215,7 @@ TieNeighbours RemoveNoteEvents(Note* note) {
         PlaybackUpkeep::RemoveChordTime(note, chord);
     else
         PlaybackUpkeep::DeleteNoteEvents(note);
+    if (count > 1 && note->IsGrace()) neighbours.keptGraceChord = AsVoiceSymbol(chord);
     for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
         auto* mark = dynamic_cast<MarkValue*>(attribute);
         if (!mark) continue;
@@ -230,6 +231,8 @@ TieNeighbours RemoveNoteEvents(Note* note) {
 }
 
 void RebuildTieNeighbourEvents(const TieNeighbours& neighbours) {
+    if (neighbours.keptGraceChord)
+        PlaybackUpkeep::UpdateVoiceGraceTiming(VoiceVoiceSymbolRel::par(neighbours.keptGraceChord));
     for (VoiceSymbol* symbol : {neighbours.tiedFrom, neighbours.tiedTo}) {
         if (!symbol) continue;
         if (dynamic_cast<GraceChord*>(symbol)) {

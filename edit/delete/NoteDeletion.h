@@ -51,15 +51,19 @@ void RemoveTupletMark(WindowSheet* sheet, MarkIrreg* mark);
 // then out of its chord symbol and destroyed.
 void DeleteStem(GraphicPort* port, WindowSheet* sheet, Document* document, Stem* stem, bool noSplit);
 
-// The chords at the two ends of the ties of a note.
+// The chords at the two ends of the ties of a note, and the grace chord that
+// a grace note leaves while it keeps other notes.
 struct TieNeighbours {
     VoiceSymbol* tiedFrom = nullptr;
     VoiceSymbol* tiedTo = nullptr;
+    VoiceSymbol* keptGraceChord = nullptr;
 };
 // Removes the note's events (with its chord's time when it is the chord's
 // last note) and names the chords at the other ends of its ties.
 TieNeighbours RemoveNoteEvents(Note* note);
-// The chords that were tied to a deleted note sound on their own again.
+// The chords that were tied to a deleted note sound on their own again. The
+// voice of a grace chord that lost a note is timed again: a tie across it may
+// join its sounds once no grace note of its pitch stands between.
 void RebuildTieNeighbourEvents(const TieNeighbours& neighbours);
 
 // The next (previous) note of the measure after (before) the note's chord

@@ -307,12 +307,45 @@ TEST_F(GraceNoteSoundTiesTest, TheTimelineCheckFindsAWrittenNoteUnheardOrAKeyStr
     }
 }
 
-// Two E4 quarters tied, then an eighth grace note clicked in between them
-// with the note palette. A grace E4 strikes the key the tie holds: the tie's
-// sound parts there, so that each E4 is struck and released once (the grace
-// note takes 80 % of its eighth from the second quarter). A grace G4 leaves
-// the E4 held through it.
-TEST_F(GraceNoteSoundTest, AGraceNoteOnTheTiedPitchBetweenTwoTiedNotesPartsTheirSound) {
+// Two E4 quarters tied, with the note palette's eighth grace notes clicked
+// in between them.
+class GraceNoteAcrossTieTest : public GraceNoteSoundTest {
+protected:
+    void OpenTiedQuarters(const char* name) {
+        Open(Write(name, [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
+            NoteInGraceSound(score, port, first, 150, kE4StepInGraceSound);
+            NoteInGraceSound(score, port, first, 600, kE4StepInGraceSound);
+        }));
+        MarkWholePage(*view);
+        ASSERT_TRUE(RunCommand(kCmdTies));
+        view->GetPort()->DeleteSelection();
+        ASSERT_EQ(TieEnds(), (std::vector<size_t>{1, 1}));
+    }
+    // A click with the eighth grace note on the step, across halfway between
+    // the quarters, or on the stem of the grace chord there when there is one.
+    void ClickGraceNote(int16_t step) {
+        const Point before = NoteHeadPoint(view, Notes().at(0));
+        const Point after = NoteHeadPoint(view, Notes().back());
+        const int32_t across =
+            Notes().size() > 2 ? NoteHeadPoint(view, Notes().at(1)).h : (before.h + after.h) / 2;
+        const int32_t halfSpace = Notes().at(0)->GetStaff()->GetLineSpace() / 2;
+        const bool graceWasOn = GraceMode() != 0;
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        SetPaletteToolKind(kToolNotes);
+        ASSERT_TRUE(RunCommand(kCmdToolEighthNote));
+        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+        PressAndRelease(
+            view->viewport(),
+            QPointF(PageToDevice(view, across, before.v - (step - kE4StepInGraceSound) * halfSpace)));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+    }
+};
+
+// A grace E4 strikes the key the tie holds: the tie's sound parts there, so
+// that each E4 is struck and released once (the grace note takes 80 % of its
+// eighth from the second quarter). A grace G4 leaves the E4 held through it.
+TEST_F(GraceNoteAcrossTieTest, AGraceNoteOnTheTiedPitchPartsTheTiesSound) {
     const struct {
         const char* name;
         int16_t graceStep;
@@ -322,35 +355,52 @@ TEST_F(GraceNoteSoundTest, AGraceNoteOnTheTiedPitchBetweenTwoTiedNotesPartsTheir
         {"a grace G4", kG4StepInGraceSound, {"on 0", "off 480"}},
     };
     for (const auto& c : cases) {
-        Open(Write((std::string(c.name) + ".zun").c_str(),
-                   [](ScoreBuilder& score, GraphicPort* port, Measure* first) {
-                       NoteInGraceSound(score, port, first, 150, kE4StepInGraceSound);
-                       NoteInGraceSound(score, port, first, 600, kE4StepInGraceSound);
-                   }));
-        MarkWholePage(*view);
-        ASSERT_TRUE(RunCommand(kCmdTies));
-        view->GetPort()->DeleteSelection();
-        ASSERT_EQ(TieEnds(), (std::vector<size_t>{1, 1})) << c.name;
-
-        const Point before = NoteHeadPoint(view, Notes().at(0));
-        const Point after = NoteHeadPoint(view, Notes().at(1));
-        const int32_t halfSpace = Notes().at(0)->GetStaff()->GetLineSpace() / 2;
-        const bool graceWasOn = GraceMode() != 0;
-        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
-        SetPaletteToolKind(kToolNotes);
-        ASSERT_TRUE(RunCommand(kCmdToolEighthNote));
-        ASSERT_TRUE(RunCommand(kCmdCursorInsert));
-        PressAndRelease(view->viewport(),
-                        QPointF(PageToDevice(view, (before.h + after.h) / 2,
-                                             before.v - (c.graceStep - kE4StepInGraceSound) * halfSpace)));
-        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
-        if (!graceWasOn) ASSERT_TRUE(RunCommand(kCmdToolGraceNoteSwitch));
+        OpenTiedQuarters((std::string(c.name) + ".zun").c_str());
+        ClickGraceNote(c.graceStep);
         ASSERT_EQ(Notes().size(), 3u) << c.name;
         ASSERT_TRUE(Notes().at(1)->IsGrace()) << c.name;
-
         EXPECT_EQ(Heard(kE4KeyInGraceSound), c.heard) << c.name;
         EXPECT_EQ(Faults(), std::vector<std::string>{}) << c.name;
     }
+}
+
+// A grace chord of E4 and A4 between the tied quarters; the eraser takes its
+// E4 off: the tie holds the E4 through the A4 again.
+TEST_F(GraceNoteAcrossTieTest, ErasingTheGraceNoteOnTheTiedPitchJoinsTheTiesSoundAgain) {
+    OpenTiedQuarters("erased.zun");
+    ClickGraceNote(kE4StepInGraceSound);
+    ClickGraceNote(kA4StepInGraceSound);
+    ASSERT_EQ(Notes().size(), 4u);
+    Note* graceE4 = Notes().at(1)->GetStep() == kE4StepInGraceSound ? Notes().at(1) : Notes().at(2);
+    ASSERT_TRUE(graceE4->IsGrace());
+    ASSERT_EQ(graceE4->GetStep(), kE4StepInGraceSound);
+
+    ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+    ClickNoteHead(view, graceE4);
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    ASSERT_EQ(Notes().size(), 3u);
+    EXPECT_EQ(Heard(kE4KeyInGraceSound), (std::vector<std::string>{"on 0", "off 480"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// A grace G4 between the tied quarters, dragged down with the arrow onto E4:
+// the tie's sound parts around it, as around one clicked there.
+TEST_F(GraceNoteAcrossTieTest, AGraceNoteDraggedOntoTheTiedPitchPartsTheTiesSound) {
+    OpenTiedQuarters("dragged.zun");
+    ClickGraceNote(kG4StepInGraceSound);
+    ASSERT_EQ(Notes().size(), 3u);
+    Note* grace = Notes().at(1);
+    ASSERT_TRUE(grace->IsGrace());
+    const Point head = NoteHeadPoint(view, grace);
+    const int32_t halfSpace = grace->GetStaff()->GetLineSpace() / 2;
+    const QPoint from = PageToDevice(view, head.h, head.v);
+    const QPoint to =
+        PageToDevice(view, head.h, head.v + (kG4StepInGraceSound - kE4StepInGraceSound) * halfSpace);
+    ASSERT_TRUE(DragBy(view->viewport(), from, to - from, "the grace note's head"));
+    ASSERT_EQ(grace->GetStep(), kE4StepInGraceSound);
+    EXPECT_EQ(Heard(kE4KeyInGraceSound),
+              (std::vector<std::string>{"on 0", "off 240", "on 240", "off 336", "on 336", "off 480"}));
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
 // Measure 1: E4, F4 quarters and a G4 half; measure 2 opens with a grace G4

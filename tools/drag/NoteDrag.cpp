@@ -271,6 +271,11 @@ void NoteDrag::CommitStep(GraphicPort* port, int16_t newStep) {
         PropagateAccidental(port, sheet, _document, measureStaff, newStep);
     }
     PlaybackUpkeep::UpdateNotePitch(port, _note);
+    // A grace note that comes onto or leaves the pitch of a tie across it
+    // parts or joins that tie's sounds: its voice is timed again.
+    if (_note->IsGrace())
+        PlaybackUpkeep::UpdateVoiceGraceTiming(
+            VoiceVoiceSymbolRel::par(AsVoiceSymbol(ChordNoteRel::GetChord(_note))));
 }
 
 void NoteDrag::ChooseStemDirection(GraphicPort* port) {
