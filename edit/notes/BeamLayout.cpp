@@ -1,5 +1,6 @@
 #include "edit/notes/BeamLayout.h"
 
+#include "edit/notes/SharedStaffVoices.h"
 #include "edit/notes/StemDirection.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
@@ -265,9 +266,11 @@ BeamLine BeamLineOnSide(GraphicPort* port, Beam* beam, std::optional<bool> side)
     bool above;
     if (side)
         above = *side;
-    else if (BeamDirectionFromVoice(beam))
+    else if (BeamDirectionFromVoice(beam)) {
         above = VoiceStemsUp(beam);
-    else
+        // Stems turned apart where voices share a staff keep their side.
+        if (SharedStaffVoices::KeepsTurnedSide(beam, above)) above = !above;
+    } else
         above = average <= kBeamLayoutMiddleStep;
     beam->SetDirection(above ? Beam::kUp : Beam::kDown);
 

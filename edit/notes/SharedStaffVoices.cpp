@@ -6,6 +6,7 @@
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
@@ -174,23 +175,49 @@ struct MeasureStaffVoicesInSharedStaffVoices {
     }
 };
 
+// Whether the voice holds a chord, not only rests.
+bool Sounds(Voice* voice) {
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+        if (KindCast<Chords>(symbol)) return true;
+    return false;
+}
+
+// Whether the voice numbered `number` ranks below the one numbered `than`: of
+// two alike, the higher numbered.
+bool Lower(const std::map<uint16_t, double>& heights, uint16_t number, uint16_t than) {
+    return HeightOf(heights, number) < HeightOf(heights, than) ||
+           (HeightOf(heights, number) == HeightOf(heights, than) && number > than);
+}
+
 // The voice whose stems point down where voices share the measure staff: the
-// lowest in use, of two alike the higher numbered; 0 where fewer than two
-// voices are in use and the stems keep what entry gave them.
+// lowest that sounds there, where two or more sound; a voice that sounds
+// alone among voices that only rest points down only below them all, so that
+// it reads as the voice it is. 0 where fewer than two voices are in use and
+// the stems keep what entry gave them.
 uint16_t DownVoice(MeasureStaff* cell, const std::map<uint16_t, double>& heights) {
     int inUse = 0;
-    uint16_t lowest = 0;
+    int sounding = 0;
+    uint16_t lowestInUse = 0;
+    uint16_t lowestSounding = 0;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
         if (voice->IsEmpty()) continue;
         const uint16_t number = voice->GetNumber();
-        if (inUse++ == 0 || HeightOf(heights, number) < HeightOf(heights, lowest) ||
-            (HeightOf(heights, number) == HeightOf(heights, lowest) && number > lowest))
-            lowest = number;
+        if (inUse++ == 0 || Lower(heights, number, lowestInUse)) lowestInUse = number;
+        if (!Sounds(voice)) continue;
+        if (sounding++ == 0 || Lower(heights, number, lowestSounding)) lowestSounding = number;
     }
-    return inUse < kTurnedVoices ? 0 : lowest;
+    if (inUse < kTurnedVoices) return 0;
+    return sounding >= kTurnedVoices ? lowestSounding : lowestInUse;
 }
 
 } // namespace
+
+int SharedStaffVoices::VoicesSounding(MeasureStaff* cell) {
+    int sounding = 0;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+        if (Sounds(voice)) ++sounding;
+    return sounding;
+}
 
 std::map<uint16_t, double> SharedStaffVoices::VoiceHeights(DocStaff* docStaff) {
     std::map<uint16_t, std::pair<double, int>> sums;
@@ -252,6 +279,26 @@ void SharedStaffVoices::TurnBeams(GraphicPort* port, Document* document) {
                 }
         }
     }
+}
+
+bool SharedStaffVoices::KeepsTurnedSide(Beam* beam, bool settingsAbove) {
+    if (beam->IsCrossBeam()) return false;
+    Voice* voice = nullptr;
+    for (BeamMarker* marker : beam->Markers()) {
+        auto* stem = KindCast<Stem>(marker->GetHolder());
+        if (!stem) continue;
+        if (stem->IsCrossStaff() || stem->IsUp() == settingsAbove) return false;
+        Note* note = voice ? nullptr : stem->FirstNote();
+        Chords* chord = note ? ChordNoteRel::GetChord(note) : nullptr;
+        if (chord) voice = VoiceVoiceSymbolRel::par(chord);
+    }
+    MeasureStaff* cell = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+    DocStaff* docStaff = cell ? DocMeasureStaffRel::GetDocStaff(cell) : nullptr;
+    if (!docStaff) return false;
+    const uint16_t down = DownVoice(cell, VoiceHeights(docStaff));
+    // The stems point where TurnStems turns the voice's stems: below for the
+    // voice it turns down, above for every other.
+    return down != 0 && (voice->GetNumber() == down) == settingsAbove;
 }
 
 void SharedStaffVoices::ReachSharedStemLines(Document* document) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+class Beam;
 class Chords;
 class DocStaff;
 class Document;
@@ -18,10 +19,11 @@ class MeasureStaff;
 class SharedStaffVoices {
 public:
     // Where a measure of a staff holds two voices or more, the stems of the
-    // lowest voice point down and those of every other voice up, each stem
-    // that turns with the length entry gives it and its heads on their sides
-    // again. Run before the chords are beamed; a measure with one voice
-    // keeps its stems.
+    // lowest voice that sounds there point down and those of every other
+    // voice up, each stem that turns with the length entry gives it and its
+    // heads on their sides again; a voice that sounds alone among voices that
+    // only rest points down only below them all. Run before the chords are
+    // beamed; a measure with one voice keeps its stems.
     static void TurnStems(GraphicPort* port, Document* document);
 
     // Where TurnStems turned a measure's stems, each beam of a voice lies on
@@ -29,6 +31,16 @@ public:
     // once the chords are beamed: a beam otherwise takes its side from the
     // voice settings and turns the lowest voice's stems up into the others.
     static void TurnBeams(GraphicPort* port, Document* document);
+
+    // Whether a beam laid again keeps the side its stems were turned to
+    // rather than the side the voice settings give (`settingsAbove`): where
+    // its voice shares its measure staff, every stem of the beam points away
+    // from that side, to the side TurnStems turns that voice's stems to.
+    // The turning is not stored in the score; the stems are what is left of
+    // it, and an edit that lays the beam again (grouping, transposition,
+    // paste) would otherwise turn the lowest voice's stems up into the
+    // voices over it.
+    static bool KeepsTurnedSide(Beam* beam, bool settingsAbove);
 
     // Where TurnStems turned a measure's stems, the unbeamed stems of
     // several voices that start at one moment and point one way stand on one
@@ -61,6 +73,9 @@ public:
     // to the average step of its notes over its staff.
     static void PlaceMeasureStaffRests(GraphicPort* port, MeasureStaff* cell,
                                        const std::map<uint16_t, double>& voiceHeights);
+
+    // The voices of the measure staff that hold a chord, not only rests.
+    static int VoicesSounding(MeasureStaff* cell);
 
     // The average step of each voice's notes over the whole staff, by voice number.
     static std::map<uint16_t, double> VoiceHeights(DocStaff* docStaff);

@@ -72,14 +72,8 @@ std::vector<TimedChord> JoinableChords(MeasureStaff* measureStaff) {
 
 // Two voices turned apart keep their stems apart; of three or more only the
 // lowest is turned down, and its chords join the others' as one chord does.
+// A voice that only rests in the measure turns no stem and is not counted.
 constexpr int kVoicesTurnedApart = 2;
-
-int VoicesInUse(MeasureStaff* measureStaff) {
-    int inUse = 0;
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
-        if (!voice->IsEmpty()) ++inUse;
-    return inUse;
-}
 
 bool Together(const TimedChord& a, const TimedChord& b, bool eitherWay) {
     return VoiceVoiceSymbolRel::par(a.chord) != VoiceVoiceSymbolRel::par(b.chord) && a.start == b.start &&
@@ -90,7 +84,7 @@ bool Together(const TimedChord& a, const TimedChord& b, bool eitherWay) {
 
 int JoinVoiceChordsOfOneMoment(GraphicPort* port, MeasureStaff* measureStaff) {
     std::vector<TimedChord> chords = JoinableChords(measureStaff);
-    const bool eitherWay = VoicesInUse(measureStaff) > kVoicesTurnedApart;
+    const bool eitherWay = SharedStaffVoices::VoicesSounding(measureStaff) > kVoicesTurnedApart;
     int joined = 0;
     for (size_t i = 0; i < chords.size(); ++i) {
         if (!chords[i].chord) continue;

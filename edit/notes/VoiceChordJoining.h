@@ -12,7 +12,7 @@ class MeasureStaff;
 // A chord joins the chord of an earlier voice (in the measure staff's order)
 // that starts at the same moment, lasts as long, is of the same kind (both
 // ordinary), points its stem the same way (either way where three or more
-// voices share the measure staff: only the lowest of them is turned down,
+// voices sound in the measure staff: only the lowest of them is turned down,
 // SharedStaffVoices) and, like it, stands on one staff,
 // carries no beam and no tuplet: its notes go onto that chord's stem, it joins
 // that chord symbol, its own stem and chord symbol go (MergeChordPair). The

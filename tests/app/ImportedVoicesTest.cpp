@@ -8,6 +8,7 @@
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/DSpazia.h"
+#include "dialogs/commands/DTrasponi.h"
 #include "midi/ImportTranscription.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -36,6 +37,7 @@
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -109,6 +111,69 @@ Bytes QuartersOverEighthsFile() {
     return file;
 }
 
+// A note of one channel, in eighths from the first measure's start.
+struct ChannelNote {
+    uint8_t channel;
+    uint8_t key;
+    uint32_t eighth;
+    uint32_t eighths;
+};
+
+// One track in 4/4 that sounds the notes.
+Bytes ChannelsFile(const std::vector<ChannelNote>& notes) {
+    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, kDivision >> 8, kDivision & 0xFF};
+    const Bytes conductor = {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8, 0x00, 0xFF, 0x2F, 0x00};
+    generated_midi::PutChunk(file, "MTrk", conductor);
+    constexpr uint32_t kEighth = kQuarter / 2;
+    std::vector<TimedEvent> events;
+    for (const ChannelNote& note : notes) {
+        events.push_back({note.eighth * kEighth, uint8_t(kNoteOn | note.channel), note.key, kVelocity});
+        events.push_back(
+            {(note.eighth + note.eighths) * kEighth, uint8_t(kNoteOff | note.channel), note.key, 0});
+    }
+    generated_midi::PutChunk(file, "MTrk", generated_midi::TrackBody(events));
+    return file;
+}
+
+// One measure of three channels: channel 1 runs by the eighth through C4, D4,
+// E4 and D4 twice under channel 2's quarters G5, F5, E5 and D5 and channel
+// 3's halves A4 and B4, so the lowest voice is beamed under two others.
+Bytes EighthsUnderTwoVoicesFile() {
+    std::vector<ChannelNote> notes;
+    const uint8_t eighths[] = {60, 62, 64, 62, 60, 62, 64, 62};
+    for (uint32_t i = 0; i < 8; ++i)
+        notes.push_back({0, eighths[i], i, 1});
+    const uint8_t quarters[] = {79, 77, 76, 74};
+    for (uint32_t i = 0; i < 4; ++i)
+        notes.push_back({1, quarters[i], 2 * i, 2});
+    notes.push_back({2, 69, 0, 4});
+    notes.push_back({2, 71, 4, 4});
+    return ChannelsFile(notes);
+}
+
+// Four measures of three channels: channel 1 by the quarter C5, D5, E5, F5
+// then E5, D5, C5, D5, then the halves E5 and D5; channel 2 by the half G4,
+// A4, G4, F4, G4 and F4; channel 3 a whole C4, two measures' rest and a whole
+// B3. In the second and third measures the lowest voice only rests, and in
+// the third the two others sound in one rhythm.
+Bytes LowestVoiceRestsFile() {
+    std::vector<ChannelNote> notes;
+    const uint8_t quarters[] = {72, 74, 76, 77, 76, 74, 72, 74};
+    for (uint32_t i = 0; i < 8; ++i)
+        notes.push_back({0, quarters[i], 2 * i, 2});
+    notes.push_back({0, 76, 16, 4});
+    notes.push_back({0, 74, 20, 4});
+    const uint8_t halves[] = {67, 69, 67, 65, 67, 65};
+    for (uint32_t i = 0; i < 6; ++i)
+        notes.push_back({1, halves[i], 4 * i, 4});
+    notes.push_back({2, 60, 0, 8});
+    notes.push_back({2, 59, 24, 8});
+    return ChannelsFile(notes);
+}
+
+// What the user does to an imported score before the stems are looked at.
+enum class EditAfterImport { kNone, kGroupOnTheBeat, kOctaveDown };
+
 class ImportedVoicesTest : public ShellFixture {
 protected:
     // Imports the file and spaces every measure with "Espacement", as the user does after an import.
@@ -128,6 +193,96 @@ protected:
         view->UpdateNow();
         QCoreApplication::processEvents();
         return spaced ? view : nullptr;
+    }
+
+    // Marks the page and runs the edit from its menu command, as the user does.
+    void Edit(CZunaWinView& view, EditAfterImport edit) {
+        if (edit == EditAfterImport::kNone) return;
+        MarkWholePage(view);
+        if (edit == EditAfterImport::kGroupOnTheBeat) {
+            ASSERT_TRUE(RunCommand(kCmdBeamOnBeat));
+        } else {
+            ASSERT_TRUE(DriveModalDialog<DTrasponi>([&] { RunCommand(kCmdTransposition); },
+                                                    [](DTrasponi& dialog) {
+                                                        ClickItem(dialog, DTrasponi::kDown);
+                                                        ClickItem(dialog, DTrasponi::kChromatic);
+                                                        auto* interval = static_cast<QComboBox*>(
+                                                            dialog.Item(DTrasponi::kChromaticList).Widget());
+                                                        interval->setCurrentIndex(0); // "à l'unisson"
+                                                        emit interval->activated(0);
+                                                        dialog.SetItemText(DTrasponi::kOctavesField, "1");
+                                                        ClickItem(dialog, ui::kIdOk);
+                                                    }));
+        }
+        view.UpdateNow();
+        QCoreApplication::processEvents();
+    }
+
+    // In the measure of the first staff, the stems and beams of the lowest
+    // voice point down and every other voice's up; the measure reads back
+    // clean and, where `printsClean`, the page check finds nothing in it.
+    // Answers the stems on a beam.
+    static int ExpectTurnedApart(CZunaWinView& view, int number, uint16_t lowest, bool printsClean = true) {
+        Document* document = view.WindowZuna::GetDocument();
+        MeasureStaff* cell = nullptr;
+        int measure = 0;
+        for (MeasureStaff* each :
+             Children<DocMeasureStaffRel>(Children<DocumentDocStaffRel>(document).Next()))
+            if (++measure == number) cell = each;
+        EXPECT_NE(cell, nullptr);
+        if (!cell) return 0;
+        int beamed = 0;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                auto* chord = dynamic_cast<Chords*>(symbol);
+                if (!chord) continue;
+                const bool down = voice->GetNumber() == lowest;
+                for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                    Stem* stem = StemNoteRel::GetStem(note);
+                    EXPECT_NE(stem, nullptr);
+                    if (!stem) continue;
+                    SCOPED_TRACE("measure " + std::to_string(number) + ", voice " +
+                                 std::to_string(voice->GetNumber()) + ", step " +
+                                 std::to_string(static_cast<Note*>(note)->GetStep()));
+                    EXPECT_EQ(stem->IsUp(), !down);
+                    if (Beam* beam = FindBeamOfBeamSymbol(stem)) {
+                        ++beamed;
+                        EXPECT_EQ(beam->GetDirection(), down ? Beam::kDown : Beam::kUp);
+                    }
+                }
+            }
+        std::vector<std::string> faults;
+        const std::string measureName = "(number " + std::to_string(number) + ")";
+        for (const std::string& fault : ScoreReadingFaults(view, ""))
+            if (fault.find(measureName) != std::string::npos) faults.push_back(fault);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        if (!printsClean) return beamed;
+        faults.clear();
+        const auto [page, place] = PlaceOnPage(document, number);
+        for (const std::string& fault : ScoreEngravingFaults(document, ""))
+            if (fault.rfind(page, 0) == 0 && fault.find(place) != std::string::npos) faults.push_back(fault);
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        return beamed;
+    }
+
+    // The page and the first staff of the measure as the page check names
+    // them: "page 1: " and " 2.1.1 ".
+    static std::pair<std::string, std::string> PlaceOnPage(Document* document, int number) {
+        int measure = 0;
+        int page = 0;
+        for (Page* each : Children<DocumentPageRel>(document)) {
+            ++page;
+            int system = 0;
+            for (System* line : Children<PageSystemRel>(each)) {
+                ++system;
+                const int first = measure;
+                measure += SystemMeasureRel::CountMeasures(line);
+                if (number <= measure)
+                    return {"page " + std::to_string(page) + ": ",
+                            " " + std::to_string(system) + "." + std::to_string(number - first) + ".1 "};
+            }
+        }
+        return {"page ?", "?"};
     }
 
     QTemporaryDir folder;
@@ -211,56 +366,60 @@ TEST_F(ImportedVoicesTest, TheRestsAndStemsOfTwoVoicesOnAStaffStandClearOfEachOt
 // theirs, so that a beam does not run up into the voices over it. A lowest
 // voice of beamed eighths under quarters, and nine channels whose fourth
 // measure strikes eight voices at once in four rhythms: that moment reads as
-// one column.
+// one column. The beams keep their sides when an edit lays them again: the
+// voice settings, which point every voice up, do not turn the lowest voice's
+// beams and stems up into the others. (A transposition leaves the other
+// voices' rests and the reach of stems sharing a line as the import set
+// them, which the page check still finds in the transposed measure.)
 TEST_F(ImportedVoicesTest, TheBeamsOfVoicesSharingAStaffPointAsTheirStems) {
     ASSERT_TRUE(folder.isValid());
     const QString generated = folder.filePath("quarters-over-eighths.mid");
     ASSERT_TRUE(WriteFileBytes(generated, QuartersOverEighthsFile()));
+    const QString underTwo = folder.filePath("eighths-under-two-voices.mid");
+    ASSERT_TRUE(WriteFileBytes(underTwo, EighthsUnderTwoVoicesFile()));
+    const QString nine = QStringLiteral(ZUNA_TEST_DATA "/midi/import-corpus/nine-channels.mid");
     const struct {
         QString path;
+        EditAfterImport edit;
         int measure;
         uint16_t lowest; // the voice whose stems and beams point down
+        bool printsClean = true;
     } cases[] = {
-        {generated, 1, 2},
-        {QStringLiteral(ZUNA_TEST_DATA "/midi/import-corpus/nine-channels.mid"), 4, 1},
+        {generated, EditAfterImport::kNone, 1, 2},
+        {nine, EditAfterImport::kNone, 4, 1},
+        {underTwo, EditAfterImport::kGroupOnTheBeat, 1, 1},
+        {nine, EditAfterImport::kOctaveDown, 4, 1, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+        SCOPED_TRACE(c.path.toStdString() + ", edit " + std::to_string(int(c.edit)));
         CZunaWinView* view = nullptr;
         ImportSpaced(*app, c.path, view);
         ASSERT_NE(view, nullptr);
-        Document* document = view->WindowZuna::GetDocument();
-        MeasureStaff* cell = nullptr;
-        int measure = 0;
-        for (MeasureStaff* each :
-             Children<DocMeasureStaffRel>(Children<DocumentDocStaffRel>(document).Next()))
-            if (++measure == c.measure) cell = each;
-        ASSERT_NE(cell, nullptr);
-        int beamed = 0;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
-            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-                auto* chord = dynamic_cast<Chords*>(symbol);
-                if (!chord) continue;
-                const bool down = voice->GetNumber() == c.lowest;
-                for (GenericNote* note : Children<ChordNoteRel>(chord)) {
-                    Stem* stem = StemNoteRel::GetStem(note);
-                    ASSERT_NE(stem, nullptr);
-                    SCOPED_TRACE("voice " + std::to_string(voice->GetNumber()) + ", step " +
-                                 std::to_string(static_cast<Note*>(note)->GetStep()));
-                    EXPECT_EQ(stem->IsUp(), !down);
-                    if (Beam* beam = FindBeamOfBeamSymbol(stem)) {
-                        ++beamed;
-                        EXPECT_EQ(beam->GetDirection(), down ? Beam::kDown : Beam::kUp);
-                    }
-                }
-            }
-        EXPECT_GT(beamed, 0);
-        std::vector<std::string> faults;
-        const std::string number = "(number " + std::to_string(c.measure) + ")";
-        for (const std::string& fault : ScoreReadingFaults(*view, ""))
-            if (fault.find(number) != std::string::npos) faults.push_back(fault);
-        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        Edit(*view, c.edit);
+        EXPECT_GT(ExpectTurnedApart(*view, c.measure, c.lowest, c.printsClean), 0);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
+}
+
+// The lowest voice that sounds in a measure points down, where a voice under
+// it only rests there: the halves of the second measure's middle voice stand
+// apart from the quarters over them, not as one chord with them, and in the
+// third measure two voices of one rhythm over a resting one stay two voices
+// turned apart, as two voices alone on a staff do.
+TEST_F(ImportedVoicesTest, TheLowestVoiceSoundingInAMeasurePointsDown) {
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("lowest-voice-rests.mid");
+    ASSERT_TRUE(WriteFileBytes(path, LowestVoiceRestsFile()));
+    CZunaWinView* view = nullptr;
+    ImportSpaced(*app, path, view);
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int measure;
+        uint16_t lowest; // the voice whose stems point down
+    } cases[] = {{1, 3}, {2, 2}, {3, 2}};
+    for (const auto& c : cases)
+        ExpectTurnedApart(*view, c.measure, c.lowest);
+    view->Frame()->DestroyFrame();
+    QCoreApplication::processEvents();
 }
