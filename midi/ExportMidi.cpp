@@ -2,6 +2,7 @@
 
 #include "edit/structure/BarlineRanges.h"
 #include "midi/MIDIUtility.h"
+#include "midi/PlayedBeats.h"
 #include "model/notes/MarkUp.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/SoundEvent.h"
@@ -160,7 +161,9 @@ void ExportMidi::SizeMeasures() {
     int remainder = 0;
     for (Measure* measure : ScoreOrderMeasures(_document)) {
         const bool countable = measure->GetBeats() >= 1 && measure->GetBeatUnit() >= 1;
-        const int beats = countable ? measure->GetBeats() : kSmfFallbackBeats;
+        const int meterBeats = countable ? measure->GetBeats() : kSmfFallbackBeats;
+        // A measure holding more than its meter lasts as long as what it holds.
+        const int beats = PlayedBeats::Of(measure, meterBeats);
         const int unit = countable ? ReducedBeatUnit(measure) : kSmfQuartersPerWhole;
         // A multi-measure rest lasts as long as the measures it stands for,
         // each sized as an ordinary measure of its meter.
@@ -174,7 +177,7 @@ void ExportMidi::SizeMeasures() {
             if (bar == 0) barLength = one;
             length += one;
         }
-        _measures.push_back(MeasureSpan{measure, start, length, barLength, beats, unit});
+        _measures.push_back(MeasureSpan{measure, start, length, barLength, beats, unit, beats != meterBeats});
         start += length;
     }
 }
@@ -227,14 +230,19 @@ void ExportMidi::PatchTrackCount() {
 void ExportMidi::WriteConductorTrack() {
     BeginTrack();
     bool first = true;
+    bool afterLengthened = false;
     for (const MeasureSpan& span : _measures) {
-        if (FindTimeSignature(span.measure)) {
+        // A measure lengthened to hold its music says the meter it is played
+        // in, and the measure after it says its own again, so that the bars
+        // of the file are those of the score.
+        if (FindTimeSignature(span.measure) || span.lengthened || afterLengthened) {
             WriteDelta(span.start);
             Put({kSmfMeta, kSmfMetaTimeSignature, 0x04,
                  static_cast<uint8_t>(std::min(span.beats, kSmfLargestNumerator)),
                  static_cast<uint8_t>(BeatUnitLog2(span.unit)), kSmfClocksPerClick,
                  kSmfThirtySecondsPerQuarter});
         }
+        afterLengthened = span.lengthened;
         std::vector<std::pair<int64_t, int32_t>> tempi;
         for (TimeElement* element : Children<MeasureTimeElementRel>(span.measure))
             if (auto* tempo = dynamic_cast<Tempo*>(element))
@@ -269,7 +277,6 @@ std::vector<ExportMidi::PartTrack> ExportMidi::CollectTracks() const {
             if (!mark) continue;
             const bool onMark = dynamic_cast<TimeOn*>(mark) != nullptr;
             const int64_t time = ElementTime(span, mark);
-            const bool pastTheEnd = mark->GetBeat() > span.beats;
             for (SoundEvent* event : Children<MarkUpSoundEventRel>(mark)) {
                 auto* on = dynamic_cast<NoteOn*>(event);
                 if (onMark != (on != nullptr)) continue;
@@ -281,8 +288,8 @@ std::vector<ExportMidi::PartTrack> ExportMidi::CollectTracks() const {
                                           [slot](const PartTrack& t) { return t.slot == slot; });
                 if (track == tracks.end())
                     track = tracks.insert(tracks.end(), PartTrack{staff->first, slot, {}});
-                track->events.push_back(TrackEvent{
-                    time, event->GetPitch(), on ? on->GetVelocity() : int16_t(0), on != nullptr, pastTheEnd});
+                track->events.push_back(
+                    TrackEvent{time, event->GetPitch(), on ? on->GetVelocity() : int16_t(0), on != nullptr});
             }
         }
     std::vector<PartTrack> ordered;
@@ -327,7 +334,6 @@ void ExportMidi::WritePartTrack(const PartTrack& track) {
         const int32_t key = event.key + transposition;
         if (!channelOk || key < 0 || key > kSmfLargestData) continue;
         if (event.on) {
-            if (event.pastTheEnd) continue;
             ++sounding[key];
         } else {
             auto held = sounding.find(key);

@@ -26,12 +26,14 @@ class TimeElement;
 // fraction of q is carried on in units of 1/u tick, so that 3/128 measures
 // alternate 22 and 24 ticks. An event at (beat, clock) of its measure sounds at
 // the measure's start plus its share of the length, rounded to the nearest
-// tick and held within the measure. A note that starts past the last beat of
-// an overfull measure is left out with its end; a note sounding past the bar
-// line ends there. Values MIDI cannot carry are kept out of the file: a key
-// outside 0..127 after transposition leaves its note out, a channel outside
-// 1..16 writes no channel event, a program outside 1..128 no program change;
-// volumes are held to 0..127 and velocities to 1..127.
+// tick and held within the measure. A measure whose music reaches past its
+// meter lasts the whole beats its music takes (PlayedBeats), as it plays, and
+// the conductor track gives it that meter and the measure after it its own
+// again: every note written sounds at its written place. Values MIDI cannot
+// carry are kept out of the file: a key outside 0..127 after transposition
+// leaves its note out, a channel outside 1..16 writes no channel event, a
+// program outside 1..128 no program change; volumes are held to 0..127 and
+// velocities to 1..127.
 class ExportMidi {
 public:
     // Ticks per quarter note of the files the export command writes.
@@ -71,6 +73,7 @@ private:
         int64_t barLength; // ticks of its first measure, which its elements are placed in
         int beats;         // numerator used for the sizing
         int unit;          // the denominator taken down to a power of two
+        bool lengthened;   // its music reaches past its meter: `beats` are the beats it takes
     };
     // One note event of a part track, in score order.
     struct TrackEvent {
@@ -78,7 +81,6 @@ private:
         int32_t key; // before transposition
         int16_t velocity;
         bool on;
-        bool pastTheEnd; // a note-on past the last beat of an overfull measure
     };
     // The events of one voice slot of one document staff.
     struct PartTrack {

@@ -2,6 +2,7 @@
 
 #include "display/WindowZuna.h"
 #include "midi/PlayPosition.h"
+#include "midi/PlayedBeats.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
@@ -82,8 +83,10 @@ PlayCursor::Bar PlayCursor::BarAt(Measure* measure, int16_t beatIndex) {
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     if (!system || !page) return {};
     const int32_t header = MeasureHeaderWidths::Header(_window->GetPort(), measure, _size);
-    // The beats of a multi-measure rest are those of every measure it stands for.
-    const int32_t beats = std::max<int32_t>(1, measure->GetBeats()) * MultiMeasure::MeasuresStoodFor(measure);
+    // The beats of a multi-measure rest are those of every measure it stands
+    // for; a measure holding more than its meter has the beats it plays.
+    const int32_t beats = PlayedBeats::Of(measure, std::max<int32_t>(1, measure->GetBeats()) *
+                                                       MultiMeasure::MeasuresStoodFor(measure));
     const int32_t step = (measure->GetWidth() - header) / beats;
     const int32_t x =
         measure->GetLeft() - system->GetLeft() + page->GetLeftMargin() + beatIndex * step + header;

@@ -3,6 +3,7 @@
 #include "midi/MixerLiveOutput.h"
 #include "midi/PlayCounter.h"
 #include "midi/PlayPosition.h"
+#include "midi/PlayedBeats.h"
 #include "midi/RecordCapture.h"
 #include "midi/SoundClock.h"
 #include "model/notes/MarkUp.h"
@@ -290,6 +291,8 @@ void ZunaPlay::TakeMeasures(Measure* startMeasure) {
                 }
                 // A multi-measure rest plays every beat of the measures it stands for.
                 slot.beats *= MultiMeasure::MeasuresStoodFor(measure);
+                // A measure holding more than its meter plays all it holds.
+                slot.beats = PlayedBeats::Of(measure, slot.beats);
                 for (TimeElement* element : Children<MeasureTimeElementRel>(measure))
                     slot.elements.push_back(element);
                 if (measure == startMeasure) _startIndex = _measures.size();

@@ -33,7 +33,9 @@ class TimeElement;
 // player takes its list of measures and their elements when it starts (on the
 // main thread); edits are refused while it plays, so the lists stay true.
 // Values that would stop a tick (a measure with no beats, a tempo of 0) play
-// as 4/4 and at 60 to the quarter.
+// as 4/4 and at 60 to the quarter. A measure holding more than its meter
+// lasts the whole beats its music takes (PlayedBeats), clicked and followed
+// by the cursor beat by beat: every note written in it sounds in its place.
 class ZunaPlay {
 public:
     static constexpr int32_t kResolution = 240;

@@ -19,6 +19,8 @@
 #include "platform/ui/DialogUpDown.h"
 #include "resources/CommandIds.h"
 
+#include <QToolButton>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>

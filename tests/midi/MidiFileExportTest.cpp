@@ -384,11 +384,15 @@ TEST_F(ScoreExportTest, MeasuresTakeTheLengthOfTheirMeter) {
     struct Case {
         int16_t beats, unit;
         long second; // where measure 2 starts
-        const char* meter;
+        std::vector<std::string> meters;
     } cases[] = {
-        {4, 4, 960, "4 2 24 8"},  {6, 8, 720, "6 3 24 8"},
-        {5, 4, 1200, "5 2 24 8"}, {3, 128, 22, "3 7 24 8"}, // 7.5 ticks a beat, then 8
-        {3, 6, 720, "3 2 24 8"}, // a denominator that is no power of two counts as the one below
+        {4, 4, 960, {"1 0 4 2 24 8"}},
+        {6, 8, 720, {"1 0 6 3 24 8"}},
+        {5, 4, 1200, {"1 0 5 2 24 8"}},
+        // 7.5 ticks a beat, then 8; measure 2, whose quarter takes 32 of its
+        // beats, is said to be played in 32/128.
+        {3, 128, 22, {"1 0 3 7 24 8", "1 22 32 7 24 8"}},
+        {3, 6, 720, {"1 0 3 2 24 8"}}, // a denominator that is no power of two counts as the one below
     };
     Note(1, kTreble, 500, 5, 4);
     Rebuild();
@@ -398,24 +402,29 @@ TEST_F(ScoreExportTest, MeasuresTakeTheLengthOfTheirMeter) {
             TimelineCheck::Rebuild(Doc());
         });
         const std::vector<CsvRecord> records = ExportAndRead(Doc(), folder, "meter.mid");
-        EXPECT_EQ(LinesInMidiFileExportTest(records, "Time_signature"),
-                  std::vector<std::string>{std::string("1 0 ") + c.meter})
-            << c.beats << "/" << c.unit;
+        EXPECT_EQ(LinesInMidiFileExportTest(records, "Time_signature"), c.meters) << c.beats << "/" << c.unit;
         const std::vector<HeardNote> notes = NotesOfInMidiFileExportTest(records);
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0].start, c.second) << c.beats << "/" << c.unit;
     }
 }
 
-TEST_F(ScoreExportTest, AnOverfullMeasureEndsItsNotesAtTheBarLineAndDropsWhatStartsPastIt) {
+// A 2/4 measure holding four quarters lasts their four beats: every note
+// sounds whole at its place, the file says the measure is played in 4/4 and
+// the measure after it is in 2/4 again.
+TEST_F(ScoreExportTest, AnOverfullMeasureLastsAsLongAsItsMusicAndSaysSo) {
     Note(0, kTreble, 100, 5, 4);
     Note(0, kTreble, 500, 6, 2);
     Note(0, kTreble, 900, 7, 4);
+    Note(1, kTreble, 100, 5, 4);
     InStep([&] { score->Time(Port(), At(0), kTreble, 2, 4); });
     Rebuild();
     const std::vector<CsvRecord> records = ExportAndRead(Doc(), folder, "overfull.mid");
-    EXPECT_EQ(
-        NotesOfInMidiFileExportTest(records),
-        (std::vector<HeardNote>{{2, 0, 71, 64, 0, kMidiFileExportTestQuarter},
-                                {2, 0, 72, 64, kMidiFileExportTestQuarter, kMidiFileExportTestQuarter}}));
+    constexpr int q = kMidiFileExportTestQuarter;
+    EXPECT_EQ(NotesOfInMidiFileExportTest(records), (std::vector<HeardNote>{{2, 0, 71, 64, 0, q},
+                                                                            {2, 0, 71, 64, 4 * q, q},
+                                                                            {2, 0, 72, 64, q, 2 * q},
+                                                                            {2, 0, 74, 64, 3 * q, q}}));
+    EXPECT_EQ(LinesInMidiFileExportTest(records, "Time_signature"),
+              (std::vector<std::string>{"1 0 4 2 24 8", "1 960 2 2 24 8"}));
 }
