@@ -70,7 +70,7 @@ GoverningInDynamicMarkVelocities(const std::vector<PlacedMarkInDynamicMarkVeloci
                                  std::optional<int32_t> x, const DynamicMarkVelocities::InForce& carried) {
     DynamicMarkVelocities::InForce found = carried;
     for (const PlacedMarkInDynamicMarkVelocities& each : marks)
-        if (!x || each.x <= *x) found = {each.mark, each.velocity};
+        if (!x || DynamicMarkVelocities::Governs(each.x, *x)) found = {each.mark, each.velocity};
     return found;
 }
 

@@ -54,6 +54,12 @@ public:
         std::map<Chords*, Dinamiche*> marks;
     };
 
+    // The rule's one comparison: whether a mark standing at markX governs a
+    // chord at chordX of the same measure staff (unless a later mark does).
+    // A mark is set at the x of the chord its glyph stands under
+    // (UnderItsChord, DynamicInsertion.h), so it governs that chord.
+    static bool Governs(int32_t markX, int32_t chordX) { return markX <= chordX; }
+
     // The document's note-symbol preferences, which keep the dynamics
     // velocities; null for no document or a document without them.
     static AuxNotePref* PreferencesOf(Document* document);

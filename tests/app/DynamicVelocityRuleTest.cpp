@@ -4,15 +4,22 @@
 // A mark dragged or erased changes only the chords whose governing mark it
 // changed, and those then sound at the mark now in force; every other chord
 // keeps its velocity, one given with "Changer la vélocité" included. A mark
-// that sets no velocity (sfz) changes none, wherever it goes.
+// that sets no velocity (sfz) changes none, wherever it goes. A mark clicked
+// or dragged with its glyph under a note's head governs that note.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "PartExtractingShell.h"
+#include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ShellPress.h"
 #include "VelocityLedger.h"
 
+#include "app/CMainFrame.h"
+#include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "app/SymbolPalette.h"
+#include "app/TaskExport.h"
 #include "dialogs/commands/DValoriDinamica.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
@@ -23,6 +30,7 @@
 #include "model/notes/Dinamiche.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/NoteOn.h"
+#include "model/notes/Stem.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
@@ -41,6 +49,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
+#include "store/CurrentPoolScope.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/DynamicInsertion.h"
@@ -48,8 +57,10 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,6 +68,7 @@
 namespace {
 
 constexpr int kPianoInRule = 4;       // "Dp"
+constexpr int kForteInRule = 7;       // "Df"
 constexpr int kFortissimoInRule = 8;  // "Dff"
 constexpr int kSforzandoInRule = 15;  // "Dsfz", which sets no velocity
 constexpr int kSetByHandInRule = 110; // what "Changer la vélocité" gives every note
@@ -85,10 +97,10 @@ struct PlacedMarkInRule {
 // What is done to the mark of the case that is named last.
 enum class MarkAction { kDrag, kErase };
 
-class DynamicVelocityRuleTest : public ShellFixture {
+class DynamicVelocityRuleTest : public PartExtractingShell {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        PartExtractingShell::SetUp();
         ASSERT_TRUE(folder.isValid());
     }
 
@@ -127,12 +139,32 @@ protected:
         view = OpenShownScore(path, QSize(900, 700));
         ASSERT_NE(view, nullptr);
         score = view->WindowZuna::GetDocument();
-        cells.clear();
-        for (System* system : Children<PageSystemRel>(view->GetPage()))
-            for (Measure* measure : Children<SystemMeasureRel>(system))
-                cells.push_back(Children<MeasureMeasureStaffRel>(measure).Next());
+        cells = FirstStaffCells(view);
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
         view->ClearUndo();
+    }
+
+    // The first staff's measure staves of the view's page, in score order.
+    static std::vector<MeasureStaff*> FirstStaffCells(CZunaWinView* of) {
+        std::vector<MeasureStaff*> found;
+        for (System* system : Children<PageSystemRel>(of->GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                found.push_back(Children<MeasureMeasureStaffRel>(measure).Next());
+        return found;
+    }
+
+    // The velocities of the first staff's chords (Velocities) in the part
+    // of the first staff that "Extraction de parties" writes and opens.
+    std::vector<int> PartVelocities() {
+        EXPECT_TRUE(Extract(0, folder.filePath(QStringLiteral("part-%1.zun").arg(++written))));
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        CZunaWinView* part = opened->ScoreView();
+        if (!part || part == view) {
+            ADD_FAILURE() << "no part opened";
+            return {};
+        }
+        CurrentPoolScope scope(part->GetPool());
+        return Velocities(FirstStaffCells(part));
     }
 
     // Every note of the marked page takes the value through "Changer la vélocité".
@@ -173,13 +205,14 @@ protected:
         return Point{(rects[0].left + rects[0].right) / 2, (rects[0].top + rects[0].bottom) / 2};
     }
 
-    // Drags the mark with the arrow sideways to x of its measure.
-    void DragTo(Dinamiche* mark, int32_t x) {
+    // Drags the mark with the arrow sideways to x of its measure, or of the
+    // measure staff `into` on the same system.
+    void DragTo(Dinamiche* mark, int32_t x, MeasureStaff* into = nullptr) {
         MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
         Point offset{0, 0};
         mark->GetOffset(offset);
         const Point middle = MiddleOf(mark);
-        const int32_t by = PageX(cell, x) - PageX(cell, offset.h);
+        const int32_t by = PageX(into ? into : cell, x) - PageX(cell, offset.h);
         const QPoint from = PageToDevice(view, middle.h, middle.v);
         const QPoint to = PageToDevice(view, middle.h + by, middle.v);
         EXPECT_TRUE(DragBy(view->viewport(), from, to - from, "the dynamics mark"));
@@ -213,6 +246,68 @@ protected:
     std::vector<int> Velocities() { return Velocities(cells); }
 
     int Velocity(int kind) { return DynamicVelocity(score, int16_t(kind)); }
+
+    // Where the head of the measure's chord at x is: its left edge and its
+    // width, in thousandths of the measure's usable width.
+    std::pair<int32_t, int32_t> HeadAt(int measure, int32_t chordX) {
+        BorrowedDeviceContext borrowed(*view);
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cells.at(measure)))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    if (ChordSymbol* placed = chord->GetChordSymbol(); placed && placed->GetX() == chordX)
+                        return {chordX, placed->FirstStem()->HeadWidth(view->GetPort())};
+        ADD_FAILURE() << "no chord at " << chordX << " in measure " << measure;
+        return {chordX, 0};
+    }
+    // The middle of that head.
+    int32_t HeadMiddle(int measure, int32_t chordX) {
+        const auto [left, width] = HeadAt(measure, chordX);
+        return left + width / 2;
+    }
+
+    // Clicks the dynamic from the palette with the glyph's left edge at x of
+    // the measure, under the first staff.
+    void ClickDynamic(int kind, int measure, int32_t x) {
+        ui::Palette* palette = frame->Palette(CMainFrame::kDynamics);
+        if (!palette->isVisible()) {
+            ASSERT_TRUE(RunCommand(kCmdPaletteDynamics));
+        }
+        ASSERT_TRUE(
+            PressPaletteButton(static_cast<SymbolPalette*>(palette), kCmdToolDynamicsFirst + kind - 1));
+        MeasureStaff* cell = cells.at(measure);
+        const Staff* staff = cell->GetStaff();
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
+        const int32_t y = system->GetTop() + staff->GetTop() + staff->GetLineSpace() * kMarkYInRule / 1000;
+        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, PageX(cell, x), y)));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    }
+
+    // The velocities of the note-ons of the file "Exporter MIDI" writes, in
+    // the file's order, as midicsv reads them.
+    std::vector<int> ExportedVelocities() {
+        const QString path = folder.filePath(QStringLiteral("export-%1.mid").arg(++written));
+        TaskExport::SetPathChooser([path](const QString&) { return path; });
+        EXPECT_TRUE(RunCommand(kCmdExportMidi));
+        TaskExport::SetPathChooser(nullptr);
+        std::vector<int> velocities;
+        FILE* pipe = ::popen(("midicsv '" + path.toStdString() + "'").c_str(), "r");
+        if (!pipe) {
+            ADD_FAILURE() << "midicsv does not start";
+            return velocities;
+        }
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            int track = 0, channel = 0, key = 0, velocity = 0;
+            long time = 0;
+            char type[32] = {};
+            if (std::sscanf(line, "%d, %ld, %31[^,], %d, %d, %d", &track, &time, type, &channel, &key,
+                            &velocity) == 6 &&
+                std::string(type) == "Note_on_c" && velocity > 0)
+                velocities.push_back(velocity);
+        }
+        EXPECT_EQ(::pclose(pipe), 0) << "midicsv refused the export";
+        return velocities;
+    }
 
     // Marks a band under the first staff of the measure, over its marks and clear of its notes.
     void MarkUnderStaff(int measure) {
@@ -519,4 +614,91 @@ TEST_F(DynamicVelocityRuleTest, ANoteClickedIntoAnotherStaffLeavesEachMarkUnderI
     EXPECT_NEAR(offset.h, ChordPlaces().at(0), kMarkPlaceSlackInRule);
     EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
               std::vector<std::string>{});
+}
+
+// A dynamic clicked from the palette, or dragged, with its glyph under a
+// chord's head, as a musician writes it under the note, governs that chord:
+// it sounds at the mark's velocity in the score, in the exported file and
+// in the extracted part, after Undo and Redo alike, and the page shows it
+// where a full redraw does. Before, only a glyph that began at or left of
+// the head's left edge did, and the chord under it kept the velocity before.
+TEST_F(DynamicVelocityRuleTest, AMarkWhoseGlyphStandsUnderAHeadGovernsThatChord) {
+    OpenWithMarks({});
+    const int s = NoteOn::kScoreVelocity;
+    const int p = Velocity(kPianoInRule);
+    const int f = Velocity(kForteInRule);
+    const int ff = Velocity(kFortissimoInRule);
+    struct Case {
+        const char* what;
+        std::vector<PlacedMarkInRule> marks; // a drag takes the last one
+        std::vector<int> opened;
+        int kind;       // the mark clicked, or 0 for the drag
+        int measure;    // where the glyph's left edge goes: the middle of the head
+        int32_t chordX; // of the chord at this x of the measure
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {"p clicked under the first chord of the second measure after an ff",
+         {{kFortissimoInRule, 0, 100}},
+         {ff, ff, ff, ff, ff, ff},
+         kPianoInRule,
+         1,
+         kChordXsInRule[0],
+         {ff, ff, ff, p, p, p}},
+        {"f clicked under the last chord of the first measure",
+         {},
+         {s, s, s, s, s, s},
+         kForteInRule,
+         0,
+         kChordXsInRule[2],
+         {s, s, f, f, f, f}},
+        {"ff dragged from the second measure under the first measure's middle chord",
+         {{kFortissimoInRule, 1, 100}},
+         {s, s, s, ff, ff, ff},
+         0,
+         0,
+         kChordXsInRule[1],
+         {s, ff, ff, ff, ff, ff}},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWithMarks(c.marks);
+        ASSERT_EQ(Velocities(), c.opened);
+        const std::vector<uint8_t> before = SavedBytes();
+        const velocities::Ledger sounded = velocities::Read(view);
+        const int32_t under = HeadMiddle(c.measure, c.chordX);
+        const auto edit = [&] {
+            if (c.kind) {
+                ClickDynamic(c.kind, c.measure, under);
+                return;
+            }
+            Dinamiche* mark = MarkIn(c.marks.back().measure, c.marks.back().kind);
+            ASSERT_NE(mark, nullptr);
+            DragTo(mark, under, cells.at(c.measure));
+        };
+        const auto undo = [&] {
+            const bool ran = RunCommand(kCmdEditUndo);
+            EXPECT_EQ(SavedBytes(), before);
+            EXPECT_EQ(Velocities(), c.opened);
+            return ran;
+        };
+        // The page after the edit, its Undo and its Redo is what a full redraw shows.
+        ExpectEditRepaintsAll(view, "dynamic-under-head-" + std::to_string(++number), edit, undo,
+                              [&] { return RunCommand(kCmdEditRedo); });
+        const int kind = c.kind ? c.kind : c.marks.back().kind;
+        Dinamiche* mark = MarkIn(c.measure, kind);
+        ASSERT_NE(mark, nullptr) << "the mark is not in the measure";
+        Point at{0, 0};
+        mark->GetOffset(at);
+        const auto [headLeft, headWidth] = HeadAt(c.measure, c.chordX);
+        EXPECT_TRUE(at.h >= headLeft - kMarkPlaceSlackInRule && at.h < headLeft + headWidth)
+            << "the glyph begins at " << at.h << ", not under the head at " << headLeft << " .. "
+            << headLeft + headWidth;
+        EXPECT_EQ(Velocities(), c.after);
+        EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+                  std::vector<std::string>{});
+        EXPECT_EQ(ExportedVelocities(), c.after);
+        EXPECT_EQ(PartVelocities(), c.after);
+    }
 }

@@ -7,7 +7,9 @@
 // score's own velocity, 64, where no mark governs); a chord whose governing
 // mark changed while it stayed in place takes the new mark's velocity. The
 // governing mark of a chord is the last dynamics mark of its staff that sets
-// a velocity, at or before the chord's x, carried over measures. The
+// a velocity, at or before the chord's x by the program's own comparison
+// (DynamicMarkVelocities::Governs), carried over measures; a mark clicked or
+// dragged with its glyph under a head stands at that chord's x. The
 // velocity command sets velocities itself: what it changed takes the value or
 // lies in the ramp it was given. A recording writes the notes played at the
 // velocity each key was struck with, whatever mark governs them, and leaves
@@ -17,6 +19,7 @@
 #include "app/CZunaWinView.h"
 #include "app/ToolbarCommands.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -152,7 +155,7 @@ inline Ledger Read(CZunaWinView* view) {
                             const int32_t x = chordSymbol->GetX();
                             Governing governing = before;
                             for (const auto& [markX, mark] : marks)
-                                if (markX <= x) governing = mark;
+                                if (DynamicMarkVelocities::Governs(markX, x)) governing = mark;
                             for (GenericNote* note : Children<ChordNoteRel>(chord))
                                 if (NoteOn* on = NoteOnOf(note))
                                     ledger.notes[note] = {on->GetVelocity(),

@@ -117,8 +117,13 @@ void StaffSymbolDrag<Symbol>::MoveElement(GraphicPort*, void*, int32_t dx, int32
 }
 
 template <class Symbol> void StaffSymbolDrag<Symbol>::FinishElement(GraphicPort*, void*) {
-    if constexpr (std::is_same_v<Symbol, Dinamiche>)
+    if constexpr (std::is_same_v<Symbol, Dinamiche>) {
+        // A mark moved sideways is written under the note its glyph ends over.
+        Point offset{0, 0};
+        _symbol->GetOffset(offset);
+        if (_cell != _startCell || offset.h != _startX) SetUnderItsChord(_port, _symbol);
         ReapplyMovedDynamic(StaffSymbolDocument(_cell), _symbol, _startCell, _startX);
+    }
     EndSheetDrag();
 }
 

@@ -18,7 +18,9 @@ class WindowSheet;
 // point, among its symbols in order of x. A mark of kinds 1 to 12 governs the
 // chords of its staff at and after it up to the next such mark
 // (DynamicMarkVelocities): those it comes to govern sound at the velocity that
-// the document's note-symbol preferences keep for the dynamic it shows. Kinds
+// the document's note-symbol preferences keep for the dynamic it shows. A
+// mark clicked with its glyph under a note's head is set at that chord's x
+// (UnderItsChord), so that it governs the note it is written under. Kinds
 // 13 to 17 only place the mark. Runs inside the dispatcher's edit step.
 
 // The click entry: x from the page's left margin, y from the system's top.
@@ -31,9 +33,22 @@ std::string DynamicGlyphName(int16_t kind);
 // system, measure or staff is a consistency failure.
 Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x, int32_t y, int16_t kind,
                         FontSymbol* glyph, WindowSheet* sheet);
+// Where a mark with the glyph, at x of the measure staff (thousandths of its
+// usable width), stands: a glyph that begins over the head of a chord of the
+// staff, right of the chord's x, is written under that note, and the mark is
+// set at the chord's x, so that it governs the chord (DynamicMarkVelocities)
+// and keeps its place beside it when the measure is laid out anew. A glyph
+// whose middle stands nearer the head of the chord after it (a wide one
+// centred under that note) is that chord's, and stays at x; so does any
+// other.
+int32_t UnderItsChord(GraphicPort* port, MeasureStaff* measureStaff, FontSymbol* glyph, int32_t x);
 // The velocity of the kind, -1 for a kind without one. The document must
 // exist ("doc") and have note-symbol preferences ("pref").
 int16_t DynamicVelocity(Document* document, int16_t kind);
+
+// A dynamics mark dragged sideways is set under its chord (UnderItsChord).
+// Runs inside the drag's edit step, before ReapplyMovedDynamic.
+void SetUnderItsChord(GraphicPort* port, Dinamiche* mark);
 
 // A dynamics mark moved from x of the measure staff `from` (thousandths of its
 // usable width) to where it stands now: the chords whose governing mark the
