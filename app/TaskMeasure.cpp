@@ -389,6 +389,11 @@ void TaskMeasure::ApplyAddMeasures() {
             InsertMeasures(view, count, measure);
         ::RefreshSystemStartSymbols(_document);
         UpdateFirstSystemIndents(view->GetPort(), _document);
+        // The systems the new measures came into give each measure less room:
+        // one whose symbols now meet is laid out in its new width. The
+        // measure of that number stands in the first system they changed.
+        if (Measure* first = FindMeasureByNumber(_document, measure))
+            RespaceSystemsFromForSigns(view->GetPort(), _document, SystemMeasureRel::GetSystem(first));
     }
     // The first new measure: the one numbered `measure` before it, the next after it.
     ShowPageOfMeasure(*view, before ? measure : int16_t(measure + 1));

@@ -7,7 +7,9 @@
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
+#include "dialogs/commands/DAggiungiBattuta.h"
 #include "edit/notes/MeasureSpacing.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
 #include "midi/ImportMidi.h"
 #include "midi/ImportTranscription.h"
@@ -721,5 +723,35 @@ TEST_F(ImportedPagesTest, TheOrchestralThreeFourTakesTwoMeasuresToASystem) {
     std::vector<std::string> faults = ScoreReadingFaults(*view, "");
     const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
     faults.insert(faults.end(), engraved.begin(), engraved.end());
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// The drum part of the performed files, imported with the default settings:
+// a measure of eighths, then one of seven eighths, a sixteenth and a
+// sixteenth rest. "Ajout de mesures" puts an empty measure before the first
+// into their system, which leaves each measure less room: the measure of
+// sixteenths is laid out again in its new width, and its rest still stands a
+// head clear of the sixteenth before it.
+TEST_F(ImportedPagesTest, AMeasureAddedIntoTheSystemLeavesTheImportsNotesAHeadApart) {
+    ASSERT_TRUE(
+        TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/midi/performed/drums.mid"), ImportSettings{}));
+    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    ASSERT_NE(view, nullptr);
+    view->resize(700, 900);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ScoreReadingFaults(*view, "").empty());
+    ASSERT_TRUE(DriveModalDialog<DAggiungiBattuta>([&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
+                                                   [](DAggiungiBattuta& dialog) {
+                                                       dialog.SetItemInt(DAggiungiBattuta::kCountField, 1);
+                                                       dialog.SetItemInt(DAggiungiBattuta::kMeasureField, 1);
+                                                       ClickItem(dialog, DAggiungiBattuta::kBefore);
+                                                       ClickItem(dialog, ui::kIdOk);
+                                                   }));
+    Document* document = view->WindowZuna::GetDocument();
+    ASSERT_EQ(DocumentMeasures(document).size(), 3u);
+    ASSERT_EQ(SystemMeasureRel::CountMeasures(SystemMeasureRel::GetSystem(DocumentMeasures(document).back())),
+              3);
+    const std::vector<std::string> faults = ScoreReadingFaults(*view, "");
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
