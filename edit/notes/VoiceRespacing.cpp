@@ -5,6 +5,7 @@
 #include "display/WindowZuna.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SelectionBuilders.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/MarkPlaces.h"
 #include "edit/notes/MeasureMoments.h"
 #include "edit/notes/MeasureSpacing.h"
@@ -15,6 +16,7 @@
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Pause.h"
@@ -22,6 +24,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -32,6 +35,7 @@
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -117,59 +121,111 @@ void FollowClefChanges(Measure* measure) {
 
 constexpr int32_t kLastPlace = 1000;
 
-// A moment of a measure: when it starts (whole notes from the measure's
-// start) and the leftmost place of the chords and rests that start then.
-struct MomentPlace {
-    double time = 0.0;
-    int32_t place = 0;
-};
+// Where each chord and rest of a measure staff that starts a moment stands
+// (MeasureMoments: grace chords start none, nor does a whole rest standing in
+// the measure's middle).
+using SymbolPlaces = std::map<VoiceSymbol*, int32_t>;
 
-// The moments of the measure at which a chord or rest of the staff starts,
-// in time order (MeasureMoments: grace chords start none, nor does a whole
-// rest standing in the measure's middle).
-std::vector<MomentPlace> MomentPlacesOf(const MeasureMoments& measureMoments, MeasureStaff* measureStaff) {
-    std::map<size_t, MomentPlace> starts;
-    for (const MeasureMoments::Start& start : measureMoments.Starts()) {
-        if (start.measureStaff != measureStaff || !start.AtMoment()) continue;
-        const int32_t place = StoredPositionInVoiceRespacing(start.symbol);
-        const auto [at, first] =
-            starts.try_emplace(start.moment, MomentPlace{measureMoments.Times()[start.moment], place});
-        if (!first) at->second.place = std::min(at->second.place, place);
-    }
-    std::vector<MomentPlace> moments;
-    for (const auto& [moment, place] : starts)
-        moments.push_back(place);
-    return moments;
+SymbolPlaces SymbolPlacesOf(const MeasureMoments& measureMoments, MeasureStaff* measureStaff) {
+    SymbolPlaces places;
+    for (const MeasureMoments::Start& start : measureMoments.Starts())
+        if (start.measureStaff == measureStaff && start.AtMoment())
+            places[start.symbol] = StoredPositionInVoiceRespacing(start.symbol);
+    return places;
 }
 
-// The moments of each staff of the measure that holds a mark standing by
-// its place (MarkPlaces): a mark stands among the chords and rests of its own
-// staff. The measure's moments are read once for all of them, and not at all
-// without marks.
-using StaffMomentPlaces = std::map<MeasureStaff*, std::vector<MomentPlace>>;
+// The dynamics mark that governs each chord of a measure staff, in the staff's order.
+using Governors = std::vector<std::pair<Chords*, Dinamiche*>>;
 
-StaffMomentPlaces MomentPlacesOf(Measure* measure) {
-    StaffMomentPlaces moments;
+// What a measure staff holding a mark that stands by its place (MarkPlaces)
+// was before a layout: where its chords and rests stood, and which dynamics
+// mark governed each of its chords when a mark there sets a velocity.
+struct StaffBeforeLayout {
+    SymbolPlaces places;
+    Governors governors;
+};
+using StavesBeforeLayout = std::map<MeasureStaff*, StaffBeforeLayout>;
+
+Document* DocumentOfMeasure(Measure* measure) {
+    System* system = SystemMeasureRel::GetSystem(measure);
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    return page ? DocumentPageRel::GetDocument(page) : nullptr;
+}
+
+std::vector<Chords*> ChordsOfStaff(MeasureStaff* measureStaff) {
+    std::vector<Chords*> chords;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+    return chords;
+}
+
+// The governing mark of each chord of the measure staff (DynamicMarkVelocities);
+// nothing when no mark of the staff sets a velocity.
+Governors GovernorsOf(AuxNotePref* preferences, MeasureStaff* measureStaff) {
+    Governors governors;
+    bool setsVelocity = false;
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* mark = dynamic_cast<Dinamiche*>(symbol))
+            setsVelocity = setsVelocity || DynamicMarkVelocities::OfMark(preferences, mark) !=
+                                               DynamicMarkVelocities::kNoVelocity;
+    if (!setsVelocity) return governors;
+    for (Chords* chord : ChordsOfStaff(measureStaff))
+        governors.emplace_back(chord, DynamicMarkVelocities::AtChord(preferences, chord).mark);
+    return governors;
+}
+
+// The staves of the measure that hold a mark standing by its place, read
+// before its layout. The measure's moments are read once for all of them,
+// and not at all without marks.
+StavesBeforeLayout StavesBeforeLayoutOf(Measure* measure) {
+    StavesBeforeLayout staves;
     std::optional<MeasureMoments> measureMoments;
+    AuxNotePref* preferences = nullptr;
     for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
         if (!HoldsPlacedMark(measureStaff)) continue;
-        if (!measureMoments) measureMoments.emplace(measure);
-        moments[measureStaff] = MomentPlacesOf(*measureMoments, measureStaff);
+        if (!measureMoments) {
+            measureMoments.emplace(measure);
+            preferences = DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure));
+        }
+        StaffBeforeLayout& before = staves[measureStaff];
+        before.places = SymbolPlacesOf(*measureMoments, measureStaff);
+        if (preferences) before.governors = GovernorsOf(preferences, measureStaff);
     }
-    return moments;
+    return staves;
 }
 
-// Where a place between the moments goes when they move from `before` to
-// `after` (the same moments): in proportion between the two moments around
-// it, the measure's first and last place standing fast; strictly between
-// two moments it stays strictly between them.
-int32_t CarriedPlace(const std::vector<MomentPlace>& before, const std::vector<MomentPlace>& after,
-                     int32_t place) {
-    std::vector<std::pair<int32_t, int32_t>> knots;
-    if (before.front().place > 0) knots.emplace_back(0, 0);
-    for (size_t m = 0; m < before.size(); ++m)
-        knots.emplace_back(before[m].place, after[m].place);
-    if (before.back().place < kLastPlace) knots.emplace_back(kLastPlace, kLastPlace);
+// Where the places of the staff go when its chords and rests move from
+// `before` to `after`, as (from, to) in order of from: each place where some
+// of them stood (a column) goes where the leftmost of them now stands. The
+// places before are those the chords kept through the edit that came before
+// the layout, so a mark goes with the chords it stood at, whatever their new
+// moments. When the edit sent the chords of one column to different moments
+// (a chord taken out of one voice moves that voice's later chords, not the
+// other voices'), the column's marks go to the earliest of them: a dynamics
+// mark there still stands at or before every chord it governed. Empty when
+// the columns came out of their order: there is no order to keep.
+std::vector<std::pair<int32_t, int32_t>> CarriedColumns(const SymbolPlaces& before,
+                                                        const SymbolPlaces& after) {
+    std::map<int32_t, int32_t> columns;
+    for (const auto& [symbol, place] : after) {
+        const auto stood = before.find(symbol);
+        if (stood == before.end()) continue;
+        const auto [at, first] = columns.try_emplace(stood->second, place);
+        if (!first) at->second = std::min(at->second, place);
+    }
+    std::vector<std::pair<int32_t, int32_t>> knots(columns.begin(), columns.end());
+    for (size_t k = 1; k < knots.size(); ++k)
+        if (knots[k].second < knots[k - 1].second) return {};
+    return knots;
+}
+
+// Where a place goes when the columns move as `columns` says: in proportion
+// between the two columns around it, the measure's first and last place
+// standing fast; strictly between two columns it stays strictly between them.
+int32_t CarriedPlace(std::vector<std::pair<int32_t, int32_t>> knots, int32_t place) {
+    if (knots.front().first > 0) knots.insert(knots.begin(), {0, 0});
+    if (knots.back().first < kLastPlace) knots.emplace_back(kLastPlace, kLastPlace);
     if (place < knots.front().first || place > knots.back().first) return place;
     for (size_t k = 0; k < knots.size(); ++k) {
         if (place == knots[k].first) return knots[k].second;
@@ -184,6 +240,23 @@ int32_t CarriedPlace(const std::vector<MomentPlace>& before, const std::vector<M
     return place;
 }
 
+// A chord whose governing mark the layout changed takes the velocity now in
+// force at it, as after any edit of the marks (DynamicMarkVelocities::Follow):
+// a mark carried with the chord it was written under may now stand at the
+// column of another voice's chord.
+void FollowCarriedDynamics(Measure* measure, const Governors& governors) {
+    if (governors.empty()) return;
+    AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure));
+    std::vector<std::pair<Chords*, int16_t>> changed;
+    for (const auto& [chord, governor] : governors) {
+        const DynamicMarkVelocities::InForce now = DynamicMarkVelocities::AtChord(preferences, chord);
+        if (now.mark != governor) changed.emplace_back(chord, now.velocity);
+    }
+    for (const auto& [chord, velocity] : changed)
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
+            PlaybackUpkeep::SetNoteVelocity(note, velocity);
+}
+
 // Keeps the marks of a staff of the measure that stand by their place
 // (MarkPlaces: dynamics marks, arpeggios, texts, the ends of slurs and
 // lines) where they stood among the staff's chords and rests, which a layout
@@ -191,29 +264,27 @@ int32_t CarriedPlace(const std::vector<MomentPlace>& before, const std::vector<M
 // was written for, wherever the other staves' chords go, and a dynamics mark
 // governs the same chords. Adds the measure staff to `moved` when a mark
 // moved, unless listed.
-void CarryPlacedMarksOfStaff(MeasureStaff* measureStaff, const std::vector<MomentPlace>& before,
-                             const std::vector<MomentPlace>& after, std::vector<MeasureStaff*>& moved) {
-    if (before.empty() || after.size() != before.size()) return;
-    for (size_t m = 0; m < before.size(); ++m) {
-        if (!MeasureMoments::Same(after[m].time, before[m].time)) return;
-        // Moments out of their order leave no order to keep.
-        if (m > 0 && (before[m].place <= before[m - 1].place || after[m].place <= after[m - 1].place)) return;
-    }
+void CarryPlacedMarksOfStaff(MeasureStaff* measureStaff, const SymbolPlaces& before,
+                             const SymbolPlaces& after, std::vector<MeasureStaff*>& moved) {
+    const std::vector<std::pair<int32_t, int32_t>> columns = CarriedColumns(before, after);
+    if (columns.empty()) return;
     for (const MarkPlace& mark : MarkPlacesOf(measureStaff)) {
-        const int32_t place = CarriedPlace(before, after, mark.x);
+        const int32_t place = CarriedPlace(columns, mark.x);
         if (place == mark.x) continue;
         mark.moveTo(place);
         if (std::find(moved.begin(), moved.end(), measureStaff) == moved.end()) moved.push_back(measureStaff);
     }
 }
 
-// The same for every staff of the measure, from the moments read before its layout.
-void CarryPlacedMarks(Measure* measure, const StaffMomentPlaces& before, std::vector<MeasureStaff*>& moved) {
+// The same for every staff of the measure, from what was read before its
+// layout, and the chords' velocities follow the dynamics marks carried.
+void CarryPlacedMarks(Measure* measure, const StavesBeforeLayout& before, std::vector<MeasureStaff*>& moved) {
     std::optional<MeasureMoments> after;
-    for (const auto& [measureStaff, moments] : before)
+    for (const auto& [measureStaff, staff] : before)
         if (MeasureMeasureStaffRel::GetMeasure(measureStaff) == measure) {
             if (!after) after.emplace(measure);
-            CarryPlacedMarksOfStaff(measureStaff, moments, MomentPlacesOf(*after, measureStaff), moved);
+            CarryPlacedMarksOfStaff(measureStaff, staff.places, SymbolPlacesOf(*after, measureStaff), moved);
+            FollowCarriedDynamics(measure, staff.governors);
         }
 }
 
@@ -222,7 +293,7 @@ void CarryPlacedMarks(Measure* measure, const StaffMomentPlaces& before, std::ve
 MeasureSpacing::Outcome LayOutMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
                                       bool crossStaffShift, bool mayGrow = true,
                                       const std::vector<MeasureStaff*>* only = nullptr) {
-    const StaffMomentPlaces before = MomentPlacesOf(measure);
+    const StavesBeforeLayout before = StavesBeforeLayoutOf(measure);
     MeasureSpacing::Outcome outcome =
         MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow, only);
     FollowClefChanges(measure);
@@ -275,7 +346,7 @@ namespace {
 // Makes the measure's room as RespaceMeasureForSign says, taking room from
 // its system only with mayGrow.
 void MakeRoomForSign(GraphicPort* port, Measure* measure, bool mayGrow) {
-    const StaffMomentPlaces before = MomentPlacesOf(measure);
+    const StavesBeforeLayout before = StavesBeforeLayoutOf(measure);
     MeasureSpacing::Outcome outcome =
         mayGrow ? MeasureSpacing::MakeRoom(port, measure) : MeasureSpacing::MakeRoomInItsWidth(port, measure);
     FollowClefChanges(measure);

@@ -2,19 +2,32 @@
 // staff text, a slur through the chords) stay with their chords when
 // "Espacement" lays the measure out anew, over every staff or over the marked
 // staves only: a piano's right hand of four quarters standing where the
-// writer put them, not yet by time, over the left hand's two halves.
+// writer put them, not yet by time, over the left hand's two halves. When a
+// chord of a right hand of two voices is erased or cut, the marks stay with
+// the chords left, which move to their new moments, and each chord sounds as
+// the dynamics mark in force at its place.
 #include "MarkedPage.h"
+#include "NoteHeadClicks.h"
+#include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
+#include "edit/clipboard/PasteVoiceSupport.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/GenericText.h"
+#include "model/marks/Hairpin.h"
+#include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/MeasureStaffText.h"
 #include "model/marks/Slur.h"
 #include "model/notes/Arpeggio.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/Note.h"
+#include "model/notes/NoteOn.h"
 #include "model/notes/NoteValue.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -22,8 +35,10 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
@@ -33,6 +48,7 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "port/Point.h"
+#include "port/Rect.h"
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -63,6 +79,13 @@ constexpr int16_t kMeasures = 1;
 constexpr int32_t kPlaceSlack = 2;
 // How far the band over the right hand reaches left, right and up.
 constexpr int32_t kBandReach = 30000;
+// The right hand's second voice: two halves under the quarters.
+constexpr int32_t kSecondVoiceXs[] = {100, 500};
+constexpr int16_t kSecondVoiceStep = -1;
+constexpr uint8_t kStemDown = 0;
+// The dynamics kinds "p" and "f", and the heights of the marks under the right hand.
+constexpr int kPiano = 4, kForte = 7;
+constexpr int32_t kDynamicsY = 6000, kApexY = 9000, kLegY = 8500;
 
 class MarksFollowTheirChordsTest : public ShellFixture {
 protected:
@@ -104,6 +127,46 @@ protected:
         ASSERT_NE(view, nullptr);
     }
 
+    // The same right hand's quarters over a second voice of two halves, with
+    // p under the first quarter, f and a diminuendo's apex under the last,
+    // the diminuendo's leg end at the second and "dolce" at the third.
+    void OpenTwoVoices(const std::string& name) {
+        const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
+        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+            score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
+            score.Pages({1}).PianoStaves(port).Measures(kMeasures);
+            Measure* measure = score.MeasuresOf(0).at(0);
+            for (const auto& [staff, voice, value, xs] :
+                 {std::tuple{0, 1, NoteValue::kQuarter,
+                             std::vector<int32_t>(std::begin(kUpperXs), std::end(kUpperXs))},
+                  {0, 2, NoteValue::kHalf,
+                   std::vector<int32_t>(std::begin(kSecondVoiceXs), std::end(kSecondVoiceXs))},
+                  {1, 1, NoteValue::kHalf, std::vector<int32_t>(std::begin(kLowerXs), std::end(kLowerXs))}})
+                for (int32_t x : xs) {
+                    ChordSpec chord;
+                    chord.docStaff = staff, chord.voice = uint16_t(voice), chord.value = uint8_t(value),
+                    chord.x = x;
+                    if (voice == 2) chord.direction = kStemDown, chord.steps = {kSecondVoiceStep};
+                    score.Chord(port, measure, chord);
+                }
+            score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
+            score.Dynamics(port, measure, 0, kForte, kUpperXs[3], kDynamicsY);
+            MeasureStaff* upper = score.MeasureStaffAt(measure, 0);
+            MeasureStaffMeasStaffSymRel::InsertOrdered(
+                upper, new MeasureStaffText(
+                           new GenericText(DocumentFontRel::AcquireFont(port, score.GetDocument(),
+                                                                        "Times New Roman", kTextSize, 0),
+                                           "dolce"),
+                           kUpperXs[2], kTextY));
+            auto* anchor = new MarkHairpin();
+            MeasureStaffMeasStaffSymRel::Link(upper, anchor);
+            HairpinMarkHairpinRel::Link(
+                new Hairpin(Hairpin::kDiminuendo, kUpperXs[3], kApexY, kUpperXs[1], kLegY), anchor);
+        }));
+        view = OpenShownScore(path);
+        ASSERT_NE(view, nullptr);
+    }
+
     // The right hand's measure staff.
     MeasureStaff* Upper() const {
         System* system = Children<PageSystemRel>(view->GetPage()).Next();
@@ -136,6 +199,56 @@ protected:
     Slur* FindSlur() const {
         auto* mark = Find<MarkSlur>();
         return mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+    }
+    Hairpin* FindHairpin() const {
+        auto* mark = Find<MarkHairpin>();
+        return mark ? HairpinMarkHairpinRel::GetHairpin(mark) : nullptr;
+    }
+    // The right hand's chords: of its first voice, or of every voice.
+    std::vector<Chords*> RightHand(bool firstVoiceOnly) const {
+        std::vector<Chords*> chords;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(Upper())) {
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+            if (firstVoiceOnly) break;
+        }
+        return chords;
+    }
+    // The velocity the player gives the chord's notes (-1 when they disagree).
+    static int Heard(Chords* chord) {
+        int velocity = -2;
+        for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+            const int each = NoteOnOf(note) ? NoteOnOf(note)->GetVelocity() : -1;
+            velocity = velocity == -2 || velocity == each ? each : -1;
+        }
+        return velocity;
+    }
+    // Erases the chord with the eraser, clicking its first note's head.
+    void Erase(Chords* chord) {
+        ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+        Note* note = nullptr;
+        for (GenericNote* each : Children<ChordNoteRel>(chord))
+            if (!note) note = dynamic_cast<Note*>(each);
+        ASSERT_NE(note, nullptr);
+        const Point at = NoteHeadPoint(view, note);
+        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, at.h, at.v)));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    }
+    // Marks the band around the chord's ink and runs the command ("Couper", "Effacer").
+    void MarkAndRun(Chords* chord, CommandId command) {
+        Rect ink{};
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+            chord->GetChordSymbol()->GetBounds(ink, view->GetPort());
+        }
+        MarkPageBand(*view, Point{ink.left, ink.top}, Point{ink.right, ink.bottom});
+        ASSERT_TRUE(RunCommand(command));
+    }
+    void Close() {
+        view->GetPort()->DeleteSelection();
+        view->ScrollView::GetDocument()->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QTemporaryDir folder;
@@ -214,8 +327,48 @@ TEST_F(MarksFollowTheirChordsTest, MarksStayWithTheirChordsWhenEspacementLaysThe
                 EXPECT_GT(places[i], (before + chord) / 2) << i;
             }
         }
-        view->GetPort()->DeleteSelection();
-        view->ScrollView::GetDocument()->CloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Close();
+    }
+}
+
+TEST_F(MarksFollowTheirChordsTest, MarksOfAStaffOfTwoVoicesStayWithTheirChordsWhenAChordIsErasedOrCut) {
+    // The first voice's second quarter taken out with the eraser (no command), "Couper" or "Effacer".
+    const struct {
+        const char* name;
+        CommandId command;
+    } runs[] = {{"eraser", 0}, {"couper", kCmdEditCut}, {"effacer", kCmdEditErase}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        OpenTwoVoices(run.name);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kMeasures));
+        Chords* gone = RightHand(true).at(1);
+        if (run.command)
+            MarkAndRun(gone, run.command);
+        else
+            Erase(gone);
+        if (HasFatalFailure()) return;
+        // The first voice's third and fourth quarters are now its second and third.
+        const std::vector<Chords*> left = RightHand(true);
+        ASSERT_EQ(left.size(), std::size(kUpperXs) - 1);
+        const int32_t third = left[1]->GetChordSymbol()->GetX(), fourth = left[2]->GetChordSymbol()->GetX();
+        Dinamiche* forte = nullptr;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Upper()))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol); mark && mark != Find<Dinamiche>())
+                forte = mark;
+        MeasureStaffText* text = Find<MeasureStaffText>();
+        Hairpin* hairpin = FindHairpin();
+        ASSERT_TRUE(forte && text && hairpin);
+        Point forteAt{0, 0}, textAt{0, 0};
+        forte->GetOffset(forteAt);
+        text->GetOffset(textAt);
+        EXPECT_NEAR(textAt.h, third, kPlaceSlack);
+        EXPECT_NEAR(forteAt.h, fourth, kPlaceSlack);
+        EXPECT_NEAR(hairpin->GetOffset().h, fourth, kPlaceSlack);
+        AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(view->WindowZuna::GetDocument());
+        for (Chords* chord : RightHand(false))
+            EXPECT_EQ(Heard(chord), DynamicMarkVelocities::AtChord(preferences, chord).velocity)
+                << "the chord at " << chord->GetChordSymbol()->GetX();
+        Close();
     }
 }
