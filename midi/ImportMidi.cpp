@@ -860,12 +860,13 @@ bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
     return needed <= given;
 }
 
-std::vector<int16_t> ImportMidi::MeasuresThatFit() const {
-    // The measures in order, each with the width it needs where it stands,
-    // and the width each system shares out to its measures. Measuring them
-    // changes no header.
+std::vector<int16_t> ImportMidi::MeasuresThatFit(SeenNeeds& seen) const {
+    // The measures in order, each with the width it needs at a system's
+    // start and within one, and the width each system shares out to its
+    // measures. Measuring them changes no header.
     const MeasureHeaderWidths::Held headers;
-    std::vector<int64_t> needs;
+    std::vector<int64_t> atStart;
+    std::vector<int64_t> within;
     std::vector<int64_t> widths;
     // The most a system takes: three, or more where a lone last measure
     // joined the system before it.
@@ -873,23 +874,30 @@ std::vector<int16_t> ImportMidi::MeasuresThatFit() const {
     for (System* system : DocumentSystems(_document)) {
         most.push_back(std::max(kMeasuresPerSystem, SystemMeasureRel::CountMeasures(system)));
         int64_t width = 0;
+        bool first = true;
         for (Measure* measure : Children<SystemMeasureRel>(system)) {
-            needs.push_back(MeasureSpacing::WidthNeeded(_port, measure));
+            const int64_t need = MeasureSpacing::WidthNeeded(_port, measure);
+            (first ? seen.atStart : seen.within)[measure] = need;
+            const auto start = seen.atStart.find(measure);
+            const auto inside = seen.within.find(measure);
+            atStart.push_back(start != seen.atStart.end() ? start->second : need);
+            within.push_back(inside != seen.within.end() ? inside->second : need);
             width += measure->GetWidth();
+            first = false;
         }
         widths.push_back(width);
     }
     std::vector<int16_t> counts;
-    for (std::size_t next = 0; next < needs.size();) {
+    for (std::size_t next = 0; next < atStart.size();) {
         // Systems beyond those there are now are as wide as the last one.
         const std::size_t like = std::min(counts.size(), widths.size() - 1);
         const int64_t width = widths[like];
         const int16_t limit = counts.size() < most.size() ? most[like] : kMeasuresPerSystem;
         int16_t count = 0;
         for (int64_t used = 0;
-             next < needs.size() && count < limit && (count == 0 || used + needs[next] <= width);
+             next < atStart.size() && count < limit && (count == 0 || used + within[next] <= width);
              ++next, ++count)
-            used += needs[next];
+            used += count == 0 ? atStart[next] : within[next];
         counts.push_back(count);
     }
     return counts;
@@ -919,8 +927,9 @@ bool ImportMidi::FitMeasuresToSystems() {
     // needs more room (its clef and key) than within one, so a few rounds
     // settle it.
     bool changed = false;
+    SeenNeeds seen;
     for (int round = 0; round < kMostDealingRounds; ++round) {
-        const std::vector<int16_t> counts = MeasuresThatFit();
+        const std::vector<int16_t> counts = MeasuresThatFit(seen);
         std::vector<int16_t> now;
         for (System* system : DocumentSystems(_document))
             now.push_back(SystemMeasureRel::CountMeasures(system));

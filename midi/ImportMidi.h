@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,17 @@ private:
     // Whether the measures of the system have the room to hold their
     // symbols clear of each other.
     bool SystemHoldsItsMeasures(System* system) const;
+    // The room each measure was seen to need at a system's start (with the
+    // system's clef and key) and within a system, by the rounds of dealing.
+    struct SeenNeeds {
+        std::map<Measure*, int64_t> atStart;
+        std::map<Measure*, int64_t> within;
+    };
     // How many measures each system would hold, dealt in order by the room
-    // they need as they now stand.
-    std::vector<int16_t> MeasuresThatFit() const;
+    // they need where they would stand: the first of a system with the
+    // system's clef and key, the others without, as far as a round has seen
+    // them there (else as they now stand).
+    std::vector<int16_t> MeasuresThatFit(SeenNeeds& seen) const;
     // Gives the systems those counts, making or removing systems as needed.
     void DealMeasures(const std::vector<int16_t>& counts);
     // Deals the measures to systems by the room they need; true when any changed.

@@ -207,6 +207,27 @@ void MeasureGeometry(GraphicPort* port, Measure* measure, SpacingCell& cell) {
     cell.gap = cell.lineSpace * kClearance / kPerLineSpace;
 }
 
+// The widest head a chord draws at the line space, page units; 0 for a rest.
+int32_t WidestHeadOf(GraphicPort* port, VoiceSymbol* symbol, int32_t lineSpace) {
+    int32_t widest = 0;
+    if (auto* chord = KindCast<Chords>(symbol))
+        for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(chord))
+            if (auto* note = KindCast<Note>(generic); note && note->GetHead()) {
+                Rect head{};
+                note->GetHead()->GetBounds(head, port, lineSpace, note->GetSize());
+                widest = std::max(widest, head.right - head.left);
+            }
+    return widest;
+}
+
+// The head a symbol gives its moment: a chord its widest head, a rest the
+// widest head of its staff's chords (a rest takes the room of a head, as a
+// note in its place would). Two consecutive moments stand at least the
+// wider of their heads, and a clearance, apart.
+int32_t MomentHead(GraphicPort* port, VoiceSymbol* symbol, int32_t lineSpace, int32_t staffHead) {
+    return KindCast<Chords>(symbol) ? WidestHeadOf(port, symbol, lineSpace) : staffHead;
+}
+
 std::vector<SpacingCell> CellsOf(GraphicPort* port, Measure* measure) {
     std::vector<SpacingCell> cells;
     for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
@@ -539,17 +560,11 @@ private:
     // The widest head of the chords of each staff of the measure, page units.
     std::vector<int32_t> HeadWidths() const {
         std::vector<int32_t> widths(_cells.size(), 0);
-        for (const Regular& regular : _regulars) {
-            Staff* staff = _cells[regular.cell].measureStaff->GetStaff();
-            auto* chord = KindCast<Chords>(regular.symbol);
-            if (!chord || !staff || !_cells[regular.cell].drawn) continue;
-            for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(chord))
-                if (auto* note = KindCast<Note>(generic); note && note->GetHead()) {
-                    Rect head{};
-                    note->GetHead()->GetBounds(head, _port, staff->GetLineSpace(), note->GetSize());
-                    widths[regular.cell] = std::max(widths[regular.cell], head.right - head.left);
-                }
-        }
+        for (const Regular& regular : _regulars)
+            if (_cells[regular.cell].drawn)
+                widths[regular.cell] =
+                    std::max(widths[regular.cell],
+                             WidestHeadOf(_port, regular.symbol, _cells[regular.cell].lineSpace));
         return widths;
     }
 
@@ -681,14 +696,25 @@ private:
             if (rightCell[m - 1] != kNone)
                 _needs.push_back(Need{m - 1, m, right[m - 1] + std::max(0, heads[m]), rightCell[m - 1]});
         // However little a moment's symbols draw (a rest, a head of a narrow
-        // staff), the next moment stands at least the widest head of the
-        // measure right of it: closer, the two read as one column.
-        const std::vector<int32_t> widths = HeadWidths();
-        const auto widest = std::max_element(widths.begin(), widths.end());
-        if (widest == widths.end() || *widest <= 0) return;
-        const auto cell = size_t(widest - widths.begin());
-        for (size_t m = 1; m < count; ++m)
-            _needs.push_back(Need{m - 1, m, *widest + _cells[cell].gap, cell});
+        // staff), two moments stand at least the head of either apart:
+        // closer, the two read as one column.
+        const std::vector<int32_t> staffHeads = HeadWidths();
+        std::vector<int32_t> head(count, 0);
+        std::vector<size_t> headCell(count, kNone);
+        for (const Regular& regular : _regulars) {
+            if (regular.centred || !_cells[regular.cell].drawn) continue;
+            const int32_t own =
+                MomentHead(_port, regular.symbol, _cells[regular.cell].lineSpace, staffHeads[regular.cell]);
+            if (headCell[regular.moment] == kNone || own > head[regular.moment]) {
+                head[regular.moment] = own;
+                headCell[regular.moment] = regular.cell;
+            }
+        }
+        for (size_t m = 1; m < count; ++m) {
+            const size_t wider = head[m] > head[m - 1] ? m : m - 1;
+            if (headCell[wider] != kNone && head[wider] > 0)
+                _needs.push_back(Need{m - 1, m, head[wider] + _cells[headCell[wider]].gap, headCell[wider]});
+        }
     }
 
     // The earliest places that keep every need (from the durations' places
@@ -793,39 +819,38 @@ private:
 };
 
 // The least width at which consecutive moments of the measure, at the places
-// they hold, stand the measure's widest head and a clearance apart, as the
+// they hold, stand the wider of their heads and a clearance apart, as the
 // layout keeps them however little their symbols draw.
 int32_t HeadRuleWidth(GraphicPort* port, Measure* measure, const MeasureMoments& moments) {
-    int32_t head = 0, gap = 0, header = 0;
-    std::map<size_t, int32_t> places; // the leftmost place of each moment
+    struct Moment {
+        int32_t place = INT32_MAX; // the leftmost place of its symbols
+        int32_t room = 0;          // its head and the clearance after it
+    };
+    std::map<size_t, Moment> at;
+    int32_t header = 0;
     for (const SpacingCell& cell : CellsOf(port, measure)) {
         if (!cell.drawn) continue;
         header = std::max(header, cell.header);
+        int32_t staffHead = 0;
+        for (const MeasureMoments::Start& start : moments.Starts())
+            if (start.measureStaff == cell.measureStaff && !start.grace)
+                staffHead = std::max(staffHead, WidestHeadOf(port, start.symbol, cell.lineSpace));
         for (const MeasureMoments::Start& start : moments.Starts()) {
             if (start.measureStaff != cell.measureStaff || start.grace || start.centred ||
                 start.moment == MeasureMoments::kNoMoment)
                 continue;
-            const int32_t place = StoredPlace(start.symbol);
-            const auto at = places.find(start.moment);
-            if (at == places.end() || place < at->second) places[start.moment] = place;
-            auto* chord = KindCast<Chords>(start.symbol);
-            if (!chord) continue;
-            for (GenericNote* generic : LinkedChildrenOf<ChordNoteRel>(chord))
-                if (auto* note = KindCast<Note>(generic); note && note->GetHead()) {
-                    Rect box{};
-                    note->GetHead()->GetBounds(box, port, cell.lineSpace, note->GetSize());
-                    if (box.right - box.left > head) {
-                        head = box.right - box.left;
-                        gap = cell.gap;
-                    }
-                }
+            Moment& moment = at[start.moment];
+            moment.place = std::min(moment.place, StoredPlace(start.symbol));
+            const int32_t head = MomentHead(port, start.symbol, cell.lineSpace, staffHead);
+            if (head > 0) moment.room = std::max(moment.room, head + cell.gap);
         }
     }
-    if (head <= 0) return 0;
     double room = 0.0;
-    for (auto at = places.begin(); at != places.end() && std::next(at) != places.end(); ++at) {
-        const int32_t apart = std::next(at)->second - at->second;
-        if (apart > 0) room = std::max(room, double(head + gap) * kPlacesPerMeasureD / apart);
+    for (auto before = at.begin(); before != at.end() && std::next(before) != at.end(); ++before) {
+        const Moment& next = std::next(before)->second;
+        const int32_t apart = next.place - before->second.place;
+        const int32_t needed = std::max(before->second.room, next.room);
+        if (apart > 0 && needed > 0) room = std::max(room, double(needed) * kPlacesPerMeasureD / apart);
     }
     return room > 0.0 ? header + static_cast<int32_t>(std::ceil(room)) : 0;
 }

@@ -704,22 +704,30 @@ TEST_F(ImportedPagesTest, RestsOneAfterAnotherStandAHeadApart) {
 }
 
 // A chord takes the room of its ink, not the room kept beside its stem for
-// clicks and redraws: the orchestral import's 3/4 measures stand two or
-// more to a system, and the pages still read back as the file plays, free
-// of ink that meets ink. (Its dense 4/4 measures need a line each at this
-// staff size.)
-TEST_F(ImportedPagesTest, TheOrchestralThreeFourTakesTwoMeasuresToASystem) {
+// clicks and redraws; two moments stand the wider of their own heads apart,
+// not the widest head of the measure; and the dealing measures a measure
+// within a system without the clef and key it shows at a system's start. So
+// the orchestral import's 3/4 measures stand two or more to a system, and
+// most of its dense 4/4 ones two to a system; the pages still read back as
+// the file plays, free of ink that meets ink.
+TEST_F(ImportedPagesTest, TheOrchestralImportSetsItsMeasuresTwoOrMoreToASystem) {
     CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
     ASSERT_NE(view, nullptr);
     Document* document = view->WindowZuna::GetDocument();
     SCOPED_TRACE(SystemsAndMeasuresOfPages(document));
-    int threeFour = 0;
-    for (System* system : DocumentSystems(document)) {
-        if (Children<SystemMeasureRel>(system).Next()->GetNumber() > kOrchestralThreeFour) break;
-        ++threeFour;
-        EXPECT_GE(SystemMeasureRel::CountMeasures(system), 2) << "system " << threeFour;
+    const std::vector<System*> systems = DocumentSystems(document);
+    int threeFour = 0, single = 0, shared = 0;
+    for (std::size_t k = 0; k + 1 < systems.size(); ++k) {
+        const int16_t count = SystemMeasureRel::CountMeasures(systems[k]);
+        if (Children<SystemMeasureRel>(systems[k]).Next()->GetNumber() <= kOrchestralThreeFour) {
+            ++threeFour;
+            EXPECT_GE(count, 2) << "system " << k + 1;
+        } else {
+            (count > 1 ? shared : single) += 1;
+        }
     }
     EXPECT_GT(threeFour, 0);
+    EXPECT_GT(shared, single);
     std::vector<std::string> faults = ScoreReadingFaults(*view, "");
     const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
     faults.insert(faults.end(), engraved.begin(), engraved.end());

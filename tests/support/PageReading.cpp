@@ -313,14 +313,34 @@ bool Reader::PlacedByHand(const Item& item) const {
     return _placedByHand && StandsAsPlacedByHand(*_placedByHand, item.symbol, item.place);
 }
 
-// The moments of the measure, over all its staves, in columns left to right.
+// The head a chord or rest gives its moment, thousandths of the usable
+// width: a chord its stem's head, a rest the widest head of its staff's
+// chords (a rest takes the room of a head, as a note in its place would).
+int32_t ItemHead(GraphicPort* port, const Item& item, const std::map<MeasureStaff*, int32_t>& staffHeads) {
+    if (item.holder) {
+        Stem* stem = item.holder->FirstStem();
+        return stem ? stem->HeadWidth(port) : 0;
+    }
+    const auto found = staffHeads.find(MeasureStaffVoiceRel::GetMeasureStaff(item.voice));
+    return found == staffHeads.end() ? 0 : found->second;
+}
+
+// The moments of the measure, over all its staves, in columns left to right:
+// one column for one moment, and two moments at least the wider of their
+// heads apart.
 void Reader::CheckColumns(const std::vector<Item>& items, const std::string& at) {
     struct Column {
         int32_t left = INT32_MAX, right = INT32_MIN;
+        int32_t head = 0;
         std::string leftWhat, rightWhat;
     };
+    std::map<MeasureStaff*, int32_t> staffHeads;
+    for (const Item& item : items)
+        if (item.holder && !item.grace) {
+            int32_t& widest = staffHeads[MeasureStaffVoiceRel::GetMeasureStaff(item.voice)];
+            widest = std::max(widest, ItemHead(_port, item, staffHeads));
+        }
     std::map<long long, Column> columns;
-    int32_t head = 0;
     for (const Item& item : items) {
         if (item.grace || !item.shown) continue;
         Column& column = columns[MomentKey(item.readAt)];
@@ -332,17 +352,17 @@ void Reader::CheckColumns(const std::vector<Item>& items, const std::string& at)
             column.right = item.place;
             column.rightWhat = item.What();
         }
-        if (item.holder)
-            if (Stem* stem = item.holder->FirstStem()) head = std::max(head, stem->HeadWidth(_port));
+        column.head = std::max(column.head, ItemHead(_port, item, staffHeads));
     }
     const Column* before = nullptr;
     long long beforeAt = 0;
     for (const auto& [moment, column] : columns) {
         const std::string when = Fraction(double(moment) / kMomentScale);
-        if (column.right - column.left > head + kInLine)
+        if (column.right - column.left > column.head + kInLine)
             faults.push_back(at + ": the moment " + when + " stands in more than one column, the " +
                              column.leftWhat + " and the " + column.rightWhat + " (a head " +
-                             std::to_string(head) + ")");
+                             std::to_string(column.head) + ")");
+        const int32_t head = before ? std::max(before->head, column.head) : 0;
         if (before && column.left - before->right < std::max(head - kInLine, 1))
             faults.push_back(at + ": the moment " + when + " does not stand a head right of the moment " +
                              Fraction(double(beforeAt) / kMomentScale) + ", the " + column.leftWhat +
