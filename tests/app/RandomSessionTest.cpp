@@ -204,12 +204,16 @@ protected:
             if (state.enabled && state.handled) Step([this, command] { RunCommand(command); });
             // A recent file is one the session opened before and may have saved
             // since: it keeps the velocities its recordings and the velocity
-            // command gave, whatever its marks say, as a saved score does.
+            // command gave, whatever its marks say, and the places the user
+            // gave its chords and rests, as a saved score does.
             const bool reopened = command >= kCmdRecentFileFirst && command <= kCmdRecentFileLast;
             if (!reopened)
                 EXPECT_EQ(velocities::OpenedWindowFaults(views, OpenViews(), command == kCmdImportMidi),
                           std::vector<std::string>{})
                     << step << ": velocities of the scores it opened";
+            else
+                for (CZunaWinView* opened : OpenViews())
+                    if (std::find(views.begin(), views.end(), opened) == views.end()) NoteReopened(opened);
             // The recording set up is made at once, in a step of its own
             // after its staff is armed.
             const std::vector<uint8_t> unarmed =

@@ -390,6 +390,14 @@ protected:
     void NoteLayoutCommand(int command) {
         if (swept::SetsPageLayout(command) && CurrentView()) _laidOutByUser.emplace_back(CurrentView());
     }
+    // A score the session saved opens again as the user left it: its chords
+    // and rests stand where the user put them, and its page layout is the
+    // user's, as they were in the window that saved it.
+    void NoteReopened(CZunaWinView* view) {
+        if (!view || !view->WindowZuna::GetDocument()) return;
+        PlacedByHandIn(view) = page_reading::PlacesOf(view->WindowZuna::GetDocument());
+        _laidOutByUser.emplace_back(view);
+    }
     page_reading::PageLayout LayoutOf(CZunaWinView* view) const {
         for (const QPointer<CZunaWinView>& laidOut : _laidOutByUser)
             if (laidOut == view) return page_reading::PageLayout::kUserSet;
