@@ -345,10 +345,16 @@ namespace {
 
 // Makes the measure's room as RespaceMeasureForSign says, taking room from
 // its system only with mayGrow.
-void MakeRoomForSign(GraphicPort* port, Measure* measure, bool mayGrow) {
+// How a measure is laid out for a sign: room made taking it from the system,
+// room made in the measure's own width, or laid out anew in its width.
+enum class SignLayout { kMayGrow, kInItsWidth, kAnewInItsWidth };
+
+void MakeRoomForSign(GraphicPort* port, Measure* measure, SignLayout how) {
     const StavesBeforeLayout before = StavesBeforeLayoutOf(measure);
-    MeasureSpacing::Outcome outcome =
-        mayGrow ? MeasureSpacing::MakeRoom(port, measure) : MeasureSpacing::MakeRoomInItsWidth(port, measure);
+    MeasureSpacing::Outcome outcome = how == SignLayout::kMayGrow ? MeasureSpacing::MakeRoom(port, measure)
+                                      : how == SignLayout::kInItsWidth
+                                          ? MeasureSpacing::MakeRoomInItsWidth(port, measure)
+                                          : MeasureSpacing::Lay(port, measure, nullptr, true, false);
     FollowClefChanges(measure);
     CarryPlacedMarks(measure, before, outcome.moved);
     RefileLaidOut(measure, outcome);
@@ -358,7 +364,7 @@ void MakeRoomForSign(GraphicPort* port, Measure* measure, bool mayGrow) {
 
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
     if (!measure || !SpacesAutomatically(document)) return;
-    MakeRoomForSign(port, measure, true);
+    MakeRoomForSign(port, measure, SignLayout::kMayGrow);
 }
 
 void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system) {
@@ -367,9 +373,17 @@ void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system
     if (std::all_of(measures.begin(), measures.end(),
                     [port](Measure* measure) { return MeasureSpacing::Holds(port, measure); }))
         return;
-    MeasureSpacing::ShareSystemByNeeds(port, system);
+    std::vector<int32_t> widths;
     for (Measure* measure : measures)
-        MakeRoomForSign(port, measure, false);
+        widths.push_back(measure->GetWidth());
+    MeasureSpacing::ShareSystemByNeeds(port, system);
+    // A measure whose width changed is laid out anew even where its symbols
+    // still stand clear: a chord set beside another voice's keeps its
+    // offset in thousandths of the width, which a wider measure pulls apart.
+    for (size_t i = 0; i < measures.size(); ++i)
+        MakeRoomForSign(port, measures[i],
+                        measures[i]->GetWidth() != widths[i] ? SignLayout::kAnewInItsWidth
+                                                             : SignLayout::kInItsWidth);
 }
 
 void RespaceSystemsFromForSigns(GraphicPort* port, Document* document, System* start) {

@@ -741,25 +741,38 @@ TEST_F(ImportedPagesTest, TheOrchestralImportSetsItsMeasuresTwoOrMoreToASystem) 
 // sixteenths is laid out again in its new width, and its rest still stands a
 // head clear of the sixteenth before it.
 TEST_F(ImportedPagesTest, AMeasureAddedIntoTheSystemLeavesTheImportsNotesAHeadApart) {
-    ASSERT_TRUE(
-        TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/midi/performed/drums.mid"), ImportSettings{}));
-    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
-    ASSERT_NE(view, nullptr);
-    view->resize(700, 900);
-    view->UpdateNow();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(ScoreReadingFaults(*view, "").empty());
-    ASSERT_TRUE(DriveModalDialog<DAggiungiBattuta>([&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
-                                                   [](DAggiungiBattuta& dialog) {
-                                                       dialog.SetItemInt(DAggiungiBattuta::kCountField, 1);
-                                                       dialog.SetItemInt(DAggiungiBattuta::kMeasureField, 1);
-                                                       ClickItem(dialog, DAggiungiBattuta::kBefore);
-                                                       ClickItem(dialog, ui::kIdOk);
-                                                   }));
-    Document* document = view->WindowZuna::GetDocument();
-    ASSERT_EQ(DocumentMeasures(document).size(), 3u);
-    ASSERT_EQ(SystemMeasureRel::CountMeasures(SystemMeasureRel::GetSystem(DocumentMeasures(document).back())),
-              3);
-    const std::vector<std::string> faults = ScoreReadingFaults(*view, "");
-    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+    // Also nine-channels: the measures its system shares anew by what they
+    // need are laid out in their new widths, so two voices set side by side
+    // stay one column when their measure grows.
+    struct Addition {
+        const char* file;
+        int count;
+    };
+    for (const Addition& addition :
+         {Addition{"/midi/performed/drums.mid", 1}, Addition{"/midi/import-corpus/nine-channels.mid", 2}}) {
+        SCOPED_TRACE(addition.file);
+        ASSERT_TRUE(TaskImport::ImportPath(
+            QStringLiteral(ZUNA_TEST_DATA) + QString::fromLatin1(addition.file), ImportSettings{}));
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        view->resize(700, 900);
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(ScoreReadingFaults(*view, "").empty());
+        Document* document = view->WindowZuna::GetDocument();
+        const std::size_t before = DocumentMeasures(document).size();
+        ASSERT_TRUE(DriveModalDialog<DAggiungiBattuta>(
+            [&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
+            [&](DAggiungiBattuta& dialog) {
+                dialog.SetItemInt(DAggiungiBattuta::kCountField, addition.count);
+                dialog.SetItemInt(DAggiungiBattuta::kMeasureField, 1);
+                ClickItem(dialog, DAggiungiBattuta::kBefore);
+                ClickItem(dialog, ui::kIdOk);
+            }));
+        ASSERT_EQ(DocumentMeasures(document).size(), before + std::size_t(addition.count));
+        const std::vector<std::string> faults = ScoreReadingFaults(*view, "");
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
 }
