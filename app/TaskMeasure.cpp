@@ -695,6 +695,9 @@ void TaskMeasure::ApplyInstrumentNameOptions() {
     record->Apply();
     // Every page's first system: indented where the new mode names it, not elsewhere.
     UpdateFirstSystemIndents(view->GetPort(), _document);
+    // A system indented for its names gives its measures less room: those
+    // whose symbols now meet are laid out again.
+    RespaceSystemsFromForSigns(view->GetPort(), _document, PageSystemRel::FirstSystem(_document));
     manager->EndEdit();
     RedrawWholeInTaskMeasure(*view);
 }

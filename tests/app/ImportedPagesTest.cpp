@@ -8,6 +8,7 @@
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
+#include "dialogs/options/DOpzNomiStrumenti.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
@@ -27,11 +28,14 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/PageLayoutSettings.h"
+#include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -776,3 +780,42 @@ TEST_F(ImportedPagesTest, AMeasureAddedIntoTheSystemLeavesTheImportsNotesAHeadAp
         QCoreApplication::processEvents();
     }
 }
+
+namespace {
+
+// Names set before every system of every page ("Configuration nom
+// d'instruments") indent every system: each measure left with less room than
+// its music needs is laid out again, and the notes stay clear of each other.
+TEST_F(ImportedPagesTest, NamesBeforeEverySystemLeaveTheImportsNotesClear) {
+    for (const char* file :
+         {"/midi/import-corpus/triplets-ties.mid", "/midi/performed/straight-eighths-div960.mid"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA) + QString::fromLatin1(file),
+                                           ImportSettings{}));
+        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        Document* document = view->WindowZuna::GetDocument();
+        ASSERT_TRUE(ScoreEngravingFaults(document, "").empty());
+        using T = DOpzNomiStrumenti;
+        ASSERT_TRUE(DriveModalDialog<T>([&] { ASSERT_TRUE(RunCommand(kCmdInstrumentNameOptions)); },
+                                        [](T& dialog) {
+                                            for (const int list : {T::kSystemList, T::kPageList}) {
+                                                auto* box =
+                                                    static_cast<QComboBox*>(dialog.Item(list).Widget());
+                                                box->setCurrentIndex(0); // every system; every page
+                                                emit box->activated(0);
+                                            }
+                                            ClickItem(dialog, ui::kIdOk);
+                                        }));
+        ASSERT_EQ(DocumentPreferencesRel::Get<PagePref>(document)->GetNamePlacement(),
+                  PageLayoutSettings::kNamesOnEverySystem);
+        std::vector<std::string> faults = ScoreReadingFaults(*view, "");
+        const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
+        faults.insert(faults.end(), engraved.begin(), engraved.end());
+        EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
