@@ -21,12 +21,6 @@
 
 namespace {
 
-Document* DocumentOfMeasure(Measure* measure) {
-    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
-    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
-    return page ? DocumentPageRel::GetDocument(page) : nullptr;
-}
-
 // The source measure staff's steps below the first copied staff, counted
 // through the measure's staves as the document orders them.
 int StaffDistance(const PasteSource& source, const MeasureStaffCrd& sourceCrd) {

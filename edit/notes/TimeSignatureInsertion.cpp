@@ -42,15 +42,9 @@ constexpr int32_t kAfterKey = 100;
 constexpr int32_t kAfterClef = 500;
 constexpr int32_t kWithoutClef = 100;
 
-Document* DocumentOfInTimeSignatureInsertion(Measure* measure) {
-    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
-    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
-    return page ? DocumentPageRel::GetDocument(page) : nullptr;
-}
-
 // Every measure of the measure's document in score order.
 std::vector<Measure*> ScoreMeasures(Measure* measure) {
-    Document* document = DocumentOfInTimeSignatureInsertion(measure);
+    Document* document = DocumentOfMeasure(measure);
     return document ? DocumentMeasures(document) : std::vector<Measure*>{};
 }
 
@@ -201,7 +195,7 @@ std::string TimeSignatureGlyphName(int32_t numerator, int32_t summand1, int32_t 
 }
 
 TimeSignature* FindTimeSignatureBefore(Measure* measure) {
-    Document* document = DocumentOfInTimeSignatureInsertion(measure);
+    Document* document = DocumentOfMeasure(measure);
     return document ? FindPreviousTimeSignature(document, measure) : nullptr;
 }
 
@@ -216,7 +210,7 @@ TimeSignature* FindLastTimeSignatureInRange(Measure* fromMeasure, Measure* toMea
 }
 
 Measure* NextMeasureAfter(Measure* measure) {
-    Document* document = DocumentOfInTimeSignatureInsertion(measure);
+    Document* document = DocumentOfMeasure(measure);
     return document ? MeasureAfter(document, measure) : nullptr;
 }
 

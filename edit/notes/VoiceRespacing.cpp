@@ -146,12 +146,6 @@ struct StaffBeforeLayout {
 };
 using StavesBeforeLayout = std::map<MeasureStaff*, StaffBeforeLayout>;
 
-Document* DocumentOfMeasure(Measure* measure) {
-    System* system = SystemMeasureRel::GetSystem(measure);
-    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
-    return page ? DocumentPageRel::GetDocument(page) : nullptr;
-}
-
 std::vector<Chords*> ChordsOfStaff(MeasureStaff* measureStaff) {
     std::vector<Chords*> chords;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
@@ -288,17 +282,23 @@ void CarryPlacedMarks(Measure* measure, const StavesBeforeLayout& before, std::v
         }
 }
 
+// Lays the measure out with `lay` (a MeasureSpacing layout) and lets its
+// clef changes and the marks placed among its chords follow.
+template <typename Layout> MeasureSpacing::Outcome LayOutMeasureWith(Measure* measure, Layout lay) {
+    const StavesBeforeLayout before = StavesBeforeLayoutOf(measure);
+    MeasureSpacing::Outcome outcome = lay();
+    FollowClefChanges(measure);
+    CarryPlacedMarks(measure, before, outcome.moved);
+    return outcome;
+}
+
 // Lays the measure out by time across its staves (only those listed, when
 // a list is given) and lets the sound and the marks placed among its chords follow.
 MeasureSpacing::Outcome LayOutMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
                                       bool crossStaffShift, bool mayGrow = true,
                                       const std::vector<MeasureStaff*>* only = nullptr) {
-    const StavesBeforeLayout before = StavesBeforeLayoutOf(measure);
-    MeasureSpacing::Outcome outcome =
-        MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow, only);
-    FollowClefChanges(measure);
-    CarryPlacedMarks(measure, before, outcome.moved);
-    return outcome;
+    return LayOutMeasureWith(
+        measure, [&] { return MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow, only); });
 }
 
 VoiceSymbol* LastSymbolOf(Voice* voice) {
@@ -343,21 +343,23 @@ bool SpacesAutomatically(Document* document) {
 
 namespace {
 
-// Makes the measure's room as RespaceMeasureForSign says, taking room from
-// its system only with mayGrow.
 // How a measure is laid out for a sign: room made taking it from the system,
 // room made in the measure's own width, or laid out anew in its width.
 enum class SignLayout { kMayGrow, kInItsWidth, kAnewInItsWidth };
 
+// Makes the measure's room as RespaceMeasureForSign says, and re-files what moved.
 void MakeRoomForSign(GraphicPort* port, Measure* measure, SignLayout how) {
-    const StavesBeforeLayout before = StavesBeforeLayoutOf(measure);
-    MeasureSpacing::Outcome outcome = how == SignLayout::kMayGrow ? MeasureSpacing::MakeRoom(port, measure)
-                                      : how == SignLayout::kInItsWidth
-                                          ? MeasureSpacing::MakeRoomInItsWidth(port, measure)
-                                          : MeasureSpacing::Lay(port, measure, nullptr, true, false);
-    FollowClefChanges(measure);
-    CarryPlacedMarks(measure, before, outcome.moved);
-    RefileLaidOut(measure, outcome);
+    RefileLaidOut(measure, LayOutMeasureWith(measure, [&] {
+                      switch (how) {
+                      case SignLayout::kMayGrow:
+                          return MeasureSpacing::MakeRoom(port, measure);
+                      case SignLayout::kInItsWidth:
+                          return MeasureSpacing::MakeRoomInItsWidth(port, measure);
+                      case SignLayout::kAnewInItsWidth:
+                          break;
+                      }
+                      return MeasureSpacing::Lay(port, measure, nullptr, true, false);
+                  }));
 }
 
 } // namespace

@@ -43,6 +43,12 @@ void ApplyRecord(Document* document) {
 
 } // namespace
 
+Document* DocumentOfMeasure(Measure* measure) {
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    return page ? DocumentPageRel::GetDocument(page) : nullptr;
+}
+
 std::vector<Measure*> DocumentMeasures(Document* document) {
     std::vector<Measure*> measures;
     for (Page* page : LinkedChildrenOf<DocumentPageRel>(document))

@@ -13,6 +13,9 @@ class Measure;
 // steps of the bar-number command, which store the dialog's choices in the
 // record and publish it.
 
+// The document a measure stands in: through its system and page; null for a
+// measure outside any system (one held aside during a refill).
+Document* DocumentOfMeasure(Measure* measure);
 // Every measure of the document in order: pages, systems, measures.
 std::vector<Measure*> DocumentMeasures(Document* document);
 // The measure just before (after) the measure in that order; null at either
