@@ -1059,12 +1059,12 @@ MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure,
 }
 
 MeasureSpacing::Outcome MeasureSpacing::MakeRoom(GraphicPort* port, Measure* measure) {
-    if (!measure || in_measure_spacing::MeasureLayout(port, measure).Holds()) return {};
+    if (Holds(port, measure)) return {};
     return Lay(port, measure, nullptr, true, true);
 }
 
 MeasureSpacing::Outcome MeasureSpacing::MakeRoomInItsWidth(GraphicPort* port, Measure* measure) {
-    if (!measure || in_measure_spacing::MeasureLayout(port, measure).Holds()) return {};
+    if (Holds(port, measure)) return {};
     return Lay(port, measure, nullptr, true, false);
 }
 
