@@ -10,6 +10,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/SoloMode.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
@@ -192,6 +193,15 @@ void MakeMissingSoundEvents(Document* document) {
     ApplyEveryDynamicVelocity(document);
     MemoryManager::Instance()->EndEdit();
 }
+// A file written while its solo flag and its staves were out of step (the
+// soloed staff removed, the flag left on) opens in the mode its staves give,
+// so that it plays, and the mixer shows what the player does.
+void FollowSoloStavesOnOpen(Document* document) {
+    if (document->GetSoloFlag() == (SoloMode::OfStaves(document) ? 1 : 0)) return;
+    MemoryManager::Instance()->BeginEdit();
+    SoloMode::FollowStaves(document);
+    MemoryManager::Instance()->EndEdit();
+}
 } // namespace
 
 bool TaskLoad::Load(const QString& path) {
@@ -226,6 +236,7 @@ bool TaskLoad::Load(const QString& path) {
     ApplyAllPreferences(document);
     RefreshWindowSettings(window);
     MakeMissingSoundEvents(document);
+    FollowSoloStavesOnOpen(document);
     MemoryManager::ResumeRecording();
     window->ClearUndo();
     window->ClearModified();

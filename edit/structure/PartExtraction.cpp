@@ -5,6 +5,7 @@
 #include "edit/extraction/ExtractionSession.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/SoloMode.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
@@ -41,6 +42,8 @@ SaveResult BuildAndWrite(GraphicPort* port, Document* source, std::vector<MultiS
     ExtractionSession session(source, std::move(entries));
     RunExtractionPasses(port);
     CurrentPoolScope inPart(session.Pool());
+    // The part is in solo mode when a staff it took was soloed, and only then.
+    SoloMode::FollowStaves(session.Extracted());
     ObjectFile file(path, File::kWrite);
     return SaveDocumentFile(file);
 }

@@ -17,6 +17,7 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/SoloMode.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
@@ -229,4 +230,6 @@ void RemoveStaves(GraphicPort* port, WindowSheet* sheet, Document* document,
         delete group;
     }
     RenumberSystemStaves(document);
+    // With the last soloed staff gone, the score is no longer in solo mode.
+    SoloMode::FollowStaves(document);
 }

@@ -1,7 +1,8 @@
 // "Portées" of "Ajouter" and of "Supprimer" run from their menu items, their
 // dialogs driven through the controls: staves of each arrangement are added
 // to every system, chosen staves removed from every system, each command in
-// one undoable step; every staff cannot go; Cancel changes nothing.
+// one undoable step; every staff cannot go; Cancel changes nothing. Removing
+// the soloed staff ends the solo mode, which follows the staves.
 #include "MarkedPage.h"
 #include "StaffDialogShell.h"
 #include "dialogs/commands/AggiungiPentagramma.h"
@@ -9,7 +10,10 @@
 #include "edit/structure/StaffGroups.h"
 #include "midi/DMixer.h"
 #include "midi/Mixer.h"
+#include "midi/ZunaPlay.h"
+#include "model/notes/SoundPort.h"
 #include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/SoloMode.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/MultiStaff.h"
@@ -18,6 +22,7 @@
 #include "store/MemoryManager.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 
 #include <string>
@@ -26,6 +31,26 @@ namespace {
 
 using AInStaffCommandsTest = DAggiungiPentagrammo;
 using RInStaffCommandsTest = DRimuoviPentagramma;
+
+// A port that counts the notes struck on it.
+class StrikeCountingPort : public SoundPort {
+public:
+    void SendNote(int16_t, uint8_t, uint8_t, uint8_t velocity) override { strikes += velocity != 0; }
+    int strikes = 0;
+};
+
+// The notes the player strikes over the whole score, clock tick by tick.
+int StrikesOfPlayback(Document* document) {
+    constexpr int32_t kLastTick = 2'000'000;
+    StrikeCountingPort port;
+    ZunaPlay player;
+    player.Prepare(document, &port, nullptr, ZunaPlay::kResolution);
+    player.Start(0);
+    for (int32_t time = 1; time < kLastTick && !player.Finished(); ++time)
+        player.Tick(time);
+    EXPECT_TRUE(player.Finished());
+    return port.strikes;
+}
 
 class StaffCommandsTest : public StaffDialogShell {
 protected:
@@ -201,6 +226,75 @@ TEST_F(StaffCommandsTest, AnOpenMixerFollowsTheStavesAddedAndRemoved) {
     EXPECT_EQ(Mixer::Dialog()->RowCount(), rows);
     EXPECT_TRUE(Mixer::Dialog()->RowsMatchDocument());
     Mixer::Close();
+}
+
+// A quarter on every staff of every measure, so that each staff is heard.
+class SoloedStaffRemovalTest : public StaffCommandsTest {
+protected:
+    void Change(ScoreBuilder& built, GraphicPort* port) override {
+        for (size_t system = 0; system < built.Systems().size(); ++system)
+            for (Measure* measure : built.MeasuresOf(int(system)))
+                for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
+                    built.Chord(port, measure, ChordSpec{.docStaff = staff});
+    }
+};
+
+// The solo mode follows the staves: with the soloed violin removed, no staff
+// is soloed and the piano plays, in the window, after Undo and Redo and in
+// the file saved so; the mixer shows what the player does. A file written
+// with the mode left on and no soloed staff opens playing.
+TEST_F(SoloedStaffRemovalTest, RemovingTheSoloedStaffLeavesSoloModeAndTheScorePlays) {
+    const int everyStrike = StrikesOfPlayback(score);
+    Mixer::Open(view);
+    ASSERT_NE(Mixer::Dialog(), nullptr);
+    Mixer::Dialog()->Row(0)->_soloBox->click();
+    ASSERT_EQ(score->GetSoloFlag(), 1);
+    const int violinStrikes = StrikesOfPlayback(score);
+    ASSERT_GT(violinStrikes, 0);
+    ASSERT_LT(violinStrikes, everyStrike);
+    const auto expectPianoPlays = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(score->GetSoloFlag(), SoloMode::OfStaves(score) ? 1 : 0);
+        EXPECT_EQ(score->GetSoloFlag(), 0);
+        EXPECT_EQ(StrikesOfPlayback(score), everyStrike - violinStrikes);
+    };
+    RunWithDialog<RInStaffCommandsTest>(kCmdRemoveStaves, [](RInStaffCommandsTest& dialog) {
+        Select(dialog, {0});
+        Click(dialog, RInStaffCommandsTest::kRemove);
+        Click(dialog, ui::kIdOk);
+    });
+    expectPianoPlays("after the removal");
+    QApplication::processEvents();
+    ASSERT_NE(Mixer::Dialog(), nullptr);
+    ASSERT_EQ(Mixer::Dialog()->RowCount(), 1);
+    EXPECT_TRUE(Mixer::Dialog()->Row(0)->_on->isEnabled());
+    EXPECT_TRUE(Mixer::Dialog()->Row(0)->_on->isChecked());
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(score->GetSoloFlag(), 1);
+    EXPECT_EQ(StrikesOfPlayback(score), violinStrikes);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    expectPianoPlays("after Undo and Redo");
+    Mixer::Close();
+
+    // Saved under the name and opened again in a window of its own.
+    const auto saveAndReopen = [&](const char* name) {
+        const QString path = folder.filePath(name);
+        ASSERT_TRUE(document->DoSave(path, false));
+        document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(document, nullptr);
+        view = document->ScoreView();
+        score = view->WindowZuna::GetDocument();
+    };
+    saveAndReopen("piano.zun");
+    expectPianoPlays("reopened");
+
+    // Written with the mode on over staves none of which is soloed.
+    MemoryManager::Instance()->BeginEdit();
+    score->SetSoloFlag(1);
+    MemoryManager::Instance()->EndEdit();
+    saveAndReopen("stale-solo.zun");
+    expectPianoPlays("a file written with the mode left on");
+    EXPECT_FALSE(view->CanUndo());
 }
 
 // The piano of the duo example goes in its score window, on every one of its
