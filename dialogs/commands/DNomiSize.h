@@ -61,6 +61,9 @@ public:
     const char* GetInstrumentName();
     // Every value as the dialog holds it.
     NomiSizeValues GetValues();
+    // What the dialog opens on for a staff group of the document: the values
+    // the first constructor shows.
+    static NomiSizeValues ValuesOf(Document* document, AllStaff* group, Staff* firstStaff);
 
 protected:
     bool _preview;
@@ -71,7 +74,5 @@ protected:
     int16_t _sameDistance = 0;
 
 private:
-    static NomiSizeValues ValuesOf(Document* document, AllStaff* group, Staff* firstStaff);
-
     char _name[kNameLength + 1] = {};
 };

@@ -6,6 +6,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
@@ -137,6 +138,24 @@ const NomiSizeValues* DSettaggiPentagramma::AskedAttributes(AllStaff* group) con
     return nullptr;
 }
 
+NomiSizeValues DSettaggiPentagramma::ShownAttributes(AllStaff* group) const {
+    MultiStaff* entry = Children<AllMultiStaffRel>(group).Next();
+    NomiSizeValues shown = DNomiSize::ValuesOf(_document, group, entry ? entry->FirstStaff() : nullptr);
+    for (const Change& change : _changes) {
+        if (change.kind != Change::Kind::kAttributes) continue;
+        const NomiSizeValues& asked = change.values;
+        if (change.groups.front() == group) {
+            shown = asked;
+            continue;
+        }
+        if (asked.sameSize) shown.size = asked.size;
+        if (asked.sameDistance) shown.distance = asked.distance;
+        shown.sameSize = asked.sameSize;
+        shown.sameDistance = asked.sameDistance;
+    }
+    return shown;
+}
+
 void DSettaggiPentagramma::OnDoubleClick() {
     auto* list = qobject_cast<QListWidget*>(Item(kStaffList).Widget());
     const int line = list ? list->currentRow() : -1;
@@ -144,7 +163,8 @@ void DSettaggiPentagramma::OnDoubleClick() {
     if (line < 0 || line >= int(_staves.size())) return;
     AllStaff* group = _staves[size_t(line)];
     NomiSizeValues values;
-    if (gOpener && gOpener(_document, group, AskedAttributes(group), values))
+    const NomiSizeValues shown = ShownAttributes(group);
+    if (gOpener && gOpener(_document, group, &shown, values))
         _changes.push_back(Change{Change::Kind::kAttributes, {group}, {}, values});
     if (QListWidgetItem* item = list->item(line)) item->setText(GetStaffName(line));
 }

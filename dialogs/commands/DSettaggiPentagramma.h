@@ -47,8 +47,9 @@ public:
         NomiSizeValues values;
     };
     // Asks the staff attributes of a staff group of the document, showing
-    // `shown` (what an earlier double click asked for) or, when null, what
-    // the document holds; true with the values given when the user confirms.
+    // `shown` (what the changes asked for so far make of the group) or, when
+    // null, what the document holds; true with the values given when the user
+    // confirms.
     // The program installs it at start-up; without it a double click only
     // shows the staff's name again.
     using StaffAttributesOpener = bool (*)(Document* document, AllStaff* group, const NomiSizeValues* shown,
@@ -75,6 +76,12 @@ private:
     void OnDoubleClick();
     // The attributes the last double click on the group's line gave, null when none did.
     const NomiSizeValues* AskedAttributes(AllStaff* group) const;
+    // What the staff attributes dialog opens on for the group: what the
+    // document holds, changed by every attributes change asked for so far in
+    // their order, as OK will apply them: the group's own, and a size or a
+    // distance another group's gave every staff; the two choices are the
+    // document's, which each change stores.
+    NomiSizeValues ShownAttributes(AllStaff* group) const;
 
     Document* _document;
     std::vector<AllStaff*> _staves;

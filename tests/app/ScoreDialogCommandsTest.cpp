@@ -922,7 +922,8 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickAsksTheStaffAttributesAndShowsTheNew
         emit list->itemDoubleClicked(list->item(1));
         ASSERT_NE(gOpened, nullptr);
         EXPECT_EQ(gOpened, dialog.StaffGroups()[1]);
-        EXPECT_EQ(gShown, "(none)");
+        // Nothing asked for yet: the dialog opens on what the score holds.
+        EXPECT_EQ(gShown, std::string(dialog.StaffGroups()[1]->GetName()));
         // The staff is to lose its name: the line reads "Sans titre"; the
         // score keeps it while the dialog runs.
         EXPECT_EQ(list->item(1)->text(), "Sans titre");
@@ -976,6 +977,42 @@ TEST_F(ScoreDialogCommandsTest, ADoubleClickRenamesTheStaffWithTheDialogsOtherCh
     EXPECT_EQ(violin->GetName(), "Fl\xFBte"); // the 8-bit code page
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// In one session, a staff's attributes open on what the changes asked for
+// before them make of it: after a size given to every staff from the first
+// line, the second opens at that size with the box ticked, and its OK keeps
+// the size for both instead of taking the first change back.
+TEST_F(ScoreDialogCommandsTest, TheSecondStaffsAttributesOpenOnWhatTheFirstOneAskedForEveryStaff) {
+    Open(1);
+    constexpr int kAskedSize = 150;
+    const auto askAttributes = [](DSettaggiPentagramma& dialog, int line,
+                                  const std::function<void(DNomiSize&)>& action) {
+        auto* list = qobject_cast<QListWidget*>(dialog.Item(DSettaggiPentagramma::kStaffList).Widget());
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(line);
+        EXPECT_TRUE(
+            DriveModalDialog<DNomiSize>([&] { emit list->itemDoubleClicked(list->item(line)); }, action));
+    };
+    RunWithDialog<DSettaggiPentagramma>(kCmdStaffSetup, [&](DSettaggiPentagramma& dialog) {
+        askAttributes(dialog, 0, [&](DNomiSize& attributes) {
+            attributes.SetItemText(DNomiSize::kSizeField, QString::number(kAskedSize));
+            ClickItem(attributes, DNomiSize::kSameSize);
+            ClickItem(attributes, ui::kIdOk);
+        });
+        askAttributes(dialog, 1, [&](DNomiSize& attributes) {
+            EXPECT_EQ(attributes.ItemText(DNomiSize::kSizeField), QString::number(kAskedSize));
+            EXPECT_TRUE(attributes.IsItemChecked(DNomiSize::kSameSize));
+            EXPECT_FALSE(attributes.IsItemChecked(DNomiSize::kSameDistance));
+            ClickItem(attributes, ui::kIdOk);
+        });
+        ClickItem(dialog, ui::kIdOk);
+    });
+    ExpectSound();
+    for (Page* page : Pages())
+        for (System* system : Children<PageSystemRel>(page))
+            for (Staff* staff : SystemStaffIterator(system))
+                EXPECT_EQ(staff->GetLineSpace(), kAskedSize) << "staff " << staff->GetNumber();
 }
 
 } // namespace
