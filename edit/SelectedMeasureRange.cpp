@@ -48,8 +48,9 @@ void InstallSelectedMeasuresOfCurrentWindow() {
     SetSelectedMeasuresSource(&SelectedMeasuresOfCurrentWindow);
 }
 
-void GetSelectedMeasureRange(int32_t& first, int32_t& last) {
+void GetSelectedMeasureRange(int32_t& first, int32_t& last, bool* run) {
     first = last = 0;
+    if (run) *run = false;
     if (!gSource) return;
     SelectedMeasures selected = gSource();
     if (!selected.document) return;
@@ -68,5 +69,6 @@ void GetSelectedMeasureRange(int32_t& first, int32_t& last) {
     if (sum == hi * (hi + 1) / 2 - (lo - 1) * lo / 2 && lo >= 0 && hi != 0) {
         first = static_cast<int32_t>(lo);
         last = static_cast<int32_t>(hi);
+        if (run) *run = true;
     }
 }

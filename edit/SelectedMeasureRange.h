@@ -25,5 +25,6 @@ void InstallSelectedMeasuresOfCurrentWindow();
 // The first and last measure numbers of the selection when it is one unbroken
 // run of measures (a multi-measure rest of n measures numbered from m counts
 // m .. m + n - 1); otherwise both are the document's first measure number.
-// Both are 0 without a current score window.
-void GetSelectedMeasureRange(int32_t& first, int32_t& last);
+// Both are 0 without a current score window. `run`, when given, tells
+// whether the numbers are those of a selected run.
+void GetSelectedMeasureRange(int32_t& first, int32_t& last, bool* run = nullptr);

@@ -11,7 +11,8 @@ class Document;
 // or on all of them, with the notes moved to the new key on request. The up
 // and down arrows step the number of sharps (up) or flats (down), which the
 // dialog shows as a picture and as the names of its major and minor keys; it
-// always opens at no sharps or flats. The choices of mode, transposition,
+// always opens at no sharps or flats, over the selected measures or, with
+// none selected, over the whole score. The choices of mode, transposition,
 // direction and staves open as the document's "MeasurePreferences" record
 // last kept them.
 class DAlterazioniChiave : public ui::Dialog {

@@ -37,7 +37,7 @@ MeasureRangeFields::Limits MeasureRangeFields::LimitsOf(Document* document) {
     // measure numbers are 16-bit.
     limits.last = std::clamp(LastMeasureNumber(document), limits.first, int32_t(INT16_MAX));
     int32_t first = 0, last = 0;
-    GetSelectedMeasureRange(first, last);
+    GetSelectedMeasureRange(first, last, &limits.selected);
     if (first == 0 && last == 0) first = last = limits.first;
     limits.from = int16_t(std::clamp(first, limits.first, limits.last));
     limits.to = int16_t(std::clamp(last, limits.first, limits.last));
@@ -51,6 +51,7 @@ MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, I
     _last = limits.last;
     _from = limits.from;
     _to = limits.to;
+    _selected = limits.selected;
     dialog.SetNumberField(_ids.from, _first, _last, QString::fromUtf8("De la mesure"));
     dialog.SetNumberField(_ids.to, _first, _last, QString::fromUtf8("à la mesure"));
     dialog.OnNotify(_ids.from, ui::Notification::Changed, [this] {
@@ -61,6 +62,12 @@ MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, I
         _to = Check(_ids.to);
         if (_changed) _changed();
     });
+}
+
+void MeasureRangeFields::WholeScoreWithoutSelection() {
+    if (_selected) return;
+    _from = int16_t(_first);
+    _to = int16_t(_last);
 }
 
 void MeasureRangeFields::Initialise() {

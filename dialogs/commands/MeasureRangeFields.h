@@ -39,6 +39,7 @@ public:
         int32_t last;
         int16_t from;
         int16_t to;
+        bool selected; // whether from and to are those of a selected run of measures
     };
     static Limits LimitsOf(Document* document);
     // The ids of the two fields and their spins, where a dialog numbers them otherwise.
@@ -56,6 +57,11 @@ public:
 
     // Called after every change of either field, once its number is checked.
     void OnChange(std::function<void()> changed) { _changed = std::move(changed); }
+
+    // For a command that holds from a measure on (a key signature): without
+    // a selected run, the range is the whole score instead of the first
+    // measure alone. Called before Initialise.
+    void WholeScoreWithoutSelection();
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -76,5 +82,6 @@ private:
     int32_t _last;
     int16_t _from;
     int16_t _to;
+    bool _selected;
     std::function<void()> _changed;
 };

@@ -126,3 +126,30 @@ TEST_F(KeyChangeSpacingTest, TheNaturalsOfAKeyChangeStandApartAndApartFromTheNew
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/key-change.png"));
 }
+
+// With no measures selected, "Armure" opens on the whole score: G major set
+// as the dialog opens holds to the end, and no later measure cancels it with
+// naturals.
+TEST_F(KeyChangeSpacingTest, WithoutASelectionTheKeyIsSetOnTheWholeScore) {
+    bool done = false;
+    EXPECT_TRUE(DriveModalDialog<DAlterazioniChiave>(
+        [&] { done = RunCommand(kCmdKeySignature); },
+        [&](DAlterazioniChiave& dialog) {
+            EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kFromField), "1");
+            EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "3");
+            static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget())
+                ->UpArrow()
+                ->click();
+            ClickItem(dialog, ui::kIdOk);
+        }));
+    ASSERT_TRUE(done);
+    Staff* staff = nullptr;
+    ClafSignature* first = KeyIn(1, staff);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetKey(), 1);
+    for (int number : {2, 3}) {
+        const ClafSignature* later = KeyIn(number, staff);
+        EXPECT_TRUE(!later || later->GetKey() == 1)
+            << "measure " << number << " sets key " << int(later->GetKey());
+    }
+}

@@ -77,8 +77,9 @@ TEST_F(AlterazioniInChiaveTest, OpensAtNoAccidentalsWithTheKeptChoices) {
         EXPECT_EQ(dialog.GetDirection(), c.getDirection);
         EXPECT_EQ(dialog.GetMode(), c.getMode);
         EXPECT_EQ(dialog.GetStaves(), c.getStaves);
+        // Nothing selected: the whole score, measures 1 to 6.
         EXPECT_EQ(dialog.GetFromMeasure(), 1);
-        EXPECT_EQ(dialog.GetToMeasure(), 1);
+        EXPECT_EQ(dialog.GetToMeasure(), 6);
     }
 }
 
