@@ -19,6 +19,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -277,6 +278,41 @@ TEST(GraphicObjectCommandValues, ThePopupItemsApplyTheirValues) {
     EXPECT_EQ(GraphicObjectCommands::ThicknessOf(kCmdLineThicknessFirst + 1), 50);
     EXPECT_EQ(GraphicObjectCommands::ThicknessOf(kCmdLineThicknessLast), 150);
     EXPECT_EQ(GraphicObjectCommands::LineTypeOf(kCmdLineTypeFirst + 1), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The line tool takes its points on the page: an end clicked in the margin
+// the view shows around the page makes no line, and the start waits for an
+// end clicked on the page.
+TEST_F(GraphicObjectCommandsTest, TheLineToolTakesNoEndClickedOffThePage) {
+    ASSERT_TRUE(RunCommand(kCmdZoom50));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
+    ASSERT_EQ(GetPaletteToolKind(), kToolGraphics);
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    ASSERT_NE(system, nullptr);
+    Staff* staff = SystemStaffIterator(system).Next();
+    ASSERT_NE(staff, nullptr);
+    const int32_t staffMiddle = system->GetTop() + (staff->GetTop() + staff->GetBottom()) / 2;
+    const QPoint start = PageToDevice(view, page->GetLeftMargin() + system->GetWidth() / 3, staffMiddle);
+    const QPoint onPage = PageToDevice(view, page->GetLeftMargin() + system->GetWidth() * 2 / 3, staffMiddle);
+    const QPoint corner = PageToDevice(view, Document::_pageWidth, Document::_pageHeight);
+    const QPoint offPage((corner.x() + view->viewport()->width()) / 2, start.y());
+    ASSERT_GT(offPage.x(), corner.x()) << "the view shows no margin right of the page";
+    ASSERT_TRUE(view->viewport()->rect().contains(offPage));
+    const std::vector<uint8_t> before = SavedBytes();
+    PressAndRelease(view->viewport(), QPointF(start));
+    PressAndRelease(view->viewport(), QPointF(offPage));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SavedBytes() == before) << "a line ended off the page";
+    EXPECT_TRUE(OnPage<Linea>().empty());
+    PressAndRelease(view->viewport(), QPointF(onPage));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OnPage<Linea>().size(), 1u) << "the start no longer waits for an end on the page";
 }
 
 } // namespace

@@ -223,10 +223,12 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
         {kToolText, 3, 3, 1, {}, EInClickDispatcher::Text, kStep},
         // Free graphic objects: only the line runs in a step of the dispatcher's.
         // The line tool opens its step on the end click only: a start click changes nothing.
-        {kToolGraphics, 1, 1, 1, {}, EInClickDispatcher::LineToolClick, 0},
-        {kToolGraphics, 2, 2, 1, {}, EInClickDispatcher::RectangleToolClick, 0},
-        {kToolGraphics, 3, 3, 1, {}, EInClickDispatcher::EllipseToolClick, 0},
-        {kToolGraphics, 4, 4, 1, {}, EInClickDispatcher::RectangleToolClick, kFilled},
+        // Each point lies where its click lands: a click off the page is no
+        // point, and a pending first point waits for one on the page.
+        {kToolGraphics, 1, 1, 1, {}, EInClickDispatcher::LineToolClick, kOnPage},
+        {kToolGraphics, 2, 2, 1, {}, EInClickDispatcher::RectangleToolClick, kOnPage},
+        {kToolGraphics, 3, 3, 1, {}, EInClickDispatcher::EllipseToolClick, kOnPage},
+        {kToolGraphics, 4, 4, 1, {}, EInClickDispatcher::RectangleToolClick, kFilled | kOnPage},
     };
     return rows;
 }
@@ -393,7 +395,8 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     const RowInClickDispatcher* row = FindRow(kind, item);
     if (!row) return;
     // The line marks take the system nearest to the click, however far from
-    // it the click lands; one placed off the page would be drawn nowhere.
+    // it the click lands; one placed off the page would be drawn nowhere. A
+    // graphic object's point off the page would stand where no page is.
     if ((row->flags & kOnPage) && !OnPageInClickDispatcher(x, y)) return;
 
     const std::string descriptor = DescriptorOf(*row, item);
