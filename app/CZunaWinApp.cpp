@@ -110,6 +110,12 @@ void PaintOnceShown(QWidget* window) {
     if (shown()) window->repaint();
 }
 
+// Said once the frame is up when the stored settings could not all be read.
+const char* const kSettingsNotRead =
+    "Les réglages enregistrés du programme étaient endommagés ou illisibles : les valeurs par défaut "
+    "remplacent ceux qui n'ont pu être lus, et seront enregistrées à la fermeture. Les valeurs "
+    "endommagées restent gardées à part, sous leur nom suivi de « (endommagé) ».";
+
 constexpr int kDocumentTemplate = 129;
 constexpr int kMainMenu = 128;
 constexpr int kAccelerators = 128;
@@ -242,7 +248,7 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
 
     // The recent-file list, then the preferences (which also note whether the list has a first entry).
     _recentFiles.Load();
-    LoadPreferences();
+    const bool settingsRead = LoadPreferences();
     // The recording and metronome values, and those of the preferences
     // dialog, come from a file anyone can edit.
     DSettaggiMidi::BoundPreferences();
@@ -325,6 +331,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
         return true;
     }
     ShowSplash();
+    // Settings replaced by their defaults would otherwise be lost without a word at close.
+    if (!settingsRead) ui::UserMessage::Show(QString::fromUtf8(kSettingsNotRead));
     return true;
 }
 

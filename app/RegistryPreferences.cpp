@@ -22,6 +22,7 @@ const char* const kPatchNamesValue = "Timbri";
 const char* const kFontSizeValue = "FontSize";
 const char* const kFontValue = "Font";
 constexpr std::size_t kMaxFontName = 255;
+const char* const kDamagedSuffix = " (endommagé)";
 
 // Whole fields of a stored block replace the first fields; the others keep
 // their defaults. A block longer than 158 bytes is not ours and is refused.
@@ -83,6 +84,16 @@ bool WriteDefaults(RegistryKey& key) {
     return key.WriteMultiString(kFontValue, &emptyList, 1) && ok;
 }
 
+// A stored value the program refused is kept beside it, under its name
+// with kDamagedSuffix, before the defaults that replace it are written over
+// it at close: what the user had set is not lost without a trace.
+void KeepDamagedCopy(RegistryKey& key, const char* name) {
+    const std::optional<RegistryValue> stored = key.Query(name);
+    if (stored)
+        key.Write(std::string(name) + kDamagedSuffix, stored->type, stored->bytes.data(),
+                  stored->bytes.size());
+}
+
 bool WriteFontList(RegistryKey& key) {
     FontList& list = FontList::Instance();
     uint32_t length = list.Count() > 0 ? static_cast<uint32_t>(list.GetMultiStringSize()) : 0;
@@ -118,11 +129,20 @@ bool LoadPreferences() {
         key = settings.Create("ZunaPref");
         return WriteDefaults(key);
     }
-    bool clean = LoadSettingsBlock(key.QueryBytes(kSettingsValue, RegistryType::Binary));
-    clean = LoadPatchNames(key.QueryBytes(kPatchNamesValue, RegistryType::Binary)) && clean;
+    bool clean = true;
+    if (!LoadSettingsBlock(key.QueryBytes(kSettingsValue, RegistryType::Binary))) {
+        KeepDamagedCopy(key, kSettingsValue);
+        clean = false;
+    }
+    if (!LoadPatchNames(key.QueryBytes(kPatchNamesValue, RegistryType::Binary))) {
+        KeepDamagedCopy(key, kPatchNamesValue);
+        clean = false;
+    }
     ApplyPreferenceGlobals();
     if (!LoadFontList(key)) {
         FontList::Instance().Clear();
+        KeepDamagedCopy(key, kFontSizeValue);
+        KeepDamagedCopy(key, kFontValue);
         clean = false;
     }
     return clean;

@@ -12,8 +12,10 @@
 //
 // Every stored value is checked against its size, type and form before it is
 // used. A value that is missing or damaged leaves its defaults in the program
-// (and is written back whole at the next save); a key that cannot be opened or
-// made leaves the defaults too. Nothing here ends the process.
+// (and is written back whole at the next save); a damaged one is first kept
+// beside it, under its name followed by " (endommagé)". A key that cannot be
+// opened or made leaves the defaults too. Nothing here ends the process; the
+// program tells the user when the load was not clean.
 
 // 1 when the recent-file list holds a first entry; read by the file menu.
 extern uint8_t gRecentFilesPresent;

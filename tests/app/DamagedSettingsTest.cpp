@@ -3,6 +3,8 @@
 // preferences dialog at start-up, so that a staff added afterwards has a
 // line spacing a score may hold, and the score saved with it opens again;
 // the staff connections are drawn with the brought values from the start.
+// A block the program cannot read is replaced by the defaults with a word,
+// and kept beside them.
 #include "StaffDialogShell.h"
 #include "app/RegistryPreferences.h"
 #include "dialogs/commands/AggiungiPentagramma.h"
@@ -12,10 +14,12 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/staves/Connection.h"
 #include "model/structure/staves/MultiStaff.h"
+#include "platform/registry/RegistryKey.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -94,6 +98,33 @@ TEST_F(DamagedConnectionSettingsTest, SignsAreDrawnWithTheValuesThePreferencesSh
     EXPECT_EQ(gBracketSpacing, 10000);
     EXPECT_EQ(gBraceSpacing, 10000);
     EXPECT_EQ(gBracketThickness, 0);
+}
+
+// A stored settings block the program cannot read (longer than the block):
+// the start says so once the frame is up, and the damaged bytes stay beside
+// the defaults that the close writes in their place.
+class UnreadableSettingsTest : public ShellFixture {
+protected:
+    void SeedSettings() override {
+        SetProgramSettingsDefaults();
+        ASSERT_TRUE(SavePreferences());
+        ASSERT_TRUE(PrefKey().WriteBinary("Preferenze", damaged.data(), damaged.size()));
+    }
+    static RegistryKey PrefKey() {
+        return RegistryKey::ApplicationKey(false).OpenPath({"Settings", "ZunaPref"}, false);
+    }
+    const std::string damaged = std::string(kProgramSettingsSize + 2, '\x7F');
+};
+
+TEST_F(UnreadableSettingsTest, TheStartSaysSoAndTheDamagedBlockIsKeptBesideTheDefaults) {
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("endommagés"), std::string::npos) << messages.front();
+    EXPECT_EQ(PrefKey().QueryBytes("Preferenze (endommagé)", RegistryType::Binary), damaged);
+    frame->close();
+    const std::optional<std::string> written = PrefKey().QueryBytes("Preferenze", RegistryType::Binary);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->size(), kProgramSettingsSize);
+    EXPECT_EQ(PrefKey().QueryBytes("Preferenze (endommagé)", RegistryType::Binary), damaged);
 }
 
 } // namespace
