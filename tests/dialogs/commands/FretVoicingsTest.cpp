@@ -127,8 +127,37 @@ int PitchClass(const std::string& name) {
     return (pitch + 12) % 12;
 }
 
+constexpr int kPerfectFifth = 7;
+constexpr int kNinth = 2;
+constexpr int kEleventh = 5;
+constexpr int kThirteenth = 9;
+constexpr int kMinorSeventh = 10;
+
+// The tones a diagram must sound for a guitarist to read its chord: every
+// tone the label names, but the perfect fifth and, in a chord of the
+// eleventh or thirteenth, the ninth, which voicings leave out; a slash
+// chord's bass too.
+std::set<int> NeededTones(const std::string& suffix, int root) {
+    const std::vector<int>& intervals = Suffixes().at(suffix);
+    const auto names = [&](int interval) {
+        return std::find(intervals.begin(), intervals.end(), interval) != intervals.end();
+    };
+    const bool extended = names(kMinorSeventh) && (names(kEleventh) || names(kThirteenth));
+    std::set<int> needed;
+    for (int interval : intervals)
+        if (interval != kPerfectFifth && !(extended && interval == kNinth))
+            needed.insert((root + interval) % 12);
+    return needed;
+}
+
+struct ChordTones {
+    int root = 0;
+    std::set<int> tones;  // every tone the label names
+    std::set<int> needed; // the tones the diagram must sound
+};
+
 // The root and the pitch classes of a label ("C#7/9 -- Db7/9", "Cm6(2)", "C/D", "Em7/A").
-std::pair<int, std::set<int>> ChordOfLabel(std::string label) {
+ChordTones ChordOfLabel(std::string label) {
     label = label.substr(0, label.find(" -- "));
     label = std::regex_replace(label, std::regex(" ?\\(\\d\\)$"), "");
     std::smatch match;
@@ -142,10 +171,13 @@ std::pair<int, std::set<int>> ChordOfLabel(std::string label) {
         suffix = slash[1];
     }
     EXPECT_TRUE(Suffixes().count(suffix)) << label;
-    if (Suffixes().count(suffix))
+    std::set<int> needed = tones; // the bass of a slash chord, when there is one
+    if (Suffixes().count(suffix)) {
         for (int interval : Suffixes().at(suffix))
             tones.insert((root + interval) % 12);
-    return {root, tones};
+        needed.merge(NeededTones(suffix, root));
+    }
+    return {root, tones, needed};
 }
 
 constexpr int kOpenStrings[6] = {4, 9, 2, 7, 11, 4}; // E A D G B E
@@ -162,7 +194,7 @@ TEST(FretVoicingsTest, EveryChordHasAPlayableVoicingOfItsOwnTones) {
         ASSERT_EQ(v.label, chord.label);
         ASSERT_EQ(v.face, chord.face) << v.label;
         ASSERT_EQ(v.code, chord.code) << v.label;
-        const auto [root, tones] = ChordOfLabel(v.label);
+        const auto [root, tones, needed] = ChordOfLabel(v.label);
         std::set<int> sounded;
         std::vector<int> fingered;
         std::vector<int> key;
@@ -175,6 +207,10 @@ TEST(FretVoicingsTest, EveryChordHasAPlayableVoicingOfItsOwnTones) {
             if (*v.frets[s] > 0) fingered.push_back(*v.frets[s]);
         }
         EXPECT_TRUE(sounded.count(root)) << v.label;
+        // The diagram draws its own chord: a tone that makes it that chord
+        // (the third, the seventh, an altered or added tone) is not left out.
+        for (int tone : needed)
+            EXPECT_TRUE(sounded.count(tone)) << v.label << " lacks the tone " << tone;
         EXPECT_GE(std::count_if(std::begin(v.frets), std::end(v.frets), [](auto f) { return f.has_value(); }),
                   3)
             << v.label;
