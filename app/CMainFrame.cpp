@@ -419,6 +419,15 @@ void CMainFrame::ShowPalette(int index, bool show) {
     ShowControlBar(palette, show);
 }
 
+void CMainFrame::ChoosePalette(int index) {
+    const bool show = !IsOccasional(index) || !Shown(Palette(index));
+    ShowPalette(index, show);
+    // A symbol palette chosen from the menu or the switch palette is the
+    // tool the next click uses, as a press on it makes it: its remembered
+    // button shows pressed, so the clicks must insert what it shows.
+    if (auto* symbols = dynamic_cast<SymbolPalette*>(Palette(index)); show && symbols) symbols->Press();
+}
+
 void CMainFrame::ShowSwitchPalette() {
     ShowPalette(kGeneral, true);
     if (gGraphicsPalette) ShowControlBar(gGraphicsPalette, true);
@@ -515,8 +524,7 @@ void CMainFrame::RegisterCommands() {
     OnCommand(kCmdFileNew, &TaskPages::OpenNewDocument);
     for (int index = 0; index < kPaletteCount; ++index)
         if (kPalettes[index].showCommand)
-            OnCommand(kPalettes[index].showCommand,
-                      [this, index] { ShowPalette(index, !IsOccasional(index) || !Shown(Palette(index))); });
+            OnCommand(kPalettes[index].showCommand, [this, index] { ChoosePalette(index); });
     OnCommand(kCmdShowAllPalettes, [this] { ShowAllPalettes(); });
     OnCommand(kCmdHideAllPalettes, [this] {
         for (int index : kSymbolPalettes)

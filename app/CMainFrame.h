@@ -110,6 +110,10 @@ private:
     void CreatePalette(int index);
     void StorePalettePositions();
     void ShowPalette(int index, bool show);
+    // A palette's command (the "Palettes" menu, the switch palette): shows
+    // the palette, or toggles an occasional one; a symbol palette shown so
+    // becomes the current tool.
+    void ChoosePalette(int index);
     // Hides a shown palette and remembers it for ShowPalettesHiddenForPlayback.
     void HideForPlayback(BasePalette* palette);
 

@@ -27,6 +27,9 @@ public:
     uint8_t ToolKind() const { return _toolKind; }
     // The press on the palette: the tool kind and the insertion mode.
     void OnPalettePress();
+    // The same, refused (false) for the note palette while the score plays;
+    // the menu's palette items choose a palette so too.
+    bool Press();
     // The dialog a double click opens now, by the palette and its current item.
     SetupDialog DoubleClickDialog() const;
     // Opens that dialog; true when one opened.
@@ -41,8 +44,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // False when the press is refused (the note palette while the score plays).
-    bool Press();
-
     uint8_t _toolKind;
 };

@@ -54,6 +54,7 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,43 @@ protected:
 };
 
 } // namespace
+
+// The notes palette chosen from "Afficher > Palettes" while the clef tool is
+// in use is the tool the next click uses: its eighth shows pressed, and a
+// click on the staff makes an eighth note.
+TEST_F(NotePaletteClickTest, TheNotesPaletteChosenFromTheMenuIsTheToolTheClicksUse) {
+    CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdPaletteClefs));
+    ASSERT_TRUE(PressPaletteButton(frame->Palette(CMainFrame::kClefs), kCmdToolBassClef));
+    ASSERT_EQ(GetPaletteToolKind(), kToolClefs);
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    ASSERT_TRUE(frame->Palette(CMainFrame::kNotes)->isVisible());
+    EXPECT_EQ(GetPaletteToolKind(), kToolNotes);
+    EXPECT_EQ(app->EvaluateCommand(kCmdToolEighthNote).checked, std::optional<bool>(true));
+
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    Staff* staff = SystemStaffIterator(system).Next();
+    ASSERT_NE(staff, nullptr);
+    Measure* measure = Children<SystemMeasureRel>(system).Next();
+    MeasureStaff* cell = nullptr;
+    for (MeasureStaff* each : Children<MeasureMeasureStaffRel>(measure))
+        if (each->GetStaff() == staff) cell = each;
+    ASSERT_NE(cell, nullptr);
+    const int32_t x =
+        page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + measure->GetWidth() / 2;
+    const int32_t y = system->GetTop() + staff->GetBottom() - 2 * staff->GetLineSpace();
+    Press(view->viewport(), QPointF(PixelAt(view, Point{x, y})));
+    QCoreApplication::processEvents();
+    std::vector<Chords*> chords;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+    ASSERT_EQ(chords.size(), 1u) << "the click made no note";
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+        EXPECT_EQ(dynamic_cast<MovingClaf*>(symbol), nullptr) << "the click made a clef";
+}
 
 TEST_F(NotePaletteClickTest, NotesClickedOnTheStaffAreMadeDrawnAndRespaced) {
     CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
