@@ -71,7 +71,8 @@ size_t VoiceSymbolCount(MeasureStaff* measureStaff) {
 // Counts the chords and rests of a symbol's measure staff before an erasure
 // and, when the erasure took one out, so that the later ones of its voice
 // now sound earlier, lays the measure out by time again where the document
-// spaces automatically, as "Effacer" does, and draws the window afresh.
+// spaces automatically, as "Effacer" does, filing again what moved (the page
+// is drawn afresh only when the measure took room from its system).
 class RetimedByErasure {
 public:
     explicit RetimedByErasure(VoiceSymbol* symbol) {
@@ -79,11 +80,9 @@ public:
         _measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
         _count = _measureStaff ? VoiceSymbolCount(_measureStaff) : 0;
     }
-    void Respace(GraphicPort* port, WindowZuna* window, Document* document) const {
+    void Respace(GraphicPort* port, Document* document) const {
         if (!_measureStaff || VoiceSymbolCount(_measureStaff) >= _count) return;
-        Measure* measure = MeasureMeasureStaffRel::GetMeasure(_measureStaff);
-        if (measure && RespaceRetimedMeasures(document, port, window->GetSheet(), {measure}))
-            window->Redraw();
+        RespaceErasedMeasure(document, port, MeasureMeasureStaffRel::GetMeasure(_measureStaff));
     }
 
 private:
@@ -127,7 +126,7 @@ bool EraseChordNote(GraphicPort* port, WindowZuna* window, Document* document, C
         Chords* chord = ChordNoteRel::GetChord(note);
         const RetimedByErasure retimed(chord ? AsVoiceSymbol(chord) : nullptr);
         DeleteNote(port, window->GetSheet(), document, note, voice, allVoices);
-        retimed.Respace(port, window, document);
+        retimed.Respace(port, document);
     }
     return true;
 }
@@ -191,7 +190,7 @@ void EraseAtPoint(GraphicPort* port, WindowZuna* window, const SystemCrd& crd, i
     if (auto* rest = dynamic_cast<Pause*>(hit)) {
         const RetimedByErasure retimed(AsVoiceSymbol(rest));
         DeleteVoiceSymbol(port, sheet, document, rest, voice, allVoices);
-        return retimed.Respace(port, window, document);
+        return retimed.Respace(port, document);
     }
     if (auto* coda = dynamic_cast<Coda*>(hit)) return DeleteCoda(sheet, coda);
     if (EraseSpannerMark(port, sheet, document, crd, hit, x, y)) return;

@@ -457,3 +457,16 @@ bool RespaceRetimedMeasures(Document* document, GraphicPort* port, WindowSheet* 
         RespaceMeasureRange(document, port, sheet, 1, measure->GetNumber(), measure->GetNumber());
     return true;
 }
+
+void RespaceErasedMeasure(Document* document, GraphicPort* port, Measure* measure) {
+    if (!measure || !SpacesAutomatically(document)) return;
+    // As RespaceMeasureRange lays out one measure: in the room it has, and
+    // taking room from its system only when that is too little.
+    MeasureSpacing::Outcome outcome = LayOutMeasure(port, measure, nullptr, true, false);
+    if (!outcome.fits) {
+        const MeasureSpacing::Outcome grown = LayOutMeasure(port, measure, nullptr, true);
+        outcome.moved.insert(outcome.moved.end(), grown.moved.begin(), grown.moved.end());
+        outcome.widthsChanged = outcome.widthsChanged || grown.widthsChanged;
+    }
+    RefileLaidOut(measure, outcome);
+}

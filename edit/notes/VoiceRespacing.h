@@ -70,6 +70,11 @@ void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* she
 // laid any out; the caller then draws the window afresh in full.
 bool RespaceRetimedMeasures(Document* document, GraphicPort* port, WindowSheet* sheet,
                             const std::vector<Measure*>& measures);
+// The same for the measure of a chord or rest the eraser took out, at a
+// click's cost: the measure staves whose symbols moved are filed again in the
+// shown page, and the window is drawn afresh after the step only when the
+// measure took room from its system.
+void RespaceErasedMeasure(Document* document, GraphicPort* port, Measure* measure);
 
 // Moves a stem whose notes lie in several voices right, so that it keeps after
 // each other voice's previous symbol the distance it has after its own.

@@ -26,7 +26,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -71,6 +70,13 @@ protected:
                               Qt::NoModifier);
             QApplication::sendEvent(widget, &event);
         }
+    }
+
+    // The pointer moved onto the pixel of a widget, no button held.
+    static void MovePointer(QWidget* widget, QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
     }
 
     CZunaWinDoc* document = nullptr;
@@ -443,8 +449,11 @@ TEST_F(CommandLayerTest, TheToolbarSetUpGivesAUserButtonAnotherFunction) {
 
 // The pointer's path through the shown dialog: a user button clicked, a
 // group's radio button clicked where the group changes, the group's list
-// opened by a click and an entry of its popup clicked a while later (the
-// popup lets the release of the click that opened it go), then OK.
+// opened by a click, the pointer moved onto an entry of its popup and
+// clicked there, then OK. The popup lets the release of the click that
+// opened it go until a timer runs out or the pointer moves away from where
+// it opened: the pointer moved onto the entry, as a user's is, gets the
+// click taken however late the machine runs the timer.
 TEST_F(CommandLayerTest, ThePointersChoiceInAToolbarSetUpListIsTaken) {
     const struct {
         int button;
@@ -463,13 +472,12 @@ TEST_F(CommandLayerTest, ThePointersChoiceInAToolbarSetUpListIsTaken) {
                 qobject_cast<QComboBox*>(dialog->Item(DImpostaToolbar::kFirstList + c.list).Widget());
             ASSERT_NE(list, nullptr);
             Click(list);
-            QElapsedTimer shown;
-            shown.start();
-            while (shown.elapsed() <= 2 * QApplication::doubleClickInterval())
-                QApplication::processEvents();
             EXPECT_TRUE(list->view()->isVisible());
-            Click(list->view()->viewport(),
-                  list->view()->visualRect(list->model()->index(c.entry, 0)).center().toPointF());
+            QWidget* rows = list->view()->viewport();
+            const QPointF entry =
+                list->view()->visualRect(list->model()->index(c.entry, 0)).center().toPointF();
+            MovePointer(rows, entry);
+            Click(rows, entry);
             QApplication::processEvents();
             EXPECT_FALSE(list->view()->isVisible());
             EXPECT_EQ(list->currentIndex(), c.entry);

@@ -71,24 +71,33 @@ protected:
         return sizes;
     }
     bool IdleUntilChords(const std::vector<int>& sizes) {
-        return IdleUntil([&] { return ChordSizes() == sizes; }, std::chrono::seconds(kMessageBound));
+        return IdleUntil([&] { return ChordSizes() == sizes; }, kMessageBound);
     }
     QString StatusText() const { return frame->statusBar()->currentMessage(); }
+    // The status bar says that keyboard messages were lost: at the idle pass
+    // after the loss, for a while.
+    bool IdleUntilTheLossIsSaid() {
+        return IdleUntil([&] { return StatusText() == ui::StringTable::Load(kStrMidiInputDropped); },
+                         kMessageBound);
+    }
+    // Every message the queue kept taken: step entry takes one an idle pass.
+    bool IdleUntilTheQueueIsDrained() {
+        return IdleUntil([] { return WinMidiPort::Instance()->IsInputEmpty(); }, kMessageBound);
+    }
     // A key held while another instrument floods the input with more
     // messages than the queue holds; the key-up is dropped with the flood's end.
-    // In real time the key is held for a while before the flood, as a player
-    // holds it: a key let go a few milliseconds after it was struck would be
-    // written by the rules for notes too short to be meant.
+    // In real time the key-down is taken first and the key held for a while
+    // before the flood, as a player holds it: a key let go a few
+    // milliseconds after it was struck would be written by the rules for
+    // notes too short to be meant.
     void FloodWhileAKeyIsHeld() {
         const Message keyDown = {kNoteOn, kLoneKey, kVelocity};
         std::vector<Message> burst;
         if (GetPrefStepRecording() == kStepMode) {
             burst.push_back(keyDown);
         } else {
-            ASSERT_TRUE(Burst({keyDown}));
+            ASSERT_TRUE(Send(kNoteOn, kLoneKey)) << "the key-down taken before the flood";
             HoldKeys();
-            ASSERT_TRUE(WinMidiPort::Instance()->IsInputEmpty())
-                << "the key-down taken while the key is held";
         }
         const int flood = WinMidiPort::kQueueSize;
         for (int i = 0; i < flood / 2; ++i) {
@@ -138,9 +147,10 @@ TEST_F(RecordingBurstTest, AKeyUpLostInAFullQueueLeavesNoKeyHeldAndIsSaid) {
     // fills the queue without writing anything.
     FloodWhileAKeyIsHeld();
 
-    EXPECT_TRUE(IdleUntilChords({1})) << "the held key, let go and written";
     ASSERT_FALSE(ui::StringTable::Load(kStrMidiInputDropped).isEmpty());
-    EXPECT_EQ(StatusText(), ui::StringTable::Load(kStrMidiInputDropped));
+    EXPECT_TRUE(IdleUntilTheLossIsSaid()) << StatusText().toStdString();
+    ASSERT_TRUE(IdleUntilTheQueueIsDrained());
+    EXPECT_TRUE(IdleUntilChords({1})) << "the held key, let go and written";
     ASSERT_TRUE(Play({kNextKey}));
     EXPECT_EQ(ChordSizes(), (std::vector<int>{1, 1})) << "the next key, a note of its own";
     End(Ending::Stop);
@@ -158,8 +168,7 @@ TEST_F(RecordingBurstTest, InRealTimeAKeyUpLostInAFullQueueEndsTheNoteWhereTheFl
     ASSERT_TRUE(RecordCommands::Running());
     ASSERT_TRUE(IdleUntilCapturing());
     FloodWhileAKeyIsHeld();
-    ASSERT_TRUE(IdleUntil([] { return WinMidiPort::Instance()->IsInputEmpty(); },
-                          std::chrono::duration_cast<std::chrono::seconds>(kMessageBound)));
+    ASSERT_TRUE(IdleUntilTheQueueIsDrained());
     HoldKeys();
     ASSERT_TRUE(Play({kNextKey}));
     std::string written;
@@ -171,6 +180,15 @@ TEST_F(RecordingBurstTest, InRealTimeAKeyUpLostInAFullQueueEndsTheNoteWhereTheFl
     // Before the mend the key sounded on to the stop: "67/2.~ | 67+72/16~ ...".
     EXPECT_EQ(written.find(std::to_string(kLoneKey) + "+" + std::to_string(kNextKey)), std::string::npos)
         << "the lost key-up's note does not sound on under the next one: " << written;
-    EXPECT_FALSE(std::regex_search(written, std::regex("(^| )" + std::to_string(kLoneKey) + "/[^ ]*~")))
-        << "nor is it tied on: " << written;
+    // Nor is it tied on into the next key's time. However long the flood held
+    // it on a slow machine, its value may take a tie within its measure or
+    // across a bar line ("67/4~ 67/32"); its last piece before the next key
+    // ends untied.
+    const std::string beforeNext = written.substr(0, next);
+    const std::regex piece("(^| )" + std::to_string(kLoneKey) + "/[^ ]*");
+    std::string last;
+    for (auto found = std::sregex_iterator(beforeNext.begin(), beforeNext.end(), piece);
+         found != std::sregex_iterator(); ++found)
+        last = found->str();
+    EXPECT_EQ(last.find('~'), std::string::npos) << "nor is it tied on: " << written;
 }

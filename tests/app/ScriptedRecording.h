@@ -31,6 +31,7 @@
 #include "platform/mm/SynthOutput.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "support/HangBound.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,9 +60,10 @@ constexpr uint8_t kNoteOff = 0x80;
 constexpr int16_t kStepMode = 1;
 constexpr int16_t kRealTimeMode = 0;
 // How long a message may take through the input thread, and a real-time
-// recording to reach its start, before the recording is given up.
-constexpr auto kMessageBound = std::chrono::seconds(10);
-constexpr auto kCaptureBound = std::chrono::seconds(30);
+// recording to reach its start, before the recording is given up: bounds
+// that tell a hang from a slow machine (support/HangBound.h).
+constexpr auto kMessageBound = kHangBound;
+constexpr auto kCaptureBound = kHangBound;
 constexpr auto kIdlePause = std::chrono::milliseconds(2);
 // How long a key is held in real time: long enough to be written as a note.
 constexpr auto kHeld = std::chrono::milliseconds(250);

@@ -375,7 +375,11 @@ void ClickDispatcher::DispatchPageClick(int32_t x, int32_t y, GraphicPort* port)
             ClickEntries::Run(ClickEntries::EraseAtPoint, arguments);
             MemoryManager::Instance()->EndEdit();
         }
-        window->Update();
+        // A measure laid out anew that took room from its system moved the whole system.
+        if (window->TakeRedrawAfterStep())
+            window->Redraw();
+        else
+            window->Update();
         break;
     case ToolbarState::kArrowMode:
         if (window->GetCaret()) window->GetCaret()->Enable();
