@@ -16,6 +16,7 @@
 #include "model/notes/SoundPort.h"
 #include "model/structure/staves/DocStaff.h"
 #include "resources/CommandIds.h"
+#include "support/HangBound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,7 +73,7 @@ TEST_F(MidiSetupCommandsTest, TheMixerServesTheCurrentScoreAlsoWhileItPlays) {
     const int before = resets;
     mixer->Row(0)->_on->click();
     // The clock's thread silences the port at its next tick, about a millisecond later.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
     while (resets == before && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(resets, before) << "the playing port is silenced at the clock's next tick";

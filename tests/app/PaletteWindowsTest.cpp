@@ -15,6 +15,7 @@
 #include "model/structure/document/System.h"
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
+#include "support/HangBound.h"
 #include "support/ScoreFile.h"
 
 #include <QApplication>
@@ -167,7 +168,7 @@ TEST_F(PaletteWindowsTest, TheToolBarsTooltipsShowWhileAPaletteIsTheActiveWindow
     // The tooltip comes after the framework's wake-up delay.
     QElapsedTimer clock;
     clock.start();
-    while (!QToolTip::isVisible() && clock.elapsed() < 5000)
+    while (!QToolTip::isVisible() && clock.elapsed() < std::chrono::milliseconds(kHangBound).count())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), button->toolTip());

@@ -43,6 +43,7 @@
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "support/ClockTicks.h"
+#include "support/HangBound.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -388,7 +389,7 @@ bool PlaybackCommandsPlayToTheEnd(CZunaWinApp& app, CZunaWinView* view, Measure*
     app.ExecuteCommand(kCmdPlay);
     if (!TaskPlay::Instance().Active()) return false;
     bool cursorShown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
     while ((TaskPlay::Instance().Active() || PlayCursor::Existing()) &&
            std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents();
@@ -462,9 +463,9 @@ TEST_F(PlaybackCommandsTest, AZoomChosenWhileTheCursorFollowsTheMusicLeavesNoBar
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(RunCommand(kCmdPlay));
     ASSERT_TRUE(TaskPlay::Instance().Active());
-    // Idle passes, as the program's, until the condition holds or a generous deadline.
+    // Idle passes, as the program's, until the condition holds or the hang bound.
     const auto idleUntil = [this](const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + kHangBound;
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             QCoreApplication::processEvents();
             app->OnIdle(0);
@@ -500,7 +501,7 @@ TEST_F(PlaybackCommandsTest, AFittedWindowResizedWhileTheCursorFollowsTheMusicLe
     ASSERT_TRUE(RunCommand(kCmdPlay));
     ASSERT_TRUE(TaskPlay::Instance().Active());
     const auto idleUntil = [this](const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + kHangBound;
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             QCoreApplication::processEvents();
             app->OnIdle(0);

@@ -7,6 +7,7 @@
 #include "port/FontPair.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "support/HangBound.h"
 #include "support/ScoreFile.h"
 
 #include <QAbstractScrollArea>
@@ -125,10 +126,10 @@ TEST_F(PrintingTest, ThePreviewShowsEveryPage) {
     preview->close();
 }
 
-// Runs the event loop until the condition holds or a generous limit passes;
+// Runs the event loop until the condition holds or the hang bound passes;
 // true when it holds.
 template <typename Condition> bool EventLoopUntil(Condition condition) {
-    QDeadlineTimer limit(std::chrono::seconds(30));
+    QDeadlineTimer limit(kHangBound);
     while (!condition() && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     return condition();

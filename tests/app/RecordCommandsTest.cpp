@@ -189,11 +189,8 @@ TEST_F(RecordCommandsTest, ARealTimeRecordingStaysOneStepWhateverTheMixerAndTheO
         Play({key});
         cursorSeen |= PlayCursor::Existing() != nullptr;
     }
-    for (int i = 0; i < 40; ++i) {
-        app->OnIdle(0);
-        cursorSeen |= PlayCursor::Existing() != nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The cursor comes with an idle pass once the playback has reached a beat.
+    cursorSeen = cursorSeen || IdleUntil([] { return PlayCursor::Existing() != nullptr; }, kHangBound);
     EXPECT_TRUE(cursorSeen) << "the recording shows the play cursor, as playback does";
     EXPECT_TRUE(RunCommand(kCmdStop));
     app->OnIdle(0);

@@ -38,6 +38,7 @@
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
+#include "support/HangBound.h"
 #include "support/ScoreFixture.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ constexpr uint8_t kNoteOff = 0x80;
 constexpr uint8_t kVelocity = 80;
 // How long the input thread and the player may take at most under emulation:
 // a bound on waiting, never a measure of speed.
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = kHangBound;
 constexpr auto kBreath = std::chrono::milliseconds(2);
 
 const QString kMinuet = QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun");

@@ -7,6 +7,7 @@
 #include "resources/CommandIds.h"
 #include "store/ClassTable.h"
 #include "store/PointerHooks.h"
+#include "support/HangBound.h"
 #include "support/ScoreFile.h"
 
 #include <QDir>
@@ -253,7 +254,7 @@ TEST_F(FileOnCommandLineTest, TheSplashGoesByItselfOnceTheFrameIsUp) {
     ASSERT_NE(gSplashWindow, nullptr);
     QElapsedTimer clock;
     clock.start();
-    while (gSplashWindow && clock.elapsed() < 4 * CZunaWinApp::kSplashMilliseconds)
+    while (gSplashWindow && clock.elapsed() < std::chrono::milliseconds(kHangBound).count())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(gSplashWindow, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "store/NewMemoryPool.h"
+#include "support/HangBound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -391,7 +392,7 @@ TEST_F(MixerTest, AStressOfChangesDuringPlaybackLeavesNoNoteHanging) {
     TaskPlay& task = TaskPlay::Instance();
     task.Prepare(document, nullptr);
     task.Start(nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
     int changes = 0;
     while (!task.Finished() && std::chrono::steady_clock::now() < deadline) {
         switch (changes++ % 4) {

@@ -10,6 +10,7 @@
 #include "midi/ZunaPlay.h"
 #include "platform/mm/MonotonicTime.h"
 #include "platform/mm/SynthOutput.h"
+#include "support/HangBound.h"
 
 #include <QTemporaryDir>
 
@@ -150,13 +151,21 @@ TEST(PortBounds, OutOfBoundsMessagesSoundNothingAndResetLeavesNoNoteHanging) {
 TEST(PlaybackClock, AQuarterAtSixtyLastsOneSecond) {
     int32_t carry = 0;
     EXPECT_DOUBLE_EQ(ZunaPlay::BeatLength(ZunaPlay::kResolution, 4, carry), 240.0);
-    const auto wallStart = std::chrono::steady_clock::now();
+    // Each reading of the clock between two of the wall clock: a loaded
+    // machine may stop the test between any two readings, so the units
+    // counted lie between the least and the most wall time the two readings
+    // can be apart.
+    using Wall = std::chrono::steady_clock;
+    const Wall::time_point beforeStart = Wall::now();
     const int32_t unitsStart = SoundClock::ClockNow();
+    const Wall::time_point afterStart = Wall::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Wall::time_point beforeEnd = Wall::now();
     const int32_t units = SoundClock::ClockNow() - unitsStart;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    EXPECT_NEAR(units, seconds * 240.0, 1.5);
+    const Wall::time_point afterEnd = Wall::now();
+    const auto seconds = [](Wall::duration span) { return std::chrono::duration<double>(span).count(); };
+    EXPECT_GE(units, seconds(beforeEnd - afterStart) * 240.0 - 1.5);
+    EXPECT_LE(units, seconds(afterEnd - beforeStart) * 240.0 + 1.5);
     EXPECT_EQ(MonotonicTime::UnitStart(unitsStart + 240) - MonotonicTime::UnitStart(unitsStart), 1000000000);
 }
 
@@ -181,7 +190,7 @@ TEST(PlaybackClock, SaysWhetherItsThreadGotRealTimePriority) {
     WinClock clock(ZunaPlay::kResolution, 1, &dealer);
     EXPECT_FALSE(clock.RealTimeGranted() || clock.RealTimeRefused()) << "nothing asked yet";
     clock.Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
     while (!clock.RealTimeGranted() && !clock.RealTimeRefused() &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

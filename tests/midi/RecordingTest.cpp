@@ -59,6 +59,7 @@
 #include "platform/mm/SynthOutput.h"
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
+#include "support/HangBound.h"
 #include "support/ScoreFixture.h"
 #include "support/Surface.h"
 #include "support/TestApplication.h"
@@ -497,7 +498,7 @@ TEST_F(RecordingTest, TheInputThreadFeedsTheQueueWhichDropsAndCountsTheNewest) {
     RecordCapture::Arm(RecordRange::Get());
     RecordCapture::OpenAt(0);
     ASSERT_EQ(recorder->Start(nullptr), ZunaInput::Refusal::None);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + kHangBound;
     while (!played && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     player.join();
@@ -523,7 +524,7 @@ TEST_F(RecordingTest, ARealTimeTaskRecordsWhileTheScorePlaysAndIsOneUndoableStep
         TaskInput task(document, window.get(), TaskInput::Mode::RealTime);
         ASSERT_EQ(task.Start(nullptr, nullptr), ZunaInput::Refusal::None);
         // The player opens the capture at the first beat of measure 1.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto limit = std::chrono::steady_clock::now() + kHangBound;
         while (!RecordCapture::Capturing() && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_TRUE(RecordCapture::Capturing());

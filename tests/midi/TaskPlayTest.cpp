@@ -7,6 +7,7 @@
 #include "midi/SoundClock.h"
 #include "midi/TaskPlay.h"
 #include "support/ClockTicks.h"
+#include "support/HangBound.h"
 
 #include <chrono>
 #include <mutex>
@@ -63,7 +64,7 @@ protected:
         task.Prepare(document, window.get());
         task.Start(nullptr);
         ASSERT_TRUE(task.Active());
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto limit = std::chrono::steady_clock::now() + kHangBound;
         while (std::chrono::steady_clock::now() < limit) {
             const std::vector<std::string> lines = log->Copy();
             if (std::count_if(lines.begin(), lines.end(),

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "support/HangBound.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -11,9 +12,8 @@
 using namespace ui;
 
 namespace {
-// Milliseconds between idle passes, and how long a wait may take before it fails.
+// Milliseconds between idle passes; a wait fails after the hang bound.
 constexpr int kIdleTestInterval = 5;
-constexpr int kIdleTestDeadline = 20000;
 // Inside the dialog: a tick every four idle intervals, time enough for a pass
 // to come between two, and how many ticks the dialog stays open for.
 constexpr int kIdleTestTick = 4 * kIdleTestInterval;
@@ -40,7 +40,7 @@ int RunUntilPassesInIdleTest(CountingApplication& app, int count) {
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(kIdleTestDeadline);
+    deadline.start(kHangBound);
     if (app.passes < count) loop.exec();
     app.afterPass = nullptr;
     return app.passes;

@@ -6,6 +6,7 @@
 // ran would have ticked as often meanwhile; the wait ends on the count, not
 // after a fixed time, and fails at a deadline.
 #include "platform/mm/MillisecondTimer.h"
+#include "support/HangBound.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +14,7 @@
 
 // True once a new millisecond timer has called back `ticks` times; false
 // when the deadline came first.
-inline bool WaitForClockTicks(int ticks, std::chrono::seconds deadline = std::chrono::seconds(20)) {
+inline bool WaitForClockTicks(int ticks, std::chrono::seconds deadline = kHangBound) {
     std::mutex lock;
     std::condition_variable ticked;
     int count = 0;
