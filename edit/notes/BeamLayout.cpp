@@ -15,12 +15,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/NoteSymbolSettings.h"
 #include "model/structure/preferences/ProgramSettings.h"
-#include "model/structure/preferences/VoicePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
-#include "model/structure/relations/DocMeasureStaffRel.h"
-#include "model/structure/relations/DocumentDocStaffRel.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
-#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -73,13 +68,6 @@ Voice* BeamVoice(Beam* beam) {
         }
     AssertFailed("0", kBeamLayoutFile, __LINE__);
     return nullptr;
-}
-
-VoicePref* VoiceSettingsOf(Voice* voice) {
-    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-    DocStaff* docStaff = measureStaff ? DocMeasureStaffRel::GetDocStaff(measureStaff) : nullptr;
-    Document* document = docStaff ? DocumentDocStaffRel::GetDocument(docStaff) : nullptr;
-    return document ? DocumentPreferencesRel::Get<VoicePref>(document) : nullptr;
 }
 
 // Partial-beam sides. By value, vp, vc and vn are the note values of the
@@ -188,21 +176,11 @@ void FinishSingleMarkerBeam(Beam* beam) {
 }
 
 bool BeamDirectionFromVoice(Beam* beam) {
-    Voice* voice = BeamVoice(beam);
-    VoicePref* settings = VoiceSettingsOf(voice);
-    if (!settings) return false;
-    if (!settings->GetSingleVoiceOff()) return true;
-    MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-    return OtherVoiceInUse(measureStaff, voice ? voice->GetNumber() : 1);
+    return ForcedStemsUp(BeamVoice(beam)).has_value();
 }
 
 bool VoiceStemsUp(Beam* beam) {
-    Voice* voice = BeamVoice(beam);
-    VoicePref* settings = VoiceSettingsOf(voice);
-    if (!settings || !voice) return true;
-    const int number = voice->GetNumber();
-    if (number < 1 || number > VoicePref::kVoices) return true;
-    return settings->GetStemUp(number) != 0;
+    return ForcedStemsUp(BeamVoice(beam)).value_or(true);
 }
 
 namespace {

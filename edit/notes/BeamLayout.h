@@ -55,9 +55,10 @@ void FitBeamOnSide(GraphicPort* port, Beam* beam, bool above);
 // Moves every stem end and rest of the beam onto the line.
 void FitBeamSymbolsToLine(GraphicPort* port, Beam* beam, System* system, const BeamLine& line);
 
-// Whether the voice of the beam's first stem forces the stem direction (it
-// does unless the single-voice switch is on and the voice is alone in its
-// measure staff), and whether it forces it up. A beam without stems fails with "0".
+// Whether the voice of the beam's first stem forces the stem direction
+// (ForcedStemsUp: it does unless the single-voice switch is on and the voice
+// is alone in its measure staff), and whether it forces it up. A beam without
+// stems fails with "0".
 bool BeamDirectionFromVoice(Beam* beam);
 bool VoiceStemsUp(Beam* beam);
 

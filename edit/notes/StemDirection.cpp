@@ -27,17 +27,21 @@
 #include "model/structure/relations/BeamBeamMarkerRel.h"
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
+#include "platform/KindCast.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -117,26 +121,42 @@ bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b) {
     return false;
 }
 
+std::optional<bool> ForcedStemsUp(Voice* voice) {
+    VoicePref* settings = VoiceSettings(voice);
+    if (!settings || !voice) return std::nullopt;
+    const uint16_t number = voice->GetNumber();
+    MeasureStaff* measureStaff = MeasureStaffOfInStemDirection(voice);
+    if (!OtherVoiceInUse(measureStaff, number)) {
+        if (settings->GetSingleVoiceOff()) return std::nullopt;
+        return settings->GetStemUp(number) != 0;
+    }
+    // The voices that share the measure staff, this one among them.
+    uint16_t bottomVoice = number;
+    bool setApart = settings->GetStemUp(number) == 0;
+    for (Voice* other : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff)) {
+        if (other->IsEmpty()) continue;
+        bottomVoice = std::max(bottomVoice, other->GetNumber());
+        setApart = setApart || settings->GetStemUp(other->GetNumber()) == 0;
+    }
+    // Flags that set the voices apart are the user's; every one up, as a new
+    // document leaves them, would run one voice's stems through the other's
+    // heads: the last voice points down under the others, as engravers set
+    // a lower voice.
+    if (setApart) return settings->GetStemUp(number) != 0;
+    return number != bottomVoice;
+}
+
 uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step) {
     const bool hidden = !NoteValue::HasStem(valueCode);
-    VoicePref* settings = VoiceSettings(voice);
-    const uint16_t number = voice ? voice->GetNumber() : 1;
-    bool up = step <= kStemDirectionMiddleLineStep;
-    if (settings &&
-        !(settings->GetSingleVoiceOff() && !OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), number)))
-        up = settings->GetStemUp(number) != 0;
-    return StemCode(up, hidden);
+    return StemCode(ForcedStemsUp(voice).value_or(step <= kStemDirectionMiddleLineStep), hidden);
 }
 
 uint8_t ChooseChordStemDirection(Stem* stem) {
     Note* first = stem->FirstNote();
     Note* last = stem->LastNote();
     Voice* voice = VoiceOfNoteInStemDirection(first);
-    VoicePref* settings = VoiceSettings(voice);
     if (!first || !last || !voice || stem->IsCrossStaff()) return stem->GetDirection();
-    if (settings && !(settings->GetSingleVoiceOff() &&
-                      !OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), voice->GetNumber())))
-        return stem->GetDirection();
+    if (ForcedStemsUp(voice)) return stem->GetDirection();
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
     const uint8_t value = chordSymbol ? chordSymbol->GetValue() : stem->GetOwnerValue();
     const bool hidden = !NoteValue::HasStem(value) || !stem->IsVisible();
@@ -161,18 +181,18 @@ void RefitStemBeams(GraphicPort* port, Stem* stem) {
         FitStemsToBeam(port, beam, SystemMeasureRel::GetSystem(stem->GetMeasure()));
 }
 
-void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems) {
-    std::vector<Beam*> beams;
-    for (Stem* stem : stems) {
-        if (stem->HasBeamMarker()) {
-            for (Beam* beam : BeamsOfStemInStemDirection(stem))
-                if (std::find(beams.begin(), beams.end(), beam) == beams.end()) beams.push_back(beam);
-            continue;
-        }
-        // Setting the direction, changed or not, also re-sides the heads.
-        stem->SetDirection(ChooseChordStemDirection(stem), port);
-        stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
-    }
+namespace {
+
+// The beams the stems belong to, each once.
+void GatherBeamsOfStem(Stem* stem, std::vector<Beam*>& beams) {
+    for (Beam* beam : BeamsOfStemInStemDirection(stem))
+        if (std::find(beams.begin(), beams.end(), beam) == beams.end()) beams.push_back(beam);
+}
+
+// Each beam takes its side and its line anew, as a new beam does, and its
+// stems end on it; a cross-staff beam or a partial beam on one stem, laid
+// out by hand, is only refitted to its stems.
+void LayBeamsAnew(GraphicPort* port, const std::vector<Beam*>& beams) {
     for (Beam* beam : beams) {
         const std::vector<BeamMarker*> markers = beam->Markers();
         if (beam->IsCrossBeam() || markers.size() < 2) {
@@ -186,6 +206,56 @@ void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems) {
         FitBeamSymbolsToLine(port, beam, nullptr, ComputeBeamLine(port, beam));
         SetSideChangeLevels(beam);
     }
+}
+
+} // namespace
+
+void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems) {
+    std::vector<Beam*> beams;
+    for (Stem* stem : stems) {
+        if (stem->HasBeamMarker()) {
+            GatherBeamsOfStem(stem, beams);
+            continue;
+        }
+        // Setting the direction, changed or not, also re-sides the heads.
+        stem->SetDirection(ChooseChordStemDirection(stem), port);
+        stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
+    }
+    LayBeamsAnew(port, beams);
+}
+
+bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff) {
+    std::vector<Beam*> beams;
+    bool turned = false;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
+        const std::optional<bool> up = ForcedStemsUp(voice);
+        if (!up) continue;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            auto* chord = KindCast<Chords>(symbol);
+            ChordSymbol* chordSymbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+            if (!chordSymbol) continue;
+            // The stems of the chord's own notes: voices that meet at a
+            // unison share a chord symbol, not a stem.
+            std::vector<Stem*> stems;
+            for (GenericNote* note : Children<ChordNoteRel>(chord))
+                if (Stem* stem = StemNoteRel::GetStem(note);
+                    stem && std::find(stems.begin(), stems.end(), stem) == stems.end())
+                    stems.push_back(stem);
+            for (Stem* stem : stems) {
+                if (stem->IsCrossStaff() || stem->IsUp() == *up) continue;
+                turned = true;
+                if (stem->HasBeamMarker()) {
+                    GatherBeamsOfStem(stem, beams);
+                    continue;
+                }
+                const bool hidden = !NoteValue::HasStem(chordSymbol->GetValue()) || !stem->IsVisible();
+                stem->SetDirection(StemCode(*up, hidden), port);
+                stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
+            }
+        }
+    }
+    LayBeamsAnew(port, beams);
+    return turned;
 }
 
 void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class Document;
@@ -23,11 +24,19 @@ class WindowSheet;
 // and double-whole chords always get a hidden stem: it still carries their
 // notes and fixes the side of their heads.
 
+// Which way the voice's stems point by the voice settings: nullopt where
+// they follow their notes' place (the single-voice switch set and no other
+// voice of the measure staff in use). A voice alone with the switch cleared
+// follows its flag. Where voices share the measure staff, each follows its
+// flag when the flags of the voices there set them apart (one of them down);
+// when all of them say up, as a new document's settings do, the highest
+// numbered voice there points down and the others up, so that the lower
+// voice's stems never run through the upper voice's heads. A voice number
+// outside 1 to 8 (a damaged file) reads as up.
+std::optional<bool> ForcedStemsUp(Voice* voice);
 // The stem code of a chord of the value being made in the voice for a note at
-// the staff step. With the single-voice switch set and no other voice of the
-// measure staff in use, the stem points up up to the middle line (step 5) and
-// down above it; otherwise it follows the voice's flag. A voice number outside
-// 1 to 8 (a damaged file) reads as up.
+// the staff step: the voice's direction (ForcedStemsUp), or where that follows
+// the notes, up up to the middle line (step 5) and down above it.
 uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step);
 // The stem code a chord's stem takes from where its notes now stand, as at
 // entry: with the single-voice switch set and no other voice of the measure
@@ -64,6 +73,14 @@ void RefitStemBeams(GraphicPort* port, Stem* stem);
 // stems end on it. A cross-staff beam or a partial beam on one stem, laid
 // out by hand, is only refitted to its stems.
 void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems);
+
+// After a voice came into use in the measure staff: each stem of its voices
+// whose voice the settings direct (ForcedStemsUp) and that points the other
+// way turns, taking the length entry gives it; a beam over such stems takes
+// its side and line anew. A voice entered alone took its stems from its
+// notes' place, and a voice entered beside others from the voices in use
+// then; the stems follow the voices in use now. True when a stem turned.
+bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff);
 
 // The stem-up and stem-down commands over the drawing context's document: for
 // each document staff, the selected stems of the voice (all voices when the

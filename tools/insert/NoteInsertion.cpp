@@ -309,8 +309,13 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
                                x - (measure->GetLeft() - system->GetLeft()), position))
             return false;
         voice = FindOrCreateVoice(measureStaff, uint16_t(voiceNumber));
+        const bool cameIntoUse = voice->IsEmpty();
         layOut = LaysOutClickedSymbol(spacing, position);
         stem = NewChordAt(port, document, measureStaff, voice, value, position, step, head.c_str(), grace);
+        // The voices that were in use alone or beside others point as the
+        // voices in use now ask, before the measure is laid out by them.
+        if (cameIntoUse && StemsFollowVoicesInUse(port, measureStaff) && window)
+            window->SetNeedsFullRedraw(true);
         AttachFlag(port, document, stem, flag);
         note = stem->FirstNote();
         chord = ChordNoteRel::GetChord(note);

@@ -128,6 +128,8 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     Pause* rest = NewRestAt(port, document, measureStaff, voice, position,
                             MiddleOffset(staff->GetLineCount()), name.c_str(), value);
     PlaybackUpkeep::InsertSymbolEvents(AsVoiceSymbol(rest));
+    // A voice that came into use beside another sets their stems apart.
+    if (wasEmpty && StemsFollowVoicesInUse(port, measureStaff) && window) window->SetNeedsFullRedraw(true);
     if (beaming) {
         RebeamVoice(port, sheet, voice);
         if (window) window->SetNeedsFullRedraw(true);

@@ -1,0 +1,192 @@
+// Two voices entered on one staff through the note palette, as a user enters
+// them: where a staff holds two voices in a measure, the upper voice's stems
+// point up and the lower voice's down, whichever voice came first, and the
+// heads of one moment stand in one column; directions the user gave the
+// voices in "Configuration des voix" are kept. The measures are kept as
+// build/artifacts/two-voices-*.png for a musician to look at.
+#include "EngravedMeasure.h"
+#include "KeptMeasure.h"
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+#include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
+#include "app/SymbolPalette.h"
+#include "dialogs/options/DOpzioniVoci.h"
+#include "edit/MeasureHeaderWidth.h"
+#include "model/notes/Note.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/staves/Staff.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The steps the voices are entered on: the upper voice above the middle line
+// (alone, its stems would point down), the lower one below it (alone, up).
+constexpr int16_t kTwoVoicesUpperStep = 8;
+constexpr int16_t kTwoVoicesLowerStep = 3;
+constexpr int kTwoVoicesQuarters = 4;
+constexpr int kTwoVoicesEighths = 8;
+
+class TwoVoicesOneStaffTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        AnswerNoToKeepingChanges();
+        ResetPaletteToolState();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("two-voices.zun");
+        ASSERT_TRUE(WriteBuilderScore(path, 1, 1, 2, nullptr));
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+
+    void Open() {
+        view = OpenShownScore(path, QSize(900, 700));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+        ASSERT_TRUE(RunCommand(kCmdZoom200));
+        view->UpdateNow();
+        page = view->GetPage();
+        system = Children<PageSystemRel>(page).Next();
+        for (Staff* each : SystemStaffIterator(system)) {
+            staff = each; // the violin's, the system's first
+            break;
+        }
+        ASSERT_NE(staff, nullptr);
+        measure = Children<SystemMeasureRel>(system).Next();
+    }
+
+    // `count` notes of the tool's value in the voice, on the step, each
+    // clicked in the middle of its share of the measure's room for notes.
+    void Enter(int voice, CommandId tool, int count, int16_t step) {
+        frame->Toolbar()->VoiceCombo()->activated(voice);
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+        ASSERT_TRUE(PressPaletteButton(palette, tool));
+        for (int i = 0; i < count; ++i) {
+            const int32_t header = MeasureHeaderWidth(view->GetPort(), measure, staff->GetLineSpace());
+            const int32_t room = measure->GetWidth() - header;
+            const int32_t h = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
+                              room * (2 * i + 1) / (2 * count);
+            const int32_t v = system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+            const std::vector<uint8_t> before = SavedBytes();
+            PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, v)));
+            view->UpdateNow();
+            EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+            if (i > 0) continue;
+            // The click that brings the voice in, and turns the other's stems, is one step.
+            const std::vector<uint8_t> after = SavedBytes();
+            ASSERT_TRUE(RunCommand(kCmdEditUndo));
+            EXPECT_TRUE(SavedBytes() == before);
+            ASSERT_TRUE(RunCommand(kCmdEditRedo));
+            EXPECT_TRUE(SavedBytes() == after);
+            ASSERT_TRUE(PressPaletteButton(palette, tool)); // Undo put the arrow back
+        }
+    }
+
+    // The directions of the voice's drawn stems in the first measure, "u"
+    // or "d" a chord.
+    std::string Stems(int voice) {
+        MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
+        std::string directions;
+        for (Voice* each : Children<MeasureStaffVoiceRel>(cell))
+            if (each->GetNumber() == voice)
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(each))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+                        Stem* stem = StemNoteRel::GetStem(Children<ChordNoteRel>(chord).Next());
+                        directions += stem && stem->IsUp() ? "u" : "d";
+                    }
+        return directions;
+    }
+
+    void Keep(const char* name) { KeepMeasurePicture(view, measure, name); }
+
+    QTemporaryDir folder;
+    QString path;
+    CZunaWinView* view = nullptr;
+    Page* page = nullptr;
+    System* system = nullptr;
+    Staff* staff = nullptr;
+    Measure* measure = nullptr;
+};
+
+} // namespace
+
+TEST_F(TwoVoicesOneStaffTest, TheUpperVoicePointsUpAndTheLowerDownWhicheverCameFirst) {
+    // The voices' stems as "Configuration des voix" leaves them (a new
+    // document's: every voice "haut"), the voice entered first, and the
+    // stems then drawn, a letter a chord.
+    struct Case {
+        const char* name;
+        int voice1Stems, voice2Stems; // DOpzioniVoci::kUp or kDown
+        bool upperFirst;
+        const char *voice1, *voice2;
+    };
+    const std::string up4(kTwoVoicesQuarters, 'u'), down4(kTwoVoicesQuarters, 'd');
+    const std::string up8(kTwoVoicesEighths, 'u'), down8(kTwoVoicesEighths, 'd');
+    const Case cases[] = {
+        {"a new document's settings, voice 1 first", DOpzioniVoci::kUp, DOpzioniVoci::kUp, true, up4.c_str(),
+         down8.c_str()},
+        {"a new document's settings, voice 2 first", DOpzioniVoci::kUp, DOpzioniVoci::kUp, false, up4.c_str(),
+         down8.c_str()},
+        {"voice 2 set down, voice 1 first", DOpzioniVoci::kUp, DOpzioniVoci::kDown, true, up4.c_str(),
+         down8.c_str()},
+        // The user's own choice is kept, however the voices then cross.
+        {"voice 1 set down and voice 2 up", DOpzioniVoci::kDown, DOpzioniVoci::kUp, true, down4.c_str(),
+         up8.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ASSERT_TRUE(DriveModalDialog<DOpzioniVoci>([&] { ASSERT_TRUE(RunCommand(kCmdVoiceOptions)); },
+                                                   [&](DOpzioniVoci& dialog) {
+                                                       const auto choose = [&](int list, int entry) {
+                                                           auto* combo = static_cast<QComboBox*>(
+                                                               dialog.Item(list).Widget());
+                                                           combo->setCurrentIndex(entry);
+                                                           emit combo->activated(entry);
+                                                       };
+                                                       choose(DOpzioniVoci::kVoiceList, 0);
+                                                       choose(DOpzioniVoci::kStemList, c.voice1Stems);
+                                                       choose(DOpzioniVoci::kVoiceList, 1);
+                                                       choose(DOpzioniVoci::kStemList, c.voice2Stems);
+                                                       ClickItem(dialog, ui::kIdOk);
+                                                   }));
+        if (c.upperFirst) {
+            Enter(1, kCmdToolQuarterNote, kTwoVoicesQuarters, kTwoVoicesUpperStep);
+            Enter(2, kCmdToolEighthNote, kTwoVoicesEighths, kTwoVoicesLowerStep);
+        } else {
+            Enter(2, kCmdToolEighthNote, kTwoVoicesEighths, kTwoVoicesLowerStep);
+            Enter(1, kCmdToolQuarterNote, kTwoVoicesQuarters, kTwoVoicesUpperStep);
+        }
+        Keep((std::string("two-voices-") + (c.upperFirst ? "1" : "2") + "-first-" +
+              (c.voice1Stems == DOpzioniVoci::kUp ? "u" : "d") +
+              (c.voice2Stems == DOpzioniVoci::kUp ? "u" : "d") + ".png")
+                 .c_str());
+        EXPECT_EQ(Stems(1), c.voice1);
+        EXPECT_EQ(Stems(2), c.voice2);
+        // Stems apart, one moment's heads stand in one column.
+        if (Stems(1) == up4) EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+        view->ScrollView::GetDocument()->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
