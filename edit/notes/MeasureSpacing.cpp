@@ -63,6 +63,8 @@ constexpr int32_t kPerLineSpace = 1000;
 // neighbour takes room from it.
 constexpr int32_t kEmptyRoomLineSpaces = 4;
 constexpr size_t kNone = SIZE_MAX;
+// A voice shorter than its meter by more than this (whole notes) is not full.
+constexpr double kOpenEndTolerance = 0.0001;
 // Chords and rests are drawn after the header measured at this line space.
 constexpr int32_t kVoiceSymbolHeaderScale = 100;
 
@@ -282,6 +284,7 @@ struct Regular {
     size_t graceRun = kNone; // the grace chords right before it
     size_t previous = kNone; // the regular symbol before it in its voice
     int32_t shift = 0;       // page units right of its moment's place: beside another voice's chord
+    bool openEnd = false;    // the last of a voice that ends before its measure's meter
 };
 
 // Consecutive grace chords of a voice.
@@ -479,6 +482,8 @@ private:
             next += previousWidth;
             ++i;
         }
+        if (previousRegular != kNone && total < MeterLength(_measure) - kOpenEndTolerance)
+            _regulars[previousRegular].openEnd = true;
     }
 
     // The run of grace chords from i on, placed as the layout by durations
@@ -667,7 +672,26 @@ private:
                 _tailCell[last.moment] = cell;
             }
         }
+        BuildOpenEndNeeds();
         BuildColumnNeeds();
+    }
+
+    // A voice that ends before its measure's meter keeps after its last
+    // symbol the room of a head before the bar line, however tight the
+    // measure: the room where the user clicks its next note in. Laid out
+    // no wider than its symbols, a measure would end at its last note and
+    // leave no place to click the rest of its time into.
+    void BuildOpenEndNeeds() {
+        const std::vector<int32_t> heads = HeadWidths();
+        for (const Regular& regular : _regulars) {
+            if (!regular.openEnd || regular.centred || !_cells[regular.cell].drawn) continue;
+            const int32_t gap = _cells[regular.cell].gap;
+            const int32_t room = regular.extent.right + gap + heads[regular.cell] + gap;
+            if (room > _tails[regular.moment]) {
+                _tails[regular.moment] = room;
+                _tailCell[regular.moment] = regular.cell;
+            }
+        }
     }
 
     // Consecutive moments of the measure stand apart on the page however
