@@ -55,7 +55,55 @@ void Retime(const std::vector<VoiceSymbol*>& members) {
     }
 }
 
+// Durations that differ by less are one, in whole notes.
+constexpr double kSameDurationInTupletInsertion = 1e-9;
+
+std::vector<VoiceSymbol*> NonGraceMembersInTupletInsertion(const std::vector<const VoiceSymbolCrd*>& run) {
+    std::vector<VoiceSymbol*> members;
+    for (const VoiceSymbolCrd* crd : run)
+        if (!dynamic_cast<GraceChord*>(crd->GetVoiceSymbol())) members.push_back(crd->GetVoiceSymbol());
+    return members;
+}
+
 } // namespace
+
+std::vector<std::vector<const VoiceSymbolCrd*>> TupletGroups(const std::vector<const VoiceSymbolCrd*>& run,
+                                                             int16_t n) {
+    const std::vector<std::vector<const VoiceSymbolCrd*>> whole{run};
+    const std::vector<VoiceSymbol*> members = NonGraceMembersInTupletInsertion(run);
+    if (n < 1 || members.size() <= size_t(n)) return whole;
+    double unit = 0.0;
+    for (VoiceSymbol* symbol : members) {
+        const double written = WrittenDuration(symbol);
+        if (written <= 0.0) return whole;
+        if (unit == 0.0 || written < unit) unit = written;
+    }
+    // Each group lasts n of the run's shortest value as written; grace
+    // chords go with the symbol they lead to.
+    const double span = n * unit;
+    std::vector<std::vector<const VoiceSymbolCrd*>> groups(1);
+    double filled = 0.0;
+    for (const VoiceSymbolCrd* crd : run) {
+        groups.back().push_back(crd);
+        if (dynamic_cast<GraceChord*>(crd->GetVoiceSymbol())) continue;
+        filled += WrittenDuration(crd->GetVoiceSymbol());
+        if (filled > span + kSameDurationInTupletInsertion) return whole;
+        if (filled < span - kSameDurationInTupletInsertion) continue;
+        groups.emplace_back();
+        filled = 0.0;
+    }
+    // Grace chords after the last group's last symbol stay with it.
+    if (filled > 0.0) return whole;
+    if (!groups.back().empty()) {
+        const std::vector<const VoiceSymbolCrd*> trailing = groups.back();
+        groups.pop_back();
+        if (groups.empty()) return whole;
+        groups.back().insert(groups.back().end(), trailing.begin(), trailing.end());
+    } else {
+        groups.pop_back();
+    }
+    return groups.size() > 1 ? groups : whole;
+}
 
 bool TupletHasExactly(Irregular* tuplet, const std::vector<VoiceSymbol*>& members) {
     for (MarkIrreg* mark : Children<MarkIrregIrregRel>(tuplet))
@@ -77,47 +125,83 @@ Irregular* FindMatchingTuplet(const std::vector<VoiceSymbol*>& members, int16_t 
     return nullptr;
 }
 
-TupletOutcome MakeTuplet(GraphicPort*, WindowSheet* sheet, const std::vector<const VoiceSymbolCrd*>& run,
-                         int16_t n, int16_t m) {
+namespace {
+
+// A run or a group of it: its coordinates and its non-grace symbols.
+struct TupletGroupInTupletInsertion {
     std::vector<const VoiceSymbolCrd*> crds;
     std::vector<VoiceSymbol*> members;
-    for (const VoiceSymbolCrd* crd : run)
-        if (!dynamic_cast<GraceChord*>(crd->GetVoiceSymbol())) {
-            crds.push_back(crd);
-            members.push_back(crd->GetVoiceSymbol());
-        }
-    // Grace chords alone would make a tuplet without marks.
-    if (members.empty()) return TupletOutcome::kNothing;
-    if (Irregular* match = FindMatchingTuplet(members, n, m)) {
-        DeleteIrregular(sheet, match);
-        ClearRegionObjectCache();
-        return TupletOutcome::kRemoved;
-    }
+};
+
+// A new tuplet over the members, each taken out of the timeline and put back
+// with its new duration; null for a ratio below 1:1.
+Irregular* NewTupletInTupletInsertion(const TupletGroupInTupletInsertion& group, int16_t n, int16_t m) {
     Irregular* tuplet = Irregular::Create(n, m);
-    if (!tuplet) return TupletOutcome::kNothing;
-    std::vector<MarkIrreg*> marks;
-    for (const VoiceSymbolCrd* crd : crds) {
+    if (!tuplet) return nullptr;
+    for (const VoiceSymbolCrd* crd : group.crds) {
         VoiceSymbol* symbol = crd->GetVoiceSymbol();
         PlaybackUpkeep::RemoveSymbolEvents(symbol);
         auto* mark = new MarkIrreg(symbol, crd->measure);
         MarkIrregIrregRel::Link(tuplet, mark);
         VoiceSymbolAttributeRel::Link(symbol, mark);
-        marks.push_back(mark);
         PlaybackUpkeep::InsertSymbolEvents(symbol);
     }
+    return tuplet;
+}
+
+} // namespace
+
+TupletOutcome MakeTuplet(GraphicPort* port, WindowSheet* sheet, const std::vector<const VoiceSymbolCrd*>& run,
+                         int16_t n, int16_t m) {
+    return MakeTuplets(port, sheet, {run}, n, m);
+}
+
+TupletOutcome MakeTuplets(GraphicPort*, WindowSheet* sheet,
+                          const std::vector<std::vector<const VoiceSymbolCrd*>>& groups, int16_t n,
+                          int16_t m) {
+    std::vector<TupletGroupInTupletInsertion> all;
+    for (const std::vector<const VoiceSymbolCrd*>& group : groups) {
+        TupletGroupInTupletInsertion each;
+        for (const VoiceSymbolCrd* crd : group)
+            if (!dynamic_cast<GraceChord*>(crd->GetVoiceSymbol())) {
+                each.crds.push_back(crd);
+                each.members.push_back(crd->GetVoiceSymbol());
+            }
+        // Grace chords alone would make a tuplet without marks.
+        if (!each.members.empty()) all.push_back(each);
+    }
+    if (all.empty()) return TupletOutcome::kNothing;
+    bool removed = false;
+    std::vector<std::pair<Irregular*, const TupletGroupInTupletInsertion*>> made;
+    for (const TupletGroupInTupletInsertion& group : all) {
+        if (Irregular* match = FindMatchingTuplet(group.members, n, m)) {
+            DeleteIrregular(sheet, match);
+            removed = true;
+        } else if (Irregular* tuplet = NewTupletInTupletInsertion(group, n, m)) {
+            made.emplace_back(tuplet, &group);
+        }
+    }
+    if (removed) ClearRegionObjectCache();
+    if (made.empty()) return removed ? TupletOutcome::kRemoved : TupletOutcome::kNothing;
+    // The groups of a run are made or refused together: the voice is held
+    // to its meter with all of them, as it would be with one tuplet.
     double total = 0.0;
-    if (VoiceExceedsMeter(VoiceVoiceSymbolRel::par(members.front()), total) &&
-        SpacesAutomatically(crds.front()->document)) {
-        // Taken back in the same step, so that Undo cannot bring it back; no
-        // mark was drawn yet.
-        DeleteIrregular(nullptr, tuplet);
+    const TupletGroupInTupletInsertion& first = all.front();
+    if (VoiceExceedsMeter(VoiceVoiceSymbolRel::par(first.members.front()), total) &&
+        SpacesAutomatically(first.crds.front()->document)) {
+        // Taken back in the same step, so that Undo cannot bring them back;
+        // no mark was drawn yet.
+        for (const auto& [tuplet, group] : made)
+            DeleteIrregular(nullptr, tuplet);
         ClearRegionObjectCache();
         return TupletOutcome::kRefused;
     }
-    if (sheet)
-        for (MarkIrreg* mark : marks)
-            sheet->Insert(crds.front()->page, mark, true);
-    Retime(members);
+    for (const auto& [tuplet, group] : made) {
+        if (sheet)
+            for (MarkIrreg* mark : Children<MarkIrregIrregRel>(tuplet))
+                sheet->Insert(first.crds.front()->page, mark, true);
+        Retime(group->members);
+    }
     return TupletOutcome::kMade;
 }
 
@@ -155,23 +239,32 @@ TupletTally InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* docum
         if (std::find(tally.retimed.begin(), tally.retimed.end(), measure) == tally.retimed.end())
             tally.retimed.push_back(measure);
     };
+    const auto make = [&](const std::vector<const VoiceSymbolCrd*>& run,
+                          const std::vector<std::vector<const VoiceSymbolCrd*>>& groups) {
+        switch (MakeTuplets(port, sheet, groups, n, m)) {
+        case TupletOutcome::kMade:
+            ++tally.made;
+            retimed(run);
+            break;
+        case TupletOutcome::kRemoved:
+            ++tally.removed;
+            retimed(run);
+            break;
+        case TupletOutcome::kRefused:
+            ++tally.refused;
+            break;
+        case TupletOutcome::kNothing:
+            break;
+        }
+    };
     for (Selection& selection : staves)
-        for (const std::vector<const VoiceSymbolCrd*>& run : VoiceSymbolRuns(selection))
-            switch (MakeTuplet(port, sheet, run, n, m)) {
-            case TupletOutcome::kMade:
-                ++tally.made;
-                retimed(run);
-                break;
-            case TupletOutcome::kRemoved:
-                ++tally.removed;
-                retimed(run);
-                break;
-            case TupletOutcome::kRefused:
-                ++tally.refused;
-                break;
-            case TupletOutcome::kNothing:
-                break;
-            }
+        for (const std::vector<const VoiceSymbolCrd*>& run : VoiceSymbolRuns(selection)) {
+            // A run that is one tuplet of the ratio loses it whole, as it was made.
+            if (FindMatchingTuplet(NonGraceMembersInTupletInsertion(run), n, m))
+                make(run, {run});
+            else
+                make(run, TupletGroups(run, n));
+        }
     ClearRegionObjectCache();
     return tally;
 }

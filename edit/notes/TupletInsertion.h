@@ -12,8 +12,9 @@ class VoiceSymbolCrd;
 class WindowSheet;
 
 // The tuplet command: the marked chords and rests of a voice go under tuplets
-// of n in the time of m, one tuplet per run of neighbours in a voice, or a
-// tuplet is taken away when a run is exactly that tuplet with that ratio.
+// of n in the time of m, one tuplet per run of neighbours in a voice (cut
+// into groups of n where the run holds several, TupletGroups), or a tuplet
+// is taken away when a run or a group is exactly that tuplet with that ratio.
 // Cross-staff beams of the marked chords are dissolved first (their chords
 // split back per staff). Grace chords are never members. Inside the caller's
 // edit step.
@@ -38,6 +39,14 @@ TupletTally InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* docum
 // voice, splitting its cross-staff stems into one chord and stem per staff.
 void RemoveSelectedBeams(GraphicPort* port, WindowSheet* sheet, int16_t voice);
 
+// The run cut into the tuplets it reads as: groups that each last n of the
+// run's shortest written value, where it holds two or more such and its
+// symbols end exactly at each cut (six eighths marked 3:2 are two triplets,
+// ten sixteenths marked 5:4 two quintuplets); otherwise the run whole. Grace
+// chords go with the symbol they lead to, or with the last group after its last symbol.
+std::vector<std::vector<const VoiceSymbolCrd*>> TupletGroups(const std::vector<const VoiceSymbolCrd*>& run,
+                                                             int16_t n);
+
 // What MakeTuplet did with a run.
 enum class TupletOutcome { kNothing, kMade, kRemoved, kRefused };
 // Removes the tuplet of that ratio that the run's non-grace symbols make up
@@ -47,6 +56,13 @@ enum class TupletOutcome { kNothing, kMade, kRemoved, kRefused };
 // nothing.
 TupletOutcome MakeTuplet(GraphicPort* port, WindowSheet* sheet, const std::vector<const VoiceSymbolCrd*>& run,
                          int16_t n, int16_t m);
+// The same for the groups of one run (TupletGroups), made or refused
+// together: each group loses the tuplet of that ratio it is exactly, or gets
+// one; the new ones are taken back together when the voice then overfills
+// its meter and automatic spacing is on. Made when any group got one.
+TupletOutcome MakeTuplets(GraphicPort* port, WindowSheet* sheet,
+                          const std::vector<std::vector<const VoiceSymbolCrd*>>& groups, int16_t n,
+                          int16_t m);
 // The first tuplet on the members whose ratio is n:m and which has exactly them.
 Irregular* FindMatchingTuplet(const std::vector<VoiceSymbol*>& members, int16_t n, int16_t m);
 // Every mark of the tuplet lies on a member and every member carries a mark of it.

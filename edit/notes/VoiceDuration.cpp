@@ -49,13 +49,16 @@ double IntPower(double x, int32_t n) {
     return result;
 }
 
-double SymbolDuration(VoiceSymbol* symbol) {
+namespace {
+
+// The duration of the symbol's value and dots, and, with `tuplets`, of its tuplets.
+double DurationOf(VoiceSymbol* symbol, bool tuplets) {
     const double base = BaseDuration(ValueCodeOfInVoiceDuration(symbol));
     double grouped = 1.0, written = 1.0, dots = 1.0;
     for (VoiceSymbolAttribute* attribute : LinkedChildrenOf<VoiceSymbolAttributeRel>(symbol)) {
         if (auto* mark = dynamic_cast<MarkIrreg*>(attribute)) {
             Irregular* tuplet = MarkIrregIrregRel::GetIrregular(mark);
-            if (!tuplet) continue;
+            if (!tuplet || !tuplets) continue;
             const int16_t n = tuplet->_n, m = tuplet->_m;
             if (n < 1 || m < 1) continue;
             grouped *= n;
@@ -68,6 +71,16 @@ double SymbolDuration(VoiceSymbol* symbol) {
     double duration = written * base / grouped;
     if (dots != 1.0) duration *= dots;
     return duration;
+}
+
+} // namespace
+
+double SymbolDuration(VoiceSymbol* symbol) {
+    return DurationOf(symbol, true);
+}
+
+double WrittenDuration(VoiceSymbol* symbol) {
+    return DurationOf(symbol, false);
 }
 
 double MeterLength(Measure* measure) {

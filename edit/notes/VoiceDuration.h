@@ -24,6 +24,8 @@ double IntPower(double x, int32_t n);
 // multiplied by the product of its tuplets' written notes over the product of
 // their grouped notes, then by 2 - 0.5^dots of its last dot attribute.
 double SymbolDuration(VoiceSymbol* symbol);
+// The same without its tuplets: the duration its value and dots write.
+double WrittenDuration(VoiceSymbol* symbol);
 
 // The length of a measure: beats / beat unit, a beat unit that is no power of
 // two counting as the largest power of two below it (3 as 2, 6 as 4).

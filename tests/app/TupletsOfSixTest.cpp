@@ -1,0 +1,132 @@
+// Six eighths marked 3:2 through the tuplet command, as a user marks them:
+// a musician reads them as two triplets, so they get two brackets "3" of
+// three notes each, and laid out by time (at once and after "Espacement")
+// their beats stand in line with the other staves' and no heads meet. The
+// view is kept as build/artifacts/tuplets-of-six.png for a musician to look at.
+#include "EngravedMeasure.h"
+#include "KeptMeasure.h"
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ShellFixture.h"
+#include "SpacingDialog.h"
+#include "app/CZunaWinView.h"
+#include "dialogs/commands/GruppiIrregolari.h"
+#include "model/marks/Irregular.h"
+#include "model/marks/MarkIrreg.h"
+#include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSixEighths = 6;
+constexpr int16_t kSixQuarters = 4;
+constexpr uint8_t kSixEighthValue = 8;
+constexpr uint8_t kSixHalfValue = 2;
+
+class TupletsOfSixTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath("six.zun");
+        // The violin: six eighths and a half note; the piano: quarters in both hands.
+        ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
+            Measure* measure = score.MeasuresOf(0).front();
+            for (int i = 0; i < kSixEighths; ++i) {
+                ChordSpec eighth;
+                eighth.value = kSixEighthValue;
+                eighth.x = 40 + i * 70;
+                eighth.steps = {int16_t(4 + i % 3)};
+                score.Chord(port, measure, eighth);
+            }
+            ChordSpec half;
+            half.value = kSixHalfValue;
+            half.x = 600;
+            score.Chord(port, measure, half);
+            for (int staff = 1; staff < ScoreBuilder::kStaffCount; ++staff)
+                for (int i = 0; i < kSixQuarters; ++i) {
+                    ChordSpec quarter;
+                    quarter.docStaff = staff;
+                    quarter.x = 40 + i * 240;
+                    score.Chord(port, measure, quarter);
+                }
+        }));
+    }
+
+    // The tuplets of the violin's first measure, each with the count of its marks.
+    std::map<Irregular*, int> Tuplets() {
+        std::map<Irregular*, int> tuplets;
+        MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                    if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
+                        ++tuplets[MarkIrregIrregRel::GetIrregular(mark)];
+        return tuplets;
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    Measure* measure = nullptr;
+};
+
+} // namespace
+
+TEST_F(TupletsOfSixTest, SixEighthsMarkedThreeInTwoAreTwoTripletsInLineWithTheOtherStaves) {
+    CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
+    ASSERT_NE(view, nullptr);
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    measure = Children<SystemMeasureRel>(system).Next();
+    MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
+    Staff* staff = cell->GetStaff();
+    std::vector<VoiceSymbol*> violin;
+    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(Children<MeasureStaffVoiceRel>(cell).Next()))
+        violin.push_back(symbol);
+    ASSERT_EQ(violin.size(), size_t(kSixEighths + 1));
+    // The band over the violin's six eighths, short of its half note: from
+    // above their stems to the room between the violin and the piano.
+    const auto tuplets = [&] {
+        MarkWholePage(*view);
+        const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        MarkPageBand(*view, Point{left, system->GetTop() - ScoreBuilder::kSystemGap},
+                     Point{engraved::InkOf(view->GetPort(), violin.back()).left - 1,
+                           system->GetTop() + staff->GetBottom() + 2 * staff->GetLineSpace()});
+        ASSERT_TRUE(
+            DriveModalDialog<DGruppiIrregolari>([&] { RunCommand(kCmdTuplets); },
+                                                [](DGruppiIrregolari& dialog) {
+                                                    dialog.SetItemText(DGruppiIrregolari::kFirstField, "3");
+                                                    dialog.SetItemText(DGruppiIrregolari::kSecondField, "2");
+                                                    ClickItem(dialog, ui::kIdOk);
+                                                }));
+        view->UpdateNow();
+    };
+    tuplets();
+    for (const std::string& message : messages) fprintf(stderr, "MSG %s\n", message.c_str());
+    std::vector<int> marks;
+    for (const auto& [tuplet, count] : Tuplets())
+        marks.push_back(count);
+    EXPECT_EQ(marks, (std::vector<int>{3, 3}));
+    EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, 2));
+    view->UpdateNow();
+    KeepMeasurePicture(view, measure, "tuplets-of-six.png");
+    EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+
+    // The same command again takes both triplets away.
+    tuplets();
+    EXPECT_TRUE(Tuplets().empty());
+}
