@@ -4,7 +4,7 @@
 // shell whose every question is answered as a user answers it (dialogs and
 // popup menus confirmed with what they offer, or cancelled; every file
 // chooser given a fresh file of a temporary folder, or cancelled), every
-// window painted by the event loop after each step, and the checks that
+// score window painted by the event loop after each step, and the checks that
 // follow every step: the event loop going quiet, the document check and the
 // timeline check of every open score, the bytes of a score before and after a
 // step, and its Undo and Redo.
@@ -31,6 +31,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/ScrollView.h"
 #include "resources/CommandIds.h"
 #include "resources/ShellAccelerators.h"
 #include "resources/ShellMenus.h"
@@ -276,14 +277,21 @@ protected:
     // The main frame still shows: no command ended the program.
     bool ProgramRunning() const { return app && app->m_pMainFrame && app->m_pMainFrame->isVisible(); }
 
-    // The event loop's work done, the idle passes run and every window shown
-    // painted at its size; then the event loop goes quiet.
+    // The event loop's work done, the idle passes run and every view the
+    // program draws itself (a score window) shown painted anew at its size;
+    // then the event loop goes quiet. The framework's own widgets (the
+    // palettes' buttons, menus, boxes) repaint what a step changed in them
+    // by themselves: painting them all again would only draw the same pixels.
     void Settle() {
         QCoreApplication::processEvents();
         for (int pass = 0; pass < swept::kIdlePasses; ++pass)
             app->OnIdle(pass);
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible()) window->update();
+            if (window->isVisible()) {
+                if (auto* drawn = qobject_cast<ui::ScrollView*>(window)) drawn->viewport()->update();
+                for (ui::ScrollView* drawn : window->findChildren<ui::ScrollView*>())
+                    if (drawn->isVisible()) drawn->viewport()->update();
+            }
         EXPECT_TRUE(swept::GoesQuiet())
             << "the event loop is still busy " << swept::kQuietRounds << " rounds after the step";
     }
