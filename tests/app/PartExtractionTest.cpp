@@ -18,9 +18,11 @@
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/ClipboardLists.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "midi/DMixer.h"
 #include "midi/ExportMidi.h"
 #include "midi/ImportTranscription.h"
 #include "midi/MidiFileReader.h"
+#include "midi/Mixer.h"
 #include "midi/TimelineCheck.h"
 #include "midi/ZunaPlay.h"
 #include "model/graphics/Linea.h"
@@ -86,6 +88,7 @@
 #include <algorithm>
 #include <map>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -270,6 +273,42 @@ TEST_F(PartExtractionTest, TheWrittenPartIsWhatAReloadSaves) {
     const QString again = folder.filePath("violin-again.zun");
     EXPECT_TRUE(reopened->DoSave(again, true));
     EXPECT_EQ(written, FileBytes(again));
+}
+
+// The part of a soloed staff is written in solo mode, as its staves give it:
+// the written file is what a reload saves, and the part plays what the score
+// soloed. The piano's part, whose staves are not soloed, plays them all.
+TEST_F(PartExtractionTest, APartTakesTheSoloModeOfItsOwnStaves) {
+    Mixer::Open(view);
+    ASSERT_NE(Mixer::Dialog(), nullptr);
+    Mixer::Dialog()->Row(kViolinLine)->_soloBox->click();
+    Mixer::Close();
+    ASSERT_EQ(score->GetSoloFlag(), 1);
+    const struct {
+        const char* name;
+        int line;
+        uint8_t soloMode;
+    } cases[] = {{"violin", kViolinLine, 1}, {"piano", kPianoLine, 0}};
+    for (const auto& part : cases) {
+        SCOPED_TRACE(part.name);
+        view->MakeCurrent();
+        const QString path = folder.filePath(QString(part.name) + "-solo.zun");
+        {
+            BorrowedDeviceContext bracket(*view);
+            ASSERT_EQ(ExtractParts(view->GetPort(), view->GetPool(),
+                                   {ListedStaffGroups(score)[size_t(part.line)]},
+                                   path.toLocal8Bit().constData()),
+                      SaveResult::Saved);
+        }
+        const QByteArray written = FileBytes(path);
+        auto* reopened = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
+        ASSERT_NE(reopened, nullptr);
+        Document* extracted = reopened->ScoreView()->WindowZuna::GetDocument();
+        EXPECT_EQ(extracted->GetSoloFlag(), part.soloMode);
+        const QString again = folder.filePath(QString(part.name) + "-solo-again.zun");
+        EXPECT_TRUE(reopened->DoSave(again, true));
+        EXPECT_EQ(written, FileBytes(again));
+    }
 }
 
 // The piano's part, written by the command, is the file that a copy of it,
