@@ -977,8 +977,9 @@ bool MeasureLayout::Grow() {
 }
 
 // The places of a run of grace chords: those the durations gave them, after
-// the symbol before, while they stand clear of it, of each other and of the
-// symbol they lead to; else packed right before that symbol.
+// the symbol before, while they stand clear of it (a clearance apart, as the
+// symbols of two moments stand), of each other and of the symbol they lead
+// to; else packed right before that symbol.
 std::vector<int32_t> MeasureLayout::GracePlaces(const GraceRun& run,
                                                 const std::vector<int32_t>& places) const {
     std::vector<int32_t> result = run.durationPlaces;
@@ -993,7 +994,7 @@ std::vector<int32_t> MeasureLayout::GracePlaces(const GraceRun& run,
     const int32_t end = cell.PageX(PlaceOf(places, run.following)) - following.extent.left - cell.gap;
     int32_t start = cell.PageX(0);
     if (run.previous != kNone)
-        start = cell.PageX(PlaceOf(places, run.previous)) + _regulars[run.previous].extent.right;
+        start = cell.PageX(PlaceOf(places, run.previous)) + _regulars[run.previous].extent.right + cell.gap;
     bool clear = true;
     int32_t reached = start;
     for (size_t k = 0; k < result.size(); ++k) {
