@@ -15,13 +15,16 @@
 #include "dialogs/options/Preferenze.h"
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/ConnectionPreferences.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/StaffGroups.h"
 #include "edit/structure/StaffRemoval.h"
+#include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
+#include "model/structure/document/Page.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/preferences/StaffPref.h"
@@ -64,6 +67,23 @@ void RunForInTaskStaff(void (*open)()) {
     if (!view) return;
     TaskStaff::SetStaffDialogContext(view->WindowZuna::GetDocument(), view, nullptr);
     open();
+}
+
+// After a staff size or distance changed: the systems that grew past their
+// page go on to the next pages, and the page strip, the first systems'
+// indents and the measures of the systems that moved follow them.
+void KeepGrownSystemsOnPages(GraphicPort* port, Document* document) {
+    System* moved = KeepSystemsWithinPages(document);
+    if (moved) ShiftSystemsToLeftMargin(document);
+    if (!port) return;
+    UpdateFirstSystemIndents(port, document);
+    if (moved) RespaceSystemsFromForSigns(port, document, moved);
+}
+
+// The tool bar's page list after the number of pages may have changed.
+void RefreshPageListInTaskStaff(CZunaWinView& view) {
+    DefaultToolbar::FillPageCombo(view.PageCount());
+    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
 
 } // namespace
@@ -116,7 +136,7 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
     record->SetSameDistance(dialog.IsSameDistance());
     SetStaffGroupAttributes(_document, _group, name.c_str(), dialog.GetStaffSize(), dialog.GetDistance(),
                             dialog.IsSameSize(), dialog.IsSameDistance());
-    if (_window) UpdateFirstSystemIndents(_window->GetPort(), _document);
+    KeepGrownSystemsOnPages(_window ? _window->GetPort() : nullptr, _document);
     manager->EndEdit();
     if (view && view->GetPage()) {
         // The names of the shown page are laid out again at once, then the
@@ -125,6 +145,7 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
         LayoutPageInstrumentNames();
     }
     if (view) {
+        RefreshPageListInTaskStaff(*view);
         view->Redraw();
         view->SetNeedsFullRedraw(true);
     }
@@ -328,7 +349,7 @@ void TaskStaff::ApplyStaffSettingsChange(GraphicPort* port, WindowSheet* sheet,
         record->SetSameDistance(values.sameDistance);
         SetStaffGroupAttributes(_document, change.groups.front(), values.name.c_str(), values.size,
                                 values.distance, values.sameSize, values.sameDistance);
-        UpdateFirstSystemIndents(port, _document);
+        KeepGrownSystemsOnPages(port, _document);
         break;
     }
     }
@@ -352,6 +373,7 @@ void TaskStaff::ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Chang
     // beside them), then the whole window is drawn.
     SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
     LayoutPageInstrumentNames();
+    RefreshPageListInTaskStaff(*view);
     view->Redraw();
     view->SetNeedsFullRedraw(true);
 }

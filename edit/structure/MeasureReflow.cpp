@@ -197,11 +197,12 @@ void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* docum
         // after it is filled as well rather than left empty behind new pages.
         if (page->GetNumber() < firstPage) continue;
         if (next == systems.size()) break;
-        page->SetSystemCount(0);
-        for (int16_t held = 0; held < perPage && next < systems.size(); ++held) {
+        for (int16_t held = 0; held < perPage && next < systems.size(); ++held)
             PageSystemRel::Link(page, systems[next++]);
-            page->SetSystemCount(static_cast<int16_t>(page->GetSystemCount() + 1));
-        }
+        // Every page is set for perPage systems, the one the systems ran out
+        // on too: the systems later measures need go there first, instead of
+        // each addition leaving a page set for fewer.
+        page->SetSystemCount(perPage);
         SpreadSystemTops(document, page);
         lastFilled = page;
     }
@@ -217,8 +218,8 @@ void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* docum
         lastFilled = page;
     }
     if (ranOut && lastFilled->GetNumber() < document->GetPageCount())
-        DeletePages(port, sheet, document, static_cast<int16_t>(lastFilled->GetNumber() + 1),
-                    document->GetPageCount());
+        DeleteEmptiedPages(port, sheet, document, static_cast<int16_t>(lastFilled->GetNumber() + 1),
+                           document->GetPageCount());
 }
 
 void RemoveEmptySystems(GraphicPort* port, WindowSheet* sheet, Document* document, System* first) {
@@ -228,7 +229,7 @@ void RemoveEmptySystems(GraphicPort* port, WindowSheet* sheet, Document* documen
         PageSystemRel::Unlink(page, system);
         DestroySystem(port, sheet, document, system);
         if (PageSystemRel::CountSystems(page) == 0)
-            DeletePages(port, sheet, document, page->GetNumber(), page->GetNumber());
+            DeleteEmptiedPages(port, sheet, document, page->GetNumber(), page->GetNumber());
     }
 }
 

@@ -50,12 +50,15 @@ void SetMeasuresPerSystem(WindowZuna* window, int16_t from, int16_t to, int16_t 
 void DistributeOverflowMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, System* holding);
 // The systems of the pages numbered `firstPage` onward are dealt again,
 // `perPage` to a page over the pages `firstPage` to `lastPage`, then onto new
-// pages that take the last page's margins and system count; pages left
-// without systems are deleted. Each page filled has its systems spread.
+// pages that take the last page's margins and system count; every page
+// filled is set to hold perPage, the last one too, however few it received.
+// Pages left without systems are deleted, their free texts kept on the page
+// before them. Each page filled has its systems spread.
 void RedealSystemsOnPages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t perPage,
                           int16_t firstPage, int16_t lastPage);
 // Every system from `first` on that holds no measure is destroyed, and a page
-// left without systems is deleted. The systems are collected before any goes.
+// left without systems is deleted, its free texts kept on the page before it.
+// The systems are collected before any goes.
 void RemoveEmptySystems(GraphicPort* port, WindowSheet* sheet, Document* document, System* first);
 // Every system from `start` on shares its width, from where its staves start
 // (after an indent) to its right edge, among its measures in

@@ -13,6 +13,7 @@
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/TempoAndMeterInForce.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/PageText.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/Dinamiche.h"
@@ -26,6 +27,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -34,6 +36,7 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
@@ -198,6 +201,24 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
     if (after && meter) KeepMeterShown(port, sheet, document, after, *meter);
     if (after && tempoCopy) CarryTempo(port, sheet, document, after, tempoCopy);
     return PageDeletion::Deleted;
+}
+
+PageDeletion DeleteEmptiedPages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from,
+                                int16_t to) {
+    const std::vector<Page*> pages = DocumentPages(document);
+    const int count = static_cast<int>(pages.size());
+    if (from < 1 || from > to || to > count || (from == 1 && to == count))
+        return DeletePages(port, sheet, document, from, to);
+    Page* keeper = from > 1 ? pages.at(from - 2) : pages.at(to);
+    for (int i = from - 1; i < to; ++i)
+        for (PageText* text : CollectChildren<PagePageTextRel>(pages.at(i))) {
+            // Off the sheet of the page it leaves, onto the sheet of the page it joins.
+            if (sheet && sheet->Contains(text)) sheet->Remove(text, false, true);
+            PagePageTextRel::Unlink(text);
+            PagePageTextRel::Link(keeper, text);
+            if (sheet && sheet->GetPage() == keeper) sheet->Insert(keeper, text, false);
+        }
+    return DeletePages(port, sheet, document, from, to);
 }
 
 PageDeletion DeletePages(WindowZuna* window, int16_t from, int16_t to) {

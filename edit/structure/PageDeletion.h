@@ -43,6 +43,14 @@ inline constexpr const char* kCannotDeleteAllPages = "Impossible de supprimer to
 PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from, int16_t to);
 // The same on the score window's document, port and sheet.
 PageDeletion DeletePages(WindowZuna* window, int16_t from, int16_t to);
+// Deletes the pages numbered from..to that a change of layout left without
+// systems (a reflow of measures, a new count of systems a page). Their free
+// texts (a title, a "D.C. al Fine") are the user's, not the layout's: they
+// go first onto the page before the range (the one after it when the range
+// starts the score), where they keep their places from its margins. A range
+// that covers every page changes nothing.
+PageDeletion DeleteEmptiedPages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from,
+                                int16_t to);
 
 // Where a time signature stands at the start of a system's first measure:
 // after the measure staff's key signature (its width at the staff's line

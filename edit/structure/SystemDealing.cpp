@@ -138,8 +138,8 @@ void DealOntoNewPages(Document* document, std::deque<System*>& held, Page* lastF
 void DeletePagesAfter(GraphicPort* port, WindowSheet* sheet, Document* document, int lastFilledIndex) {
     const int count = static_cast<int>(DocumentPages(document).size());
     if (lastFilledIndex + 1 < count)
-        DeletePages(port, sheet, document, static_cast<int16_t>(lastFilledIndex + 2),
-                    static_cast<int16_t>(count));
+        DeleteEmptiedPages(port, sheet, document, static_cast<int16_t>(lastFilledIndex + 2),
+                           static_cast<int16_t>(count));
 }
 
 } // namespace
@@ -233,6 +233,52 @@ void SetPageSystemCount(GraphicPort* port, WindowSheet* sheet, Document* documen
     RenumberMeasures(document);
     page->SetSystemCount(count);
     RelinkMeasureStaffDocStaffs(document);
+}
+
+System* KeepSystemsWithinPages(Document* document) {
+    std::vector<Page*> pages = DocumentPages(document);
+    std::deque<System*> carried;
+    System* firstMoved = nullptr;
+    for (size_t i = 0; i < pages.size() || !carried.empty(); ++i) {
+        if (i == pages.size()) {
+            Page* page = DocumentPageRel::NewPage(document);
+            page->SetNumber(static_cast<int16_t>(pages.size() + 1));
+            CopyPageMargins(page, pages.back());
+            page->SetSystemCount(pages.back()->GetSystemCount());
+            pages.push_back(page);
+        }
+        Page* page = pages[i];
+        const std::vector<System*> own = SystemsOfInSystemDealing(page);
+        std::vector<System*> systems(carried.begin(), carried.end());
+        systems.insert(systems.end(), own.begin(), own.end());
+        carried.clear();
+        // The most systems, in order, that stand one below the other on the page.
+        const int32_t usable = UsablePageHeight(page);
+        const size_t most = static_cast<size_t>(AtLeastOneInSystemDealing(page->GetSystemCount()));
+        size_t kept = 0;
+        int32_t tallest = 0;
+        while (kept < systems.size() && kept < most) {
+            const int32_t next = std::max(tallest, systems[kept]->GetHeight());
+            if (kept > 0 && next * static_cast<int32_t>(kept + 1) > usable) break;
+            tallest = next;
+            ++kept;
+        }
+        if (kept == own.size() && systems.size() == own.size()) continue; // the page holds its systems
+        for (System* system : own)
+            PageSystemRel::Unlink(page, system);
+        for (size_t k = 0; k < systems.size(); ++k) {
+            if (k < kept) {
+                PageSystemRel::Link(page, systems[k]);
+                continue;
+            }
+            if (!firstMoved) firstMoved = systems[k];
+            carried.push_back(systems[k]);
+        }
+        if (!carried.empty()) page->SetSystemCount(static_cast<int16_t>(kept));
+        SpreadSystemTops(document, page);
+    }
+    if (firstMoved) RelinkMeasureStaffDocStaffs(document);
+    return firstMoved;
 }
 
 void SetSystemsPerPage(WindowZuna* window, int16_t count) {

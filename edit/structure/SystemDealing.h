@@ -5,6 +5,7 @@
 class Document;
 class GraphicPort;
 class Page;
+class System;
 class WindowSheet;
 class WindowZuna;
 
@@ -36,3 +37,14 @@ void SetSystemsPerPageInRange(WindowZuna* window, int16_t count, int16_t from, i
 // in full (the systems that went leave the sheet without being erased).
 void SetPageSystemCount(GraphicPort* port, WindowSheet* sheet, Document* document, Page* page, int16_t count);
 void SetPageSystemCount(WindowZuna* window, Page* page, int16_t count);
+
+// After the systems grew taller (a larger staff size, a wider distance
+// between staves): each page keeps, in order, as many of its systems as
+// stand one below the other in its usable height (at least one, at most
+// its count), and is set to hold that many from now on; the others go to
+// the front of the next page, whose own systems move on in turn, and what
+// the last page cannot hold goes onto new pages with its margins and count.
+// The pages that changed have their systems spread again. Returns the first
+// system that went onto another page, null when every page still held its
+// systems. The caller lays out the page strip and the first systems' indents.
+System* KeepSystemsWithinPages(Document* document);

@@ -49,6 +49,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "support/GeneratedMidiFile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 

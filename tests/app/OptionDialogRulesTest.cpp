@@ -29,6 +29,7 @@
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 #include "support/ScoreFile.h"
 
 #include <QTemporaryDir>

@@ -8,6 +8,7 @@
 #include "SpacingDialog.h"
 
 #include "model/notes/NoteValue.h"
+#include "platform/ui/ChildFrame.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 

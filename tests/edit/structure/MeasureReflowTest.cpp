@@ -49,10 +49,11 @@ TEST_F(MeasureReflowTest, FewerMeasuresPerSystemPushTheRestOntoANewPage) {
     PerSystem(1, 6, 2);
     ExpectConsistent();
     // The later systems take back their three; the two left over go into a
-    // new system counted for what it received, on a new page set for the
-    // systems it received.
+    // new system counted for what it received, on a new page set for as many
+    // systems as the others, so that the next measures added go there too.
     EXPECT_EQ(Layout(), (std::vector<int>{2, 2, 3, 3, 3, 3, 2}));
-    EXPECT_EQ(PageCounts(), (std::vector<int>{2, 2, 2, 1}));
+    EXPECT_EQ(PageCounts(), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(PageSystemRel::CountSystems(Pages().back()), 1);
     EXPECT_EQ(Systems().back()->GetMeasureCount(), 2);
     Manager().Undo();
     EXPECT_EQ(SaveBytes(), before);
