@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/CrowdedSystemNotice.h"
 #include "app/MultiMeasureRestScope.h"
 #include "app/PageRangeCommand.h"
 #include "app/ShellFlags.h"
@@ -33,7 +34,9 @@
 #include "edit/notes/TieInsertion.h"
 #include "edit/notes/Transposition.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/CrowdedSystems.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageList.h"
 #include "midi/VelocityRamp.h"
 #include "model/notes/Note.h"
 #include "model/structure/coordinates/DocStaffCrd.h"
@@ -42,6 +45,7 @@
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/ui/CommandUpdate.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
@@ -305,6 +309,36 @@ NoteCommands::SpacingChoice NoteCommands::DefaultSpacing(Document* document) {
                          static_cast<uint8_t>(notes ? notes->GetSpaceAllStaves() : 1)};
 }
 
+namespace {
+
+// After the measures numbered first..last were laid out on every staff: a
+// system whose measures need more room than it has gives its last ones to
+// the next system instead of squeezing them until their heads meet, and the
+// systems that gave or received measures share their width by what each
+// measure needs. A measure that has not the room even alone on its system
+// is said in the status bar.
+void GiveMeasuresTheirRoom(CZunaWinView& view, Document* document, int16_t first, int16_t last) {
+    Measure* from = FindMeasureByNumber(document, first);
+    Measure* to = FindMeasureByNumber(document, last);
+    System* start = from ? SystemMeasureRel::GetSystem(from) : nullptr;
+    System* end = to ? SystemMeasureRel::GetSystem(to) : nullptr;
+    if (!start || !end) return;
+    const MovedOn moved = MoveOnMeasuresThatDoNotFit(view.GetPort(), view.GetSheet(), document, start, end);
+    bool laying = false;
+    bool endSeen = false;
+    bool receivedSeen = moved.lastReceived == nullptr;
+    for (System* system : DocumentSystems(document)) {
+        laying = laying || system == start;
+        if (laying) RespaceSystemForSigns(view.GetPort(), document, system);
+        endSeen = endSeen || system == end;
+        receivedSeen = receivedSeen || system == moved.lastReceived;
+        if (endSeen && receivedSeen) break;
+    }
+    SayHowCrowdedSystemsWereDealt(moved);
+}
+
+} // namespace
+
 void NoteCommands::Respace(SpacingChoice choice) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
@@ -327,6 +361,7 @@ void NoteCommands::Respace(SpacingChoice choice) {
         BindDrawContext(*view);
         RespaceMeasureRange(document, view->GetPort(), view->GetSheet(), choice.allStaves, choice.first,
                             choice.last);
+        if (choice.allStaves) GiveMeasuresTheirRoom(*view, document, choice.first, choice.last);
         if (notes) notes->Apply();
     }
     manager->EndEdit();

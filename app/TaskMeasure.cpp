@@ -3,6 +3,7 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/CrowdedSystemNotice.h"
 #include "app/DefaultToolbar.h"
 #include "app/MultiMeasureRestScope.h"
 #include "app/RelayoutFirstSystems.h"
@@ -27,6 +28,7 @@
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/CrowdedSystems.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureDeletion.h"
 #include "edit/structure/MeasureInsertion.h"
@@ -153,6 +155,19 @@ void ShowPageOfMeasure(CZunaWinView& view, int16_t number) {
 void RefreshPageListInTaskMeasure(CZunaWinView& view) {
     DefaultToolbar::FillPageCombo(view.PageCount());
     if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
+}
+
+// After measures were dealt to systems anew from `start` on: a system whose
+// measures need more room than it has gives its last ones on to the next
+// system instead of squeezing them until their heads meet, and the status
+// bar says so. The caller lays out the measures of the systems from `start`.
+MovedOn MoveOnCrowdedMeasures(CZunaWinView& view, WindowSheet* sheet, Document* document, System* start) {
+    if (!start) return {};
+    // The room the systems give is measured after the indents their pages ask for.
+    UpdateFirstSystemIndents(view.GetPort(), document);
+    const MovedOn moved = MoveOnMeasuresThatDoNotFit(view.GetPort(), sheet, document, start, nullptr);
+    SayHowCrowdedSystemsWereDealt(moved);
+    return moved;
 }
 
 } // namespace
@@ -298,8 +313,10 @@ void TaskMeasure::ApplyMeasuresPerSystem() {
         SetMeasuresPerSystem(view, from, to, count);
         ShiftSystemsToLeftMargin(_document);
         ::RefreshSystemStartSymbols(_document);
-        if (Measure* refilled = FindMeasureByNumber(_document, from))
+        if (Measure* refilled = FindMeasureByNumber(_document, from)) {
+            MoveOnCrowdedMeasures(*view, view->GetSheet(), _document, SystemMeasureRel::GetSystem(refilled));
             RespaceSystemsFromForSigns(view->GetPort(), _document, SystemMeasureRel::GetSystem(refilled));
+        }
     }
     KeepShownPage(*view, shown);
     UpdateFirstSystemIndents(view->GetPort(), _document);
@@ -392,8 +409,10 @@ void TaskMeasure::ApplyAddMeasures() {
         // The systems the new measures came into give each measure less room:
         // one whose symbols now meet is laid out in its new width. The
         // measure of that number stands in the first system they changed.
-        if (Measure* first = FindMeasureByNumber(_document, measure))
+        if (Measure* first = FindMeasureByNumber(_document, measure)) {
+            MoveOnCrowdedMeasures(*view, view->GetSheet(), _document, SystemMeasureRel::GetSystem(first));
             RespaceSystemsFromForSigns(view->GetPort(), _document, SystemMeasureRel::GetSystem(first));
+        }
     }
     // The first new measure: the one numbered `measure` before it, the next after it.
     ShowPageOfMeasure(*view, before ? measure : int16_t(measure + 1));
@@ -438,6 +457,13 @@ void TaskMeasure::ApplyRemoveMeasures() {
         DeleteMeasures(view->GetPort(), nullptr, _document, count, from);
         ShiftSystemsToLeftMargin(_document);
         UpdateFirstSystemIndents(view->GetPort(), _document);
+        // The measures after the run came into the systems that held it.
+        const auto refilled = int16_t(std::min<int32_t>(from, LastMeasureNumber(_document)));
+        if (Measure* first = FindMeasureByNumber(_document, refilled)) {
+            System* start = SystemMeasureRel::GetSystem(first);
+            if (MoveOnCrowdedMeasures(*view, nullptr, _document, start).first)
+                RespaceSystemsFromForSigns(view->GetPort(), _document, start);
+        }
     }
     // Only now that the multi-measure rests are collapsed again, which can
     // delete pages too, is the shown page looked for. The window stays on its

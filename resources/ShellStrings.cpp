@@ -48,5 +48,8 @@ void RegisterShellStrings() {
          "enfoncées sont relâchées ; vérifiez les dernières notes écrites."},
         {kStrSystemsDoNotFit,
          "Impossible de placer %1 systèmes sur une page : au plus %2 tiennent dans sa hauteur."},
+        {kStrMeasuresMovedOn, "Faute de place pour leurs notes, %1 mesure(s) passent au système suivant."},
+        {kStrMeasureLacksRoom,
+         "Une mesure n'a pas la place de ses notes, même seule sur son système : elles restent serrées."},
     });
 }

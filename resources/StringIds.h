@@ -35,3 +35,5 @@ constexpr int kStrInsertMeasureFull = 57389;
 constexpr int kStrMidiInputDropped = 57395;
 constexpr int kStrSystemsDoNotFit = 57396;
 constexpr int kStrLyricsLeftOver = 57410;
+constexpr int kStrMeasuresMovedOn = 57430;
+constexpr int kStrMeasureLacksRoom = 57431;
