@@ -114,7 +114,8 @@ TEST_F(TupletsOfSixTest, SixEighthsMarkedThreeInTwoAreTwoTripletsInLineWithTheOt
         view->UpdateNow();
     };
     tuplets();
-    for (const std::string& message : messages) fprintf(stderr, "MSG %s\n", message.c_str());
+    for (const std::string& message : messages)
+        fprintf(stderr, "MSG %s\n", message.c_str());
     std::vector<int> marks;
     for (const auto& [tuplet, count] : Tuplets())
         marks.push_back(count);
