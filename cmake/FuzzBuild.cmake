@@ -2,8 +2,8 @@
 # whole library compiled by clang with libFuzzer and AddressSanitizer
 # instrumentation. It is part of every build wherever clang-14 and its i386
 # sanitizer runtimes are installed (scripts/setup installs them), so a change
-# that breaks the fuzz build fails like any other. Every kept damaged file is
-# replayed through the reader's fuzz target as a test.
+# that breaks the fuzz build fails like any other; CI, which only replays the
+# kept inputs (tests/CMakeLists.txt), leaves it out (ZUNA_FUZZ_TARGETS).
 include(ExternalProject)
 
 find_program(ZUNA_FUZZ_CXX clang++-14)
@@ -30,31 +30,3 @@ ExternalProject_Add(fuzz_build
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
 
-if(BUILD_TESTING)
-  file(GLOB ZUNA_DAMAGED_DOCUMENTS ${CMAKE_SOURCE_DIR}/tests/data/store/damaged/*.zun)
-  set(replay ${ZUNA_FUZZ_BUILD_DIR}/fuzz/reader_fuzzer ${ZUNA_DAMAGED_DOCUMENTS})
-  if(ZUNA_I386_EMULATOR)
-    list(PREPEND replay ${ZUNA_I386_EMULATOR})
-  endif()
-  add_test(NAME fuzz.reader.replay COMMAND ${replay})
-  # The documents that the editor's whole path has met: the examples, the kept
-  # damaged documents and every finding of the document target.
-  file(GLOB ZUNA_DAMAGED_SCORES ${CMAKE_SOURCE_DIR}/tests/data/store/damaged-documents/*.zun
-                                ${CMAKE_SOURCE_DIR}/examples/*.zun)
-  set(document_replay ${ZUNA_FUZZ_BUILD_DIR}/fuzz/document_fuzzer ${ZUNA_DAMAGED_SCORES})
-  if(ZUNA_I386_EMULATOR)
-    list(PREPEND document_replay ${ZUNA_I386_EMULATOR})
-  endif()
-  add_test(NAME fuzz.document.replay COMMAND ${document_replay})
-  # The kept corpus of the whole MIDI import.
-  file(GLOB ZUNA_MIDI_IMPORT_CORPUS ${CMAKE_SOURCE_DIR}/tests/data/midi/import-corpus/*)
-  set(midi_import_replay ${ZUNA_FUZZ_BUILD_DIR}/fuzz/midi_import_fuzzer ${ZUNA_MIDI_IMPORT_CORPUS})
-  if(ZUNA_I386_EMULATOR)
-    list(PREPEND midi_import_replay ${ZUNA_I386_EMULATOR})
-  endif()
-  add_test(NAME fuzz.midi_import.replay COMMAND ${midi_import_replay})
-  # Under qemu the leak check at exit hangs, and memory mapped at 0xc0000000 and
-  # above trips AddressSanitizer's shadow check; both settings are harmless natively.
-  set_tests_properties(fuzz.reader.replay fuzz.document.replay fuzz.midi_import.replay PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QEMU_RESERVED_VA=0xbf000000;QT_QPA_PLATFORM=offscreen")
-endif()
