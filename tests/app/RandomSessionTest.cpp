@@ -43,13 +43,17 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -99,7 +103,36 @@ std::vector<Seed> ListedSeeds() {
     return seeds;
 }
 
-class RandomSessionTest : public SweptSession {
+// The listed seeds are replayed by kSeedParts programs, each a CTest entry of
+// its own: under AddressSanitizer and qemu-i386 one 32-bit program that
+// replayed them all ran out of address space with the sanitizer's own
+// bookkeeping (the session's heap stays level from seed to seed), and the
+// parts run side by side.
+constexpr int kSeedParts = 4;
+
+// The listed seeds of one part, in the list's order. The seeds, longest
+// first, each go to the part with the fewest steps so far, so that the parts
+// take about the same time.
+std::vector<Seed> SeedsOfPart(int part) {
+    const std::vector<Seed> seeds = ListedSeeds();
+    std::vector<size_t> longestFirst(seeds.size());
+    std::iota(longestFirst.begin(), longestFirst.end(), size_t{0});
+    std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                     [&](size_t a, size_t b) { return seeds[a].steps > seeds[b].steps; });
+    std::array<int, kSeedParts> steps{};
+    std::vector<int> partOf(seeds.size());
+    for (size_t index : longestFirst) {
+        const auto least = int(std::min_element(steps.begin(), steps.end()) - steps.begin());
+        partOf[index] = least;
+        steps[size_t(least)] += seeds[index].steps;
+    }
+    std::vector<Seed> mine;
+    for (size_t index = 0; index < seeds.size(); ++index)
+        if (partOf[index] == part) mine.push_back(seeds[index]);
+    return mine;
+}
+
+class RandomSession : public SweptSession {
 protected:
     // Runs the seed's steps, each described on standard error before it
     // runs, so that a run that ends the program names its last step.
@@ -445,22 +478,34 @@ protected:
     velocities::Played played; // by the last recording
 };
 
-TEST_F(RandomSessionTest, TheListedSeedsLeaveSoundScoresAndEveryEditIsOneStep) {
+// One entry per part of the listed seeds: RandomSessionTest/0 to /3.
+template <class Part> class RandomSessionTest : public RandomSession {};
+
+template <int Index> struct SeedPart { static constexpr int kIndex = Index; };
+template <class Sequence> struct SeedPartsOf;
+template <int... Index> struct SeedPartsOf<std::integer_sequence<int, Index...>> {
+    using Types = testing::Types<SeedPart<Index>...>;
+};
+using SeedParts = SeedPartsOf<std::make_integer_sequence<int, kSeedParts>>::Types;
+TYPED_TEST_SUITE(RandomSessionTest, SeedParts);
+
+TYPED_TEST(RandomSessionTest, TheListedSeedsLeaveSoundScoresAndEveryEditIsOneStep) {
     if (const char* seed = std::getenv("ZUNA_RANDOM_SEED")) {
+        if (TypeParam::kIndex != 0) GTEST_SKIP() << "the seed given runs in RandomSessionTest/0";
         const char* steps = std::getenv("ZUNA_RANDOM_STEPS");
-        RunSeed({unsigned(std::strtoul(seed, nullptr, 10)), steps ? std::atoi(steps) : kDefaultSteps});
+        this->RunSeed({unsigned(std::strtoul(seed, nullptr, 10)), steps ? std::atoi(steps) : kDefaultSteps});
         return;
     }
-    const std::vector<Seed> seeds = ListedSeeds();
+    const std::vector<Seed> seeds = SeedsOfPart(TypeParam::kIndex);
     ASSERT_FALSE(seeds.empty());
     for (const Seed& seed : seeds) {
-        RunSeed(seed);
-        if (HasFailure()) return;
-        EXPECT_EQ(EngravingFaultsOfOpenScores(), std::vector<std::string>{})
+        this->RunSeed(seed);
+        if (this->HasFailure()) return;
+        EXPECT_EQ(this->EngravingFaultsOfOpenScores(), std::vector<std::string>{})
             << "at the end of seed " << seed.seed;
-        EXPECT_EQ(ReadingFaultsOfOpenScores(), std::vector<std::string>{})
+        EXPECT_EQ(this->ReadingFaultsOfOpenScores(), std::vector<std::string>{})
             << "at the end of seed " << seed.seed;
-        for (CZunaWinView* view : OpenViews())
+        for (CZunaWinView* view : this->OpenViews())
             if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
         QCoreApplication::processEvents();
     }
