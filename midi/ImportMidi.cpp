@@ -88,6 +88,8 @@
 
 namespace {
 
+// A note-on's least velocity: 0 would be heard as its note-off.
+constexpr int8_t kLowestImportedVelocity = 1;
 constexpr uint8_t kTrebleClef = 1;
 constexpr uint8_t kBassClef = 2;
 constexpr uint8_t kAltoClef = 8;
@@ -629,6 +631,13 @@ void ImportMidi::WriteVoice(DocStaff* docStaff, uint8_t clefKind, const Transcri
             PlaybackUpkeep::JoinTiedNoteEvents(first, second);
         }
     }
+    // The velocities played: a performance's dynamics are its own, and an
+    // imported score has no dynamics marks to give others. A note tied from
+    // the one before has no note-on and keeps none.
+    for (std::size_t i = 0; i < voice.symbols.size(); ++i)
+        for (const TranscribedNote& n : voice.symbols[i].notes)
+            if (Note* note = NoteOfKey(written[i], n.key); note && n.velocity >= kLowestImportedVelocity)
+                PlaybackUpkeep::SetNoteVelocity(note, n.velocity);
 }
 
 // ---- spacing, beams and pages ----

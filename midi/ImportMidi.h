@@ -24,7 +24,8 @@ class WindowZuna;
 // measures, meters and tempo marks; every track holding notes becomes a
 // staff (two where it uses more than eight channels), its channels voices;
 // the notes are transcribed as the settings say into chords, rests, ties,
-// dots and tuplets; the score is then spaced, beamed and laid out on pages.
+// dots and tuplets, each note keeping the velocity it was played with; the
+// score is then spaced, beamed and laid out on pages.
 // Everything is decided before the first score object is made, so a file
 // that cannot be imported leaves the window's pool without a document.
 class ImportMidi {

@@ -66,9 +66,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // spaced again in the measures as the systems hold them, accidentals kept
     // clear of the bar line before them, the flagged stems long enough to
     // hang their flags clear of the heads they reach, and each rest taking
-    // at least a head's room, each chord measured by its ink.
+    // at least a head's room, each chord measured by its ink, each note
+    // keeping the velocity the file played it with.
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 5709163907797405148ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 1631953069400110364ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

@@ -68,12 +68,14 @@ inline Bytes Note(uint32_t delta, uint8_t key, uint32_t length, uint8_t channel 
 
 // Notes by their absolute times, as a performance gives them: each note's
 // on and off go in tick order (events of one tick in the order given, a
-// note-on before the note-offs that the list puts after it).
+// note-on before the note-offs that the list puts after it), each note
+// struck at its velocity.
 struct TimedNote {
     uint32_t start;
     uint8_t key;
     uint32_t length;
     uint8_t channel = 0;
+    uint8_t velocity = 80;
 };
 
 inline Bytes Performed(const std::vector<TimedNote>& notes, bool offsFirst = false) {
@@ -95,7 +97,7 @@ inline Bytes Performed(const std::vector<TimedNote>& notes, bool offsFirst = fal
     uint32_t last = 0;
     for (const Event& e : events) {
         Append(out, At(e.tick - last, {uint8_t((e.on ? 0x90 : 0x80) | e.note->channel), e.note->key,
-                                       uint8_t(e.on ? 80 : 0)}));
+                                       uint8_t(e.on ? e.note->velocity : 0)}));
         last = e.tick;
     }
     return out;
