@@ -259,7 +259,7 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
         // The measure after the run keeps the meter it is played in shown,
         // though the run held the change to it.
         meter = MeterShownAt(document, next);
-        if (Time* inForce = FindTimeInForce(document, next)) tempo = inForce->Clone();
+        if (Time* inForce = FindTimeInForceAtStart(document, next)) tempo = inForce->Clone();
         PatchKeySignaturesAfterDeletion(port, sheet, document, first, last);
     }
     RemoveTiesAcrossRun(sheet, run);

@@ -48,6 +48,11 @@ Time* FindTimeInForce(Document* document, Measure* measure) {
     return FindTimeInForce(document, measure, INT16_MAX);
 }
 
+Time* FindTimeInForceAtStart(Document* document, Measure* measure) {
+    constexpr int16_t kAfterTheFirstBeat = 2;
+    return FindTimeInForce(document, measure, kAfterTheFirstBeat);
+}
+
 Time* FindTimeInForce(Document* document, Measure* measure, int16_t beat) {
     if (Time* mark = LatestMarkBefore(measure, beat)) return mark;
     for (Measure* earlier : MeasuresBefore(document, measure, false))

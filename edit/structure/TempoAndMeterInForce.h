@@ -20,6 +20,11 @@ TimeSignature* FindPreviousTimeSignature(Document* document, Measure* measure);
 // itself at its greatest beat, else of the nearest earlier measure that has
 // one; null when there is none.
 Time* FindTimeInForce(Document* document, Measure* measure);
+// The tempo mark in force where the measure starts: a mark of the measure on
+// its first beat, else the one in force at the end of the nearest earlier
+// measure that has one; null when there is none. A mark later in the
+// measure is not yet in force there.
+Time* FindTimeInForceAtStart(Document* document, Measure* measure);
 // The tempo mark in force just before (measure, beat): the mark of the
 // measure at the greatest smaller beat, else the one in force at the end of
 // the nearest earlier measure that has one; null when there is none. Among

@@ -22,9 +22,11 @@ Time* FindMeasureTime(Measure* measure) {
 void RestoreTempoInForce(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure,
                          Time* copy) {
     if (!copy) return;
-    Time* inForce = FindTimeInForce(document, measure);
-    const bool kept = inForce && TempoMarksMatch(inForce, copy);
-    if (FindMeasureTime(measure) || kept) {
+    // The tempo in force where the measure starts: a mark later in the
+    // measure sets the tempo only from its own beat on.
+    Time* inForce = FindTimeInForceAtStart(document, measure);
+    const bool ownFirstBeat = inForce && MeasureMeasureSymbolRel::GetMeasure(inForce) == measure;
+    if (ownFirstBeat || (inForce && TempoMarksMatch(inForce, copy))) {
         delete copy;
         return;
     }

@@ -10,6 +10,7 @@
 #include "dialogs/commands/MeasureRangeFields.h"
 #include "dialogs/commands/RimuoviBattuta.h"
 #include "midi/ImportTranscription.h"
+#include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 
 #include <QString>
