@@ -7,6 +7,7 @@
 #include "app/ShellFlags.h"
 #include "dialogs/commands/MeasureRangeFields.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "midi/PlayedBeats.h"
 #include "midi/RecordRange.h"
 #include "midi/ZunaPlay.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -230,10 +231,11 @@ TransportBar::Bounds TransportBar::BoundsOf(Document* document) {
     bounds.beats = [document, bounds](int32_t number) {
         // A number before the document (a range kept from elsewhere) counts as
         // 4/4; one after its last measure names a measure that step entry adds
-        // in the last measure's meter.
+        // in the last measure's meter. A measure has the beats it plays, as
+        // the player and the recordings count them.
         if (number < bounds.first) return int32_t(kFallbackBeatsPerMeasure);
         if (number > bounds.last) number = bounds.last;
-        return std::max<int32_t>(1, MeasureBeatsAt(document, int16_t(number)));
+        return std::max<int32_t>(1, PlayedBeats::Of(FindMeasureByNumber(document, int16_t(number))));
     };
     return bounds;
 }

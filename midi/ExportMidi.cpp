@@ -11,7 +11,6 @@
 #include "model/notes/TimeOn.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
-#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -51,8 +50,6 @@ constexpr int kSmfLastChannel = 16;
 constexpr int kSmfLastProgram = 128;
 constexpr int kSmfLargestData = 127;
 constexpr int kSmfLargestNumerator = 255;
-// A meter that cannot be counted plays as 4/4.
-constexpr int kSmfFallbackBeats = 4;
 constexpr int32_t kSmfSecondPerQuarter = 1000000;
 constexpr int32_t kSmfLargestTempo = 0xFFFFFF;
 constexpr int64_t kSmfLargestDelta = 0x0FFFFFFF;
@@ -160,14 +157,13 @@ void ExportMidi::SizeMeasures() {
     int64_t start = 0;
     int remainder = 0;
     for (Measure* measure : ScoreOrderMeasures(_document)) {
-        const bool countable = measure->GetBeats() >= 1 && measure->GetBeatUnit() >= 1;
-        const int meterBeats = countable ? measure->GetBeats() : kSmfFallbackBeats;
-        // A measure holding more than its meter lasts as long as what it holds.
-        const int beats = PlayedBeats::Of(measure, meterBeats);
-        const int unit = countable ? ReducedBeatUnit(measure) : kSmfQuartersPerWhole;
-        // A multi-measure rest lasts as long as the measures it stands for,
-        // each sized as an ordinary measure of its meter.
-        const int32_t stoodFor = MultiMeasure::MeasuresStoodFor(measure);
+        // A measure lasts as it plays: one holding more than its meter as
+        // long as what it holds, a multi-measure rest as long as the measures
+        // it stands for, each sized as an ordinary measure of its meter.
+        const PlayedBeats::Meter meter = PlayedBeats::MeterOf(measure);
+        const int beats = meter.beats;
+        const int unit = ReducedBeatUnit(meter.unit);
+        const int32_t stoodFor = meter.bars;
         int64_t length = 0;
         int64_t barLength = 0;
         for (int32_t bar = 0; bar < stoodFor; ++bar) {
@@ -177,7 +173,7 @@ void ExportMidi::SizeMeasures() {
             if (bar == 0) barLength = one;
             length += one;
         }
-        _measures.push_back(MeasureSpan{measure, start, length, barLength, beats, unit, beats != meterBeats});
+        _measures.push_back(MeasureSpan{measure, start, length, barLength, beats, unit, meter.lengthened});
         start += length;
     }
 }

@@ -383,12 +383,15 @@ void RequireOrdinaryNote(GenericNote* note, const char* expression, int line) {
 void InsertChordEventsAt(GraphicPort* port, Chords* chord, const double* startThousandths);
 
 int16_t ReducedBeatUnit(Measure* measure) {
-    const int16_t unit = measure ? measure->GetBeatUnit() : kMIDIUtilityQuarterUnit;
+    return ReducedBeatUnit(measure ? measure->GetBeatUnit() : kMIDIUtilityQuarterUnit);
+}
+
+int16_t ReducedBeatUnit(int32_t unit) {
     if (unit < 1) return kMIDIUtilityQuarterUnit;
     const double exponent = std::log(double(unit)) / std::log(2.0);
     if (exponent - std::trunc(exponent) >= kMIDIUtilityPowerOfTwoTolerance)
         return static_cast<int16_t>(std::trunc(std::pow(2.0, std::trunc(exponent))));
-    return unit;
+    return static_cast<int16_t>(unit);
 }
 
 SoundTime DurationOffset(double thousandths, int16_t unit) {

@@ -39,6 +39,8 @@ struct SoundTime {
 // the largest power of two below it when it is none (6 counts as 4, 3 as 2);
 // a denominator below 1, from a damaged file, counts as 4.
 int16_t ReducedBeatUnit(Measure* measure);
+// The same for a denominator.
+int16_t ReducedBeatUnit(int32_t unit);
 // A duration in thousandths of a whole note as an offset of beats and clocks.
 SoundTime DurationOffset(double thousandths, int16_t unit);
 // The time that lies `thousandths` after the start of the measure.

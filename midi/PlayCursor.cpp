@@ -6,7 +6,6 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
-#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -85,8 +84,7 @@ PlayCursor::Bar PlayCursor::BarAt(Measure* measure, int16_t beatIndex) {
     const int32_t header = MeasureHeaderWidths::Header(_window->GetPort(), measure, _size);
     // The beats of a multi-measure rest are those of every measure it stands
     // for; a measure holding more than its meter has the beats it plays.
-    const int32_t beats = PlayedBeats::Of(measure, std::max<int32_t>(1, measure->GetBeats()) *
-                                                       MultiMeasure::MeasuresStoodFor(measure));
+    const int32_t beats = PlayedBeats::Of(measure);
     const int32_t step = (measure->GetWidth() - header) / beats;
     const int32_t x =
         measure->GetLeft() - system->GetLeft() + page->GetLeftMargin() + beatIndex * step + header;

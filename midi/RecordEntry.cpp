@@ -11,6 +11,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportMidi.h"
 #include "midi/MIDIUtility.h"
+#include "midi/PlayedBeats.h"
 #include "midi/RecordedVoiceWriter.h"
 #include "midi/ZunaPlay.h"
 #include "model/marks/MarkIrreg.h"
@@ -155,13 +156,8 @@ double SecondsPerQuarter(Document* document, Measure* measure) {
 }
 
 int32_t MeasureTicks(Measure* measure, int32_t division) {
-    int beats = measure ? measure->GetBeats() : 0;
-    int unit = measure ? measure->GetBeatUnit() : 0;
-    if (beats < 1 || unit < 1) {
-        beats = kQuarterPerWhole;
-        unit = kQuarterPerWhole;
-    }
-    return std::max(1, int32_t(int64_t(beats) * division * kQuarterPerWhole / unit));
+    const PlayedBeats::Meter meter = PlayedBeats::MeterOf(measure);
+    return std::max(1, int32_t(int64_t(meter.Total()) * division * kQuarterPerWhole / meter.unit));
 }
 
 namespace {

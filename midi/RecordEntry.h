@@ -38,8 +38,8 @@ void SpellPlayedKey(MeasureStaff* measureStaff, int32_t x, int key, int16_t& ste
 // Seconds per quarter note of the tempo in force where the measure starts (a
 // mark at its very start, else the last mark before it); 1.0 without any.
 double SecondsPerQuarter(Document* document, Measure* measure);
-// Clock units of the measure at the division (units per quarter): beats x
-// division x 4 / beat unit; a meter that cannot be counted counts as 4/4.
+// Clock units of the measure at the division (units per quarter): the beats
+// it plays (PlayedBeats) x division x 4 / beat unit.
 int32_t MeasureTicks(Measure* measure, int32_t division);
 // The symbol of the voice after which a symbol that starts at t (clock units
 // from the measure's start) belongs: the last one that starts before t; null

@@ -1,6 +1,7 @@
 #include "midi/RecordRange.h"
 
 #include "edit/structure/MeasureNumbering.h"
+#include "midi/PlayedBeats.h"
 #include "model/structure/document/Measure.h"
 
 #include <algorithm>
@@ -15,8 +16,9 @@ Measure* MeasureNumbered(const std::vector<Measure*>& measures, int number) {
     return nullptr;
 }
 
-int BeatsOfRangeMeasure(const Measure* measure) {
-    return std::max<int>(1, measure->GetBeats());
+// The beats the measure plays, which the player's beats count up to.
+int BeatsOfRangeMeasure(Measure* measure) {
+    return std::max<int>(1, PlayedBeats::Of(measure));
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageInsertion.h"
 #include "edit/structure/SystemGeometry.h"
+#include "midi/PlayedBeats.h"
 #include "midi/RecordEntry.h"
 #include "midi/RecordedVoiceWriter.h"
 #include "midi/WinMidiPort.h"
@@ -128,10 +129,13 @@ int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sh
 }
 
 void StepInput::BuildMeasureMap() {
-    std::vector<ImportMeasureMap::Meter> meters;
-    for (Measure* m : _measures)
-        meters.push_back({std::max<int16_t>(1, m->GetBeats()), std::max<int16_t>(1, m->GetBeatUnit())});
-    _map = std::make_unique<ImportMeasureMap>(meters, kStepTicksPerQuarter);
+    // A measure takes the beats it plays: one holding more than its meter is
+    // full once its every beat is.
+    _map = std::make_unique<ImportMeasureMap>(PlayedBeats::Meters(_measures), kStepTicksPerQuarter);
+}
+
+int32_t StepInput::BeatTicks(int32_t index) const {
+    return _map->TicksOf(index) / std::max<int16_t>(1, _map->MeterOf(index).beats);
 }
 
 bool StepInput::IsEndMeasure(int32_t index) const {
@@ -166,7 +170,7 @@ void StepInput::FollowPage(bool pagesAdded) const {
 
 void StepInput::SpanOf(int32_t index, int32_t& lo, int32_t& hi) const {
     const int32_t ticks = _map->TicksOf(index);
-    const int32_t beat = ticks / std::max<int16_t>(1, _measures[size_t(index)]->GetBeats());
+    const int32_t beat = BeatTicks(index);
     lo = index == 0 ? beat * (_range.startBeat - 1) : 0;
     hi = IsEndMeasure(index) ? std::min(ticks, beat * _range.endBeat) : ticks;
 }
@@ -274,8 +278,7 @@ bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
 
 void StepInput::Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet) {
     _ticksLeft -= ticks;
-    const int32_t beat = _map->TicksOf(_index) / std::max<int16_t>(1, _measures[size_t(_index)]->GetBeats());
-    if (IsEndMeasure(_index) && _map->TicksOf(_index) - _ticksLeft >= beat * _range.endBeat) {
+    if (IsEndMeasure(_index) && _map->TicksOf(_index) - _ticksLeft >= BeatTicks(_index) * _range.endBeat) {
         _ended = true;
         return;
     }

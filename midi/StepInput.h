@@ -25,7 +25,8 @@ struct PortInputEntry;
 // the keys of a chord and lets them go; when the last held key is released,
 // the chord is written at the entry position with that value and the
 // position moves on by it (a rest item writes a rest whatever keys were
-// pressed). A full measure moves entry to the next one, which is emptied in
+// pressed). A full measure, of the beats it plays
+// (PlayedBeats), moves entry to the next one, which is emptied in
 // its part of the range only when the first symbol is entered into it;
 // nothing more is written past the end of the record range. When entry
 // stops, rests fill the measure it stopped in up to the end of its part of
@@ -88,6 +89,8 @@ private:
     void FillRestOfMeasure(GraphicPort* port, WindowSheet* sheet);
     bool IsEndMeasure(int32_t index) const;
     void BuildMeasureMap();
+    // The ticks of one beat of measure `index`.
+    int32_t BeatTicks(int32_t index) const;
     bool AddPage(GraphicPort* port, WindowSheet* sheet);
     void FollowPage(bool pagesAdded) const;
 

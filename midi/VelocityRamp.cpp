@@ -2,6 +2,7 @@
 
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/MIDIUtility.h"
+#include "midi/PlayedBeats.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/MarkUp.h"
 #include "model/notes/NoteOn.h"
@@ -18,18 +19,17 @@
 namespace {
 
 constexpr double kRampClocksPerBeat = 32000.0;
-constexpr int16_t kRampFallbackBeats = 4;
-constexpr int16_t kRampFallbackUnit = 4;
 // The weight of a beat when no tempo is in force: a quarter at 60 a minute.
 constexpr double kRampDefaultWeight = 60.0 / (60.0 * 4.0);
 
-int16_t RampBeats(const Measure* measure) {
-    return measure->GetBeats() >= 1 && measure->GetBeatUnit() >= 1 ? measure->GetBeats() : kRampFallbackBeats;
+// The beats the measure plays, as the player and the recordings count them: a
+// measure holding more than its meter weighs every beat it plays.
+int32_t RampBeats(Measure* measure) {
+    return PlayedBeats::Of(measure);
 }
 
-int16_t RampUnit(const Measure* measure) {
-    return measure->GetBeats() >= 1 && measure->GetBeatUnit() >= 1 ? measure->GetBeatUnit()
-                                                                   : kRampFallbackUnit;
+int32_t RampUnit(Measure* measure) {
+    return PlayedBeats::MeterOf(measure).unit;
 }
 
 Tempo* LastTempoOf(Measure* measure) {

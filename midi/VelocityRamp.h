@@ -10,8 +10,9 @@ class Tempo;
 
 // The note-velocity command's ramp: the key velocities of a set of notes laid
 // in a straight line from a start to an end velocity along the measures the
-// notes lie in. Each measure counts by its time weight (its beats played at the
-// tempo in force, so a slow measure takes a larger share of the ramp), each
+// notes lie in. Each measure counts by its time weight (the beats it plays,
+// PlayedBeats, at the tempo in force, so a slow measure takes a larger share
+// of the ramp, and a measure holding more than its meter every beat), each
 // measure once however many notes, voices and staves lie in it, in score
 // order; a note's place is its measure's start plus the weight of the part of
 // the measure before the note's start. The result does not depend on the
@@ -28,9 +29,8 @@ double TempoWeight(const Tempo* tempo);
 // The last tempo element of the measures before the measure in score order; null when none.
 Tempo* FindTempoBefore(Document* document, Measure* measure);
 // The measure's weight up to `beats` beats from its start (its whole weight when
-// beats is its count of beats): each stretch between its tempo elements
-// weighted by the tempo in force over it. A measure without beats or beat unit
-// (a damaged file) counts as 4/4.
+// beats is the count of beats it plays): each stretch between its tempo
+// elements weighted by the tempo in force over it.
 double MeasureTimeWeight(Document* document, Measure* measure, double beats);
 double MeasureTimeWeight(Document* document, Measure* measure);
 

@@ -6,6 +6,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportMeasureMap.h"
 #include "midi/ImportTranscriber.h"
+#include "midi/PlayedBeats.h"
 #include "midi/RecordCapture.h"
 #include "midi/RecordClockMap.h"
 #include "midi/RecordEntry.h"
@@ -61,14 +62,6 @@ ImportSettings RecordingSettings() {
     settings.tupletKind = int16_t(std::clamp<int>(GetPrefTupletSizes(), 1, 5));
     settings.tupletFinest = int16_t(1 << std::clamp<int>(GetPrefTupletMinDivision(), 1, kRecMaxGrid));
     return settings;
-}
-
-// The index in the list of the measure that holds relative time t.
-int32_t MeasureIndexAt(const ImportMeasureMap& map, int32_t count, int64_t t) {
-    int32_t i = 0;
-    while (i + 1 < count && map.StartOf(i + 1) <= t)
-        ++i;
-    return i;
 }
 
 } // namespace
@@ -288,9 +281,8 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     // measure; where the tempo changes in the range the clock map rescales.
     const double startFactor = RecordEntry::SecondsPerQuarter(_document, measures.front());
     const auto division = std::max(1, int32_t(kRecResolution * startFactor));
-    std::vector<ImportMeasureMap::Meter> meters;
-    for (Measure* m : measures)
-        meters.push_back({std::max<int16_t>(1, m->GetBeats()), std::max<int16_t>(1, m->GetBeatUnit())});
+    // The measures last the beats the player gave them while the musician played.
+    const std::vector<ImportMeasureMap::Meter> meters = PlayedBeats::Meters(measures);
     const ImportMeasureMap map(meters, division);
     const RecordClockMap clocks(measures, map, startFactor);
     const auto beatOf = [&](int32_t i) {
@@ -317,9 +309,8 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     if (!RecordCapture::Stopped() && HeldKeyCount() > 0) {
         // Keys held when the musician stopped last to the next beat of the measure's grid.
         const int64_t at = clocks.TicksAt(_lastTime + startClock);
-        const int32_t m = MeasureIndexAt(map, endIndex + 1, at);
-        const int64_t beat = std::max(1, beatOf(m));
-        const int64_t next = map.StartOf(m) + ((at - map.StartOf(m)) / beat + 1) * beat;
+        const PlayedBeats::Place place = PlayedBeats::PlaceOf(measures, at, division);
+        const int64_t next = map.StartOf(place.index) + int64_t(place.beat) * beatOf(place.index);
         EndHeldKeysAt(int32_t(std::llround(clocks.ClockAt(next) - startClock)));
     }
     // Relative times from where the recording is written in the start measure.
@@ -340,7 +331,7 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
     if (!RecordCapture::Stopped()) {
         // Stopped early: rests end the measure in which the last event lies, within the range.
         const int64_t lastTime = events.Events().back().time + used;
-        const int32_t m = MeasureIndexAt(map, endIndex + 1, lastTime);
+        const int32_t m = PlayedBeats::PlaceOf(measures, lastTime, division).index;
         silenceUntil = std::min<int64_t>(rangeEnd, map.StartOf(m) + map.TicksOf(m) - used);
     }
 

@@ -16,7 +16,6 @@
 #include "model/notes/TimeOn.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
-#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -36,7 +35,6 @@
 namespace {
 
 constexpr int16_t kPlayerNoPort = -10;
-constexpr int16_t kFallbackBeats = 4;
 constexpr int16_t kFallbackUnit = 4;
 constexpr int32_t kFallbackBpm = 60;
 constexpr int32_t kWholeInQuarters = 4;
@@ -283,16 +281,11 @@ void ZunaPlay::TakeMeasures(Measure* startMeasure) {
     for (Page* page : Children<DocumentPageRel>(_document))
         for (System* system : Children<PageSystemRel>(page))
             for (Measure* measure : Children<SystemMeasureRel>(system)) {
-                MeasureSlot slot{measure, measure->GetBeats(), measure->GetBeatUnit(), {}};
-                // A measure whose meter cannot be counted plays as 4/4.
-                if (slot.beats < 1 || slot.unit < 1) {
-                    slot.beats = kFallbackBeats;
-                    slot.unit = kFallbackUnit;
-                }
-                // A multi-measure rest plays every beat of the measures it stands for.
-                slot.beats *= MultiMeasure::MeasuresStoodFor(measure);
-                // A measure holding more than its meter plays all it holds.
-                slot.beats = PlayedBeats::Of(measure, slot.beats);
+                // A measure whose meter cannot be counted plays as 4/4, a
+                // multi-measure rest every beat of the measures it stands
+                // for, a measure holding more than its meter all it holds.
+                const PlayedBeats::Meter meter = PlayedBeats::MeterOf(measure);
+                MeasureSlot slot{measure, meter.Total(), meter.unit, {}};
                 for (TimeElement* element : Children<MeasureTimeElementRel>(measure))
                     slot.elements.push_back(element);
                 if (measure == startMeasure) _startIndex = _measures.size();

@@ -6,6 +6,7 @@
 // as the play command ticks it) strikes every written note-on, instant by
 // instant in the written order, the play cursor passes the measure's fourth
 // beat, and "Exporter MIDI" writes the same instants.
+#include "ExportedMidi.h"
 #include "StructureCommandShell.h"
 #include "app/TaskExport.h"
 #include "app/TaskImport.h"
@@ -18,8 +19,6 @@
 #include "model/notes/SoundPort.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/preferences/ProgramSettings.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,15 +120,7 @@ protected:
 
     // The note-ons "Exporter MIDI" writes, instant by instant.
     Instants Exported() {
-        const QString target = folder.filePath("mesure.mid");
-        TaskExport::SetPathChooser([target](const QString&) { return target; });
-        EXPECT_TRUE(RunCommand(kCmdExportMidi));
-        QFile file(target);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        MidiFileData data;
-        EXPECT_EQ(MidiFileReader::Read(std::vector<uint8_t>(bytes.begin(), bytes.end()), data),
-                  MidiFileError::None);
+        const MidiFileData data = ExportedThroughTheCommand(*app, folder.filePath("mesure.mid"));
         std::map<int64_t, std::multiset<int>> byTick;
         for (const MidiFileTrack& track : data.tracks)
             for (const MidiFileEvent& event : track.events)

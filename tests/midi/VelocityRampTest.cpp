@@ -61,15 +61,31 @@ TEST_F(VelocityRampTest, TheOrderOfTheNotesDoesNotChangeTheRamp) {
     EXPECT_EQ(Velocities(notes), (std::vector<int>{40, 50, 60, 70, 80, 90, 100, 110}));
 }
 
-TEST_F(VelocityRampTest, ABeatCountsAsItsShareOfAThreeFourMeasure) {
-    InStep([&] { At(0)->SetBeats(3); });
+// A third measure, empty but for what a test writes into it.
+class VelocityRampThreeMeasuresTest : public VelocityRampTest {
+protected:
+    int MeasureCount() const override { return 3; }
+};
+
+TEST_F(VelocityRampThreeMeasuresTest, ABeatCountsAsItsShareOfAThreeFourMeasure) {
+    InStep([&] { At(2)->SetBeats(3); });
     std::vector<GenericNote*> three;
-    for (Chords* chord : Run(0, kBass, 3, 4))
+    for (Chords* chord : Run(2, kBass, 3, 4))
         three.push_back(FirstNote(chord));
     Rebuild();
     InStep([&] { ApplyVelocityRamp(Doc(), three, 10, 100); });
     // The third beat starts two thirds into the measure, never past its end.
     EXPECT_EQ(Velocities(three), (std::vector<int>{10, 40, 70}));
+}
+
+// The first measure set to 3/4 keeps its four quarters and plays them: its
+// fourth beat is a beat of its own, before the next measure's downbeat,
+// as the player counts them.
+TEST_F(VelocityRampTest, AMeasureHoldingMoreThanItsMeterCountsEveryBeatItPlays) {
+    InStep([&] { At(0)->SetBeats(3); });
+    const std::vector<GenericNote*> five(notes.begin(), notes.begin() + 5);
+    InStep([&] { ApplyVelocityRamp(Doc(), five, 10, 90); });
+    EXPECT_EQ(Velocities(five), (std::vector<int>{10, 20, 30, 40, 50}));
 }
 
 TEST_F(VelocityRampTest, UndoAndRedoTakeTheVelocitiesBackAndGiveThemAgain) {
