@@ -77,7 +77,7 @@ AllStaff* GroupOfCell(MeasureStaff* cell) {
 }
 
 // A symbol's length in ticks, truncated as the recorders count the values
-// they write (a 128th at 240 ticks a quarter counts 7, not 7.5): the time at
+// they write (a 128th at 240 ticks a quarter would count 7, not 7.5): the time at
 // which a symbol is written is then the time the voice's symbols before it
 // add up to, and a run of 128ths stays in the order it was played. The small
 // allowance keeps a length that the floating point puts just below a whole
@@ -210,24 +210,6 @@ bool InTuplet(VoiceSymbol* symbol) {
     return false;
 }
 
-// The longest value with at most two dots that lasts at most `ticks`; false when not even a 128th does.
-bool LongestValueWithin(int32_t ticks, int32_t division, int16_t& value, int16_t& dots) {
-    constexpr int kShortestValue = 128;
-    constexpr int16_t kMostDots = 2;
-    int32_t best = 0;
-    for (int v = 1; v <= kShortestValue; v *= 2)
-        for (int16_t d = 0; d <= kMostDots; ++d) {
-            const double wholes = (2.0 - std::ldexp(1.0, -d)) / v;
-            const auto length = int32_t(std::floor(wholes * kQuarterPerWhole * division + kTickAllowance));
-            if (length <= ticks && length > best) {
-                best = length;
-                value = int16_t(v);
-                dots = d;
-            }
-        }
-    return best > 0;
-}
-
 int32_t ChordX(Chords* chord) {
     ChordSymbol* chordSymbol = chord->GetChordSymbol();
     Stem* stem = chordSymbol ? chordSymbol->FirstStem() : nullptr;
@@ -279,7 +261,7 @@ bool ShortenCrossingChord(GraphicPort* port, WindowSheet* sheet, Document* docum
                           int32_t ticks, int32_t division) {
     int16_t value = 0;
     int16_t dots = 0;
-    if (InTuplet(AsVoiceSymbol(chord)) || !LongestValueWithin(ticks, division, value, dots)) return false;
+    if (InTuplet(AsVoiceSymbol(chord)) || LongestValueWithin(ticks, division, value, dots) == 0) return false;
     std::vector<std::pair<Note*, Note*>> incoming;
     std::vector<GenericNote*> notes;
     for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
@@ -320,6 +302,23 @@ int32_t TicksBefore(Voice* voice, VoiceSymbol* stop, int32_t division, VoiceSymb
     return p;
 }
 } // namespace
+
+int32_t LongestValueWithin(int32_t ticks, int32_t division, int16_t& value, int16_t& dots) {
+    constexpr int kShortestValue = 128;
+    constexpr int16_t kMostDots = 2;
+    int32_t best = 0;
+    for (int v = 1; v <= kShortestValue; v *= 2)
+        for (int16_t d = 0; d <= kMostDots; ++d) {
+            const double wholes = (2.0 - std::ldexp(1.0, -d)) / v;
+            const auto length = int32_t(std::floor(wholes * kQuarterPerWhole * division + kTickAllowance));
+            if (length <= ticks && length > best) {
+                best = length;
+                value = int16_t(v);
+                dots = d;
+            }
+        }
+    return best;
+}
 
 bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division) {
     const int16_t entry = EntryVoiceNumber();

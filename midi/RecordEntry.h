@@ -41,6 +41,10 @@ double SecondsPerQuarter(Document* document, Measure* measure);
 // Clock units of the measure at the division (units per quarter): the beats
 // it plays (PlayedBeats) x division x 4 / beat unit.
 int32_t MeasureTicks(Measure* measure, int32_t division);
+// The longest value with at most two dots that lasts at most `ticks` at the
+// division (units per quarter): its length, with its value code and dots; 0
+// when not even a 128th does.
+int32_t LongestValueWithin(int32_t ticks, int32_t division, int16_t& value, int16_t& dots);
 // The symbol of the voice after which a symbol that starts at t (clock units
 // from the measure's start) belongs: the last one that starts before t; null
 // when none does (the new symbol comes first). Grace chords take no time.

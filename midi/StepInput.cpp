@@ -33,7 +33,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t kStepTicksPerQuarter = 240;
+// Fine enough that every value entered, down to a 128th, is a whole number of
+// ticks: values that fill a measure leave nothing of it.
+constexpr int32_t kStepTicksPerQuarter = 480;
+constexpr int32_t kStepQuartersPerWhole = 4;
 constexpr uint8_t kStepNoteOff = 0x80;
 constexpr uint8_t kStepNoteOn = 0x90;
 constexpr uint8_t kStepKindMask = 0xF0;
@@ -85,7 +88,7 @@ bool StepInput::TakeDroppedAfterEnd() {
 }
 
 int32_t StepInput::TicksOfValue(int value) {
-    return value >= 1 ? int32_t(kStepTicksPerQuarter / (value * 0.25)) : 0;
+    return value >= 1 ? kStepTicksPerQuarter * kStepQuartersPerWhole / value : 0;
 }
 
 void StepInput::SetPort(Document* document, WinMidiPort* port) {
@@ -257,6 +260,7 @@ bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
     symbol.offset = _map->TicksOf(_index) - _ticksLeft;
     symbol.value = uint8_t(value);
     symbol.ticks = TicksOfValue(value);
+    EndWithTheRange(symbol);
     if (note) {
         // The last key pressed first, as the chord was built; each key once.
         for (const HeldKey& h : _held)
@@ -274,6 +278,24 @@ bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
     RespaceMeasureRange(_document, port, sheet, 1, number, number);
     Advance(symbol.ticks, port, sheet);
     return !written.empty();
+}
+
+void StepInput::EndWithTheRange(TranscribedSymbol& symbol) const {
+    int32_t lo = 0;
+    int32_t hi = 0;
+    SpanOf(_index, lo, hi);
+    // A range that ends at its measure's end lets the value be written whole
+    // (the measure then holds more than its meter); one that ends inside the
+    // measure keeps the music after it in its place.
+    if (hi >= _map->TicksOf(_index) || symbol.offset + symbol.ticks <= hi) return;
+    int16_t value = 0;
+    int16_t dots = 0;
+    const int32_t ticks =
+        RecordEntry::LongestValueWithin(hi - symbol.offset, kStepTicksPerQuarter, value, dots);
+    if (ticks == 0) return;
+    symbol.value = uint8_t(value);
+    symbol.dots = dots;
+    symbol.ticks = ticks;
 }
 
 void StepInput::Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet) {

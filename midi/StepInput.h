@@ -20,12 +20,16 @@ class VoiceSymbol;
 class WinMidiPort;
 class WindowSheet;
 struct PortInputEntry;
+struct TranscribedSymbol;
 
 // Step-time entry: the musician chooses a value in the note palette, holds
 // the keys of a chord and lets them go; when the last held key is released,
 // the chord is written at the entry position with that value and the
 // position moves on by it (a rest item writes a rest whatever keys were
-// pressed). A full measure, of the beats it plays
+// pressed). A value longer than what is left of its measure is written whole
+// (the measure then holds more than its meter), unless the record range ends
+// inside the measure: the value then ends with the range, and the music kept
+// after the range keeps its place. A full measure, of the beats it plays
 // (PlayedBeats), moves entry to the next one, which is emptied in
 // its part of the range only when the first symbol is entered into it;
 // nothing more is written past the end of the record range. When entry
@@ -66,7 +70,7 @@ public:
     // (automatic beaming on) and closes the input.
     void Finish(GraphicPort* port, WindowSheet* sheet);
 
-    // Clock units of a value code at 240 a quarter (a 128th counts 7).
+    // Clock units of a value code at 480 a quarter (a 128th counts 15).
     static int32_t TicksOfValue(int value);
 
 private:
@@ -80,6 +84,10 @@ private:
     bool EnterPending(GraphicPort* port, WindowSheet* sheet);
     // Every held key let go: the chord they make is written.
     void ReleaseHeldKeys(GraphicPort* port, WindowSheet* sheet);
+    // A value that would reach past the end of a record range ending inside
+    // its measure is shortened to the longest value, dots allowed, that ends
+    // by the range's end.
+    void EndWithTheRange(TranscribedSymbol& symbol) const;
     void Advance(int32_t ticks, GraphicPort* port, WindowSheet* sheet);
     // The part of measure `index` that entry writes: from the start beat in
     // the first measure, up to the end of the end beat in the last.

@@ -325,8 +325,8 @@ TEST_F(RecordCommandsTest, StepEntryOfARunOfHundredTwentyEighthsKeepsTheOrderPla
     PressRecord();
     ASSERT_TRUE(RecordCommands::Running());
     Type('8');
-    // A 128th counts 7 ticks: from the ninth on, the time that the written
-    // 128ths add up to falls short of their exact length.
+    // Each 128th is written where the ones before it end: a time counted
+    // too short would put one of them before the others.
     std::string played;
     for (uint8_t key : {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79, 81, 83, 84, 86}) {
         Play({key});

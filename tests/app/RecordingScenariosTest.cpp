@@ -96,9 +96,9 @@ std::ostream& operator<<(std::ostream& out, const Scenario& scenario) {
 // The ticks of the value that digit key chooses, and the notes that fill
 // the quarter left at the record start and write two more in the next measure.
 int NotesToCrossAMeasure(int digit, int alreadyWritten) {
-    constexpr int kWholeTicks = 960;
-    constexpr int kQuarterTicks = 240;
-    const int ticks = digit == 8 ? 7 : kWholeTicks >> (digit - 1);
+    constexpr int kWholeTicks = 1920;
+    constexpr int kQuarterTicks = 480;
+    const int ticks = kWholeTicks >> (digit - 1);
     const int fill = (kQuarterTicks + ticks - 1) / ticks;
     return std::max(0, fill - alreadyWritten) + 2;
 }
@@ -197,7 +197,7 @@ std::vector<Scenario> Scenarios() {
         StepValue("StepThirtySeconds", 6),
         StepValue("StepSixtyFourths", 7),
         StepValue("StepHundredTwentyEighths", 8),
-        // A run of 128ths, which count 7 ticks and not 7.5, beamed at the end.
+        // A run of 128ths, beamed at the end.
         StepValue("StepHundredTwentyEighthsBeamedAutomatically", 8, 1),
         {"StepAcrossPageTurnsOfALongScore", kStepMode, Score::Long, Start::EndOfFirstPage,
          "k1 n60 c62.65 n67 kr n60"},
