@@ -41,13 +41,17 @@ template <class Line>
 void AddStoredEnds(Line* line, const MeasureStaff* first, const MeasureStaff* last,
                    const MeasureStaff* measureStaff, std::vector<MarkPlace>& places) {
     if (first == measureStaff)
-        places.push_back({line->GetOffset().h, [line](int32_t x) {
+        places.push_back({line->GetOffset().h,
+                          [line](int32_t x) {
                               line->SetOffset({x, line->GetOffset().v});
-                          }});
+                          },
+                          line});
     if (last == measureStaff)
-        places.push_back({line->GetEndOffset().h, [line](int32_t x) {
+        places.push_back({line->GetEndOffset().h,
+                          [line](int32_t x) {
                               line->SetEndOffset({x, line->GetEndOffset().v});
-                          }});
+                          },
+                          line});
 }
 
 template <class Rel, class Line>
@@ -68,7 +72,7 @@ void AddSlurPoints(Slur* slur, MeasureStaff* measureStaff, std::vector<MarkPlace
     for (int k = 0; k < Slur::kPoints; ++k)
         if (slur->GetAnchor(k) == measureStaff)
             places.push_back({slur->GetOffset(k).h,
-                              [slur, k](int32_t x) { slur->SetOffset(k, x, slur->GetOffset(k).v); }});
+                              [slur, k](int32_t x) { slur->SetOffset(k, x, slur->GetOffset(k).v); }, slur});
 }
 
 void AddSpannerPlaces(Spanner* spanner, MeasureStaff* measureStaff, std::vector<MarkPlace>& places) {
@@ -90,22 +94,26 @@ bool AddOwnPlace(StaffMeasureSymbol* symbol, std::vector<MarkPlace>& places) {
     if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
         Point at;
         mark->GetOffset(at);
-        places.push_back({at.h, [mark, y = at.v](int32_t x) { mark->SetOffset(x, y); }});
+        places.push_back({at.h, [mark, y = at.v](int32_t x) { mark->SetOffset(x, y); }, mark});
     } else if (auto* text = dynamic_cast<MeasureStaffText*>(symbol)) {
         Point at;
         text->GetOffset(at);
-        places.push_back({at.h, [text, y = at.v](int32_t x) { text->SetOffset(x, y); }});
+        places.push_back({at.h, [text, y = at.v](int32_t x) { text->SetOffset(x, y); }, text});
     } else if (auto* sign = dynamic_cast<SimboliVari*>(symbol)) {
         Point at;
         sign->GetOffset(at);
-        places.push_back({at.h, [sign, y = at.v](int32_t x) { sign->SetOffset(x, y); }});
+        places.push_back({at.h, [sign, y = at.v](int32_t x) { sign->SetOffset(x, y); }, sign});
     } else if (auto* arpeggio = dynamic_cast<Arpeggio*>(symbol)) {
-        places.push_back({arpeggio->GetTopPoint().h, [arpeggio](int32_t x) {
+        places.push_back({arpeggio->GetTopPoint().h,
+                          [arpeggio](int32_t x) {
                               arpeggio->SetTopPoint({x, arpeggio->GetTopPoint().v});
-                          }});
-        places.push_back({arpeggio->GetBottomPoint().h, [arpeggio](int32_t x) {
+                          },
+                          arpeggio, true});
+        places.push_back({arpeggio->GetBottomPoint().h,
+                          [arpeggio](int32_t x) {
                               arpeggio->SetBottomPoint({x, arpeggio->GetBottomPoint().v});
-                          }});
+                          },
+                          arpeggio, true});
     } else {
         return false;
     }

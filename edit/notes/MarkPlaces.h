@@ -8,10 +8,15 @@ class MeasureStaff;
 
 // A mark that stands by its place among the chords and rests of a measure
 // staff rather than drawing itself from a chord: x in thousandths of the
-// measure's usable width, and how to put it at another x (its height stays).
+// measure's usable width, how to put it at another x (its height stays), the
+// mark it is a place of (a slur, hairpin or line has several), and whether
+// the mark stands before the chord it belongs to (an arpeggio) rather than
+// at or under it.
 struct MarkPlace {
     int32_t x = 0;
     std::function<void(int32_t)> moveTo;
+    const void* mark = nullptr;
+    bool leads = false;
 };
 
 // The places of the marks of the measure staff: dynamics marks, arpeggios

@@ -5,8 +5,11 @@
 // writer put them, not yet by time, over the left hand's two halves. When a
 // chord of a right hand of two voices is erased or cut, the marks stay with
 // the chords left, which move to their new moments, and each chord sounds as
-// the dynamics mark in force at its place.
+// the dynamics mark in force at its place; so they do when the edit moves one
+// voice past a moment of the other, and a dynamics mark under a grace chord
+// stays under it however its measure is laid out anew.
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "NoteHeadClicks.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
@@ -14,6 +17,7 @@
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
+#include "dialogs/commands/DCambiaDurate.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/GenericText.h"
@@ -26,6 +30,7 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
+#include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/NoteValue.h"
@@ -52,6 +57,7 @@
 #include "resources/CommandIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "tools/insert/DynamicInsertion.h"
 
 #include <QTemporaryDir>
 
@@ -86,6 +92,17 @@ constexpr uint8_t kStemDown = 0;
 // The dynamics kinds "p" and "f", and the heights of the marks under the right hand.
 constexpr int kPiano = 4, kForte = 7;
 constexpr int32_t kDynamicsY = 6000, kApexY = 9000, kLegY = 8500;
+// A second voice that strikes alone between two chords of the first: a
+// quarter, two eighths and a half, where the writer put them.
+constexpr int32_t kAloneVoiceXs[] = {100, 300, 375, 450};
+// The arpeggio there stands this far left of its chord.
+constexpr int32_t kCrossingArpeggioLead = 15;
+constexpr uint8_t kAloneVoiceValues[] = {NoteValue::kQuarter, NoteValue::kEighth, NoteValue::kEighth,
+                                         NoteValue::kHalf};
+// A grace chord of the first voice before its third quarter.
+constexpr int32_t kGraceX = 400;
+// The value buttons of "Changer les durées" for an eighth and a sixteenth.
+constexpr size_t kEighthButton = 4, kSixteenthButton = 5;
 
 class MarksFollowTheirChordsTest : public ShellFixture {
 protected:
@@ -167,6 +184,79 @@ protected:
         ASSERT_NE(view, nullptr);
     }
 
+    // The right hand's quarters over a second voice that strikes alone
+    // between them (kAloneVoiceXs), with p under the first quarter, f under
+    // the third and an arpeggio just left of it, "dolce" at the fourth.
+    void OpenCrossingVoices(const std::string& name) {
+        const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
+        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+            score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
+            score.Pages({1}).PianoStaves(port).Measures(kMeasures);
+            Measure* measure = score.MeasuresOf(0).at(0);
+            for (int32_t x : kUpperXs) {
+                ChordSpec chord;
+                chord.x = x;
+                score.Chord(port, measure, chord);
+            }
+            for (size_t i = 0; i < std::size(kAloneVoiceXs); ++i) {
+                ChordSpec chord;
+                chord.voice = 2, chord.value = kAloneVoiceValues[i], chord.x = kAloneVoiceXs[i];
+                chord.direction = kStemDown, chord.steps = {kSecondVoiceStep};
+                score.Chord(port, measure, chord);
+            }
+            for (int32_t x : kLowerXs) {
+                ChordSpec chord;
+                chord.docStaff = 1, chord.value = uint8_t(NoteValue::kHalf), chord.x = x;
+                score.Chord(port, measure, chord);
+            }
+            score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
+            score.Dynamics(port, measure, 0, kForte, kUpperXs[2], kDynamicsY);
+            MeasureStaff* upper = score.MeasureStaffAt(measure, 0);
+            Document* document = score.GetDocument();
+            const int32_t arpeggioX = kUpperXs[2] - kCrossingArpeggioLead;
+            MeasureStaffMeasStaffSymRel::InsertOrdered(
+                upper, new Arpeggio(AcquireFontSymbol(port, document, "_Arpeggio_"), arpeggioX, kArpeggioTop,
+                                    arpeggioX, kArpeggioBottom));
+            MeasureStaffMeasStaffSymRel::InsertOrdered(
+                upper,
+                new MeasureStaffText(new GenericText(DocumentFontRel::AcquireFont(
+                                                         port, document, "Times New Roman", kTextSize, 0),
+                                                     "dolce"),
+                                     kUpperXs[3], kTextY));
+        }));
+        view = OpenShownScore(path);
+        ASSERT_NE(view, nullptr);
+    }
+
+    // The right hand's quarters with a grace chord before the third, p under
+    // the first quarter and f under the grace chord, over the left hand's
+    // halves.
+    void OpenGrace(const std::string& name) {
+        const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
+        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+            score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
+            score.Pages({1}).PianoStaves(port).Measures(kMeasures);
+            Measure* measure = score.MeasuresOf(0).at(0);
+            for (int32_t x : kUpperXs) {
+                ChordSpec chord;
+                chord.x = x;
+                score.Chord(port, measure, chord);
+            }
+            ChordSpec grace;
+            grace.x = kGraceX, grace.value = uint8_t(NoteValue::kEighth), grace.grace = true;
+            score.Chord(port, measure, grace);
+            for (int32_t x : kLowerXs) {
+                ChordSpec chord;
+                chord.docStaff = 1, chord.value = uint8_t(NoteValue::kHalf), chord.x = x;
+                score.Chord(port, measure, chord);
+            }
+            score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
+            score.Dynamics(port, measure, 0, kForte, kGraceX, kDynamicsY);
+        }));
+        view = OpenShownScore(path);
+        ASSERT_NE(view, nullptr);
+    }
+
     // The right hand's measure staff.
     MeasureStaff* Upper() const {
         System* system = Children<PageSystemRel>(view->GetPage()).Next();
@@ -234,17 +324,57 @@ protected:
         PressAndRelease(view->viewport(), QPointF(PageToDevice(view, at.h, at.v)));
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
     }
-    // Marks the band around the chord's ink and runs the command ("Couper", "Effacer").
-    void MarkAndRun(Chords* chord, CommandId command) {
-        Rect ink{};
+    // Marks the band around the chords' ink, from the first to the last.
+    void MarkChords(Chords* first, Chords* last) {
+        Rect from{}, to{};
         {
             BorrowedDeviceContext bracket(*view);
             view->Redraw();
-            chord->GetChordSymbol()->GetBounds(ink, view->GetPort());
+            first->GetChordSymbol()->GetBounds(from, view->GetPort());
+            last->GetChordSymbol()->GetBounds(to, view->GetPort());
         }
-        MarkPageBand(*view, Point{ink.left, ink.top}, Point{ink.right, ink.bottom});
+        MarkPageBand(*view, Point{from.left, std::min(from.top, to.top)},
+                     Point{to.right, std::max(from.bottom, to.bottom)});
+    }
+    // Marks the band around the chord's ink and runs the command ("Couper", "Effacer").
+    void MarkAndRun(Chords* chord, CommandId command) {
+        MarkChords(chord, chord);
         ASSERT_TRUE(RunCommand(command));
     }
+    // "Changer les durées" on the first voice's chords marked from `first` to `last`.
+    void ChangeDurations(Chords* first, Chords* last, size_t button) {
+        MarkChords(first, last);
+        EXPECT_TRUE(DriveModalDialog<DCambiaDurate>([&] { ASSERT_TRUE(RunCommand(kCmdChangeDurations)); },
+                                                    [button](DCambiaDurate& dialog) {
+                                                        ClickItem(dialog,
+                                                                  DCambiaDurate::kValueButtons[button]);
+                                                        ClickItem(dialog, ui::kIdOk);
+                                                    }));
+        view->GetPort()->DeleteSelection();
+    }
+    // The chord's place, thousandths of its measure's usable width.
+    static int32_t PlaceOf(Chords* chord) { return chord->GetChordSymbol()->GetX(); }
+    static int32_t PlaceOf(StaffMeasureSymbol* mark) {
+        Point at{0, 0};
+        mark->GetOffset(at);
+        return at.h;
+    }
+    // The dynamics mark of the kind on the right hand's staff.
+    Dinamiche* MarkOfKind(int kind) const {
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Upper()))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol);
+                mark && std::string(mark->GetGlyph()->GetName()) == DynamicGlyphName(int16_t(kind)))
+                return mark;
+        return nullptr;
+    }
+    // Every chord of the right hand sounds as the mark in force at it says.
+    void ExpectEveryChordSoundsItsMark() {
+        AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(view->WindowZuna::GetDocument());
+        for (Chords* chord : RightHand(false))
+            EXPECT_EQ(Heard(chord), DynamicMarkVelocities::AtChord(preferences, chord).velocity)
+                << "the chord at " << PlaceOf(chord);
+    }
+    int Forte() const { return DynamicVelocity(view->WindowZuna::GetDocument(), int16_t(kForte)); }
     void Close() {
         view->GetPort()->DeleteSelection();
         view->ScrollView::GetDocument()->CloseDocument();
@@ -369,6 +499,96 @@ TEST_F(MarksFollowTheirChordsTest, MarksOfAStaffOfTwoVoicesStayWithTheirChordsWh
         for (Chords* chord : RightHand(false))
             EXPECT_EQ(Heard(chord), DynamicMarkVelocities::AtChord(preferences, chord).velocity)
                 << "the chord at " << chord->GetChordSymbol()->GetX();
+        Close();
+    }
+}
+
+// A chord of the first voice taken out with the eraser, or the first three
+// quarters made sixteenths with "Changer les durées": the first voice's later
+// quarters move to earlier moments, past the second voice's eighth that
+// strikes alone. The f, the arpeggio before it and "dolce" stay with the
+// quarters they were written for, and every chord sounds as the mark in
+// force at it says: the quarters under the f still sound f. Before, no mark
+// of the staff moved once two columns came out of their order, and the
+// quarter under the f sounded p.
+TEST_F(MarksFollowTheirChordsTest, MarksStayWithTheirChordsWhenOneVoiceMovesPastAMomentOfTheOther) {
+    const struct {
+        const char* name;
+        bool erase;
+        size_t forte;  // the first voice's quarter under the f, after the edit
+        size_t dolce;  // and under "dolce"
+        size_t before; // the first voice's chord before the f's quarter
+    } runs[] = {{"eraser", true, 1, 2, 0}, {"sixteenths", false, 2, 3, 1}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        OpenCrossingVoices(run.name);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kMeasures));
+        std::vector<Chords*> first = RightHand(true);
+        ASSERT_EQ(first.size(), std::size(kUpperXs));
+        ASSERT_NEAR(PlaceOf(MarkOfKind(kForte)), PlaceOf(first[2]), kPlaceSlack);
+        // The second voice's eighth that strikes alone.
+        Chords* alone = RightHand(false).at(std::size(kUpperXs) + 2);
+        if (run.erase)
+            Erase(first[1]);
+        else
+            ChangeDurations(first[0], first[2], kSixteenthButton);
+        if (HasFatalFailure()) return;
+        first = RightHand(true);
+        const int32_t forte = PlaceOf(first.at(run.forte));
+        ASSERT_LT(forte, PlaceOf(alone)) << "the quarter under the f did not move past the eighth";
+        Dinamiche* mark = MarkOfKind(kForte);
+        MeasureStaffText* text = Find<MeasureStaffText>();
+        Arpeggio* arpeggio = Find<Arpeggio>();
+        ASSERT_TRUE(mark && text && arpeggio);
+        EXPECT_NEAR(PlaceOf(mark), forte, kPlaceSlack);
+        EXPECT_NEAR(PlaceOf(text), PlaceOf(first.at(run.dolce)), kPlaceSlack);
+        const int32_t before = PlaceOf(first.at(run.before));
+        EXPECT_LT(arpeggio->GetTopPoint().h, forte);
+        EXPECT_GT(arpeggio->GetTopPoint().h, (before + forte) / 2);
+        for (size_t i = run.forte; i < first.size(); ++i)
+            EXPECT_EQ(Heard(first[i]), Forte()) << "the first voice's chord " << i;
+        ExpectEveryChordSoundsItsMark();
+        Close();
+    }
+}
+
+// A dynamics mark written under a grace chord stays under it, and the grace
+// chord sounds as the mark says, when its measure is laid out anew:
+// "Espacement", or the first quarter made an eighth with "Changer les
+// durées". Before, the mark was carried between the chords around the grace
+// chord by their shares, and stood right of the grace chord, which then
+// sounded p.
+TEST_F(MarksFollowTheirChordsTest, ADynamicUnderAGraceChordStaysUnderItWhenItsMeasureIsLaidOutAnew) {
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } runs[] = {
+        {"espacement", [this] { ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kMeasures)); }},
+        {"eighth",
+         [this] {
+             const std::vector<Chords*> first = RightHand(true);
+             ChangeDurations(first.at(0), first.at(0), kEighthButton);
+         }},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        OpenGrace(run.name);
+        if (HasFatalFailure()) return;
+        Chords* grace = nullptr;
+        for (Chords* chord : RightHand(true))
+            if (dynamic_cast<GraceChord*>(chord)) grace = chord;
+        ASSERT_NE(grace, nullptr);
+        ASSERT_EQ(Heard(grace), Forte());
+        const std::vector<int32_t> placesBefore = ChordPlaces();
+        run.edit();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(ChordPlaces(), placesBefore) << "the measure was not laid out anew";
+        Dinamiche* mark = MarkOfKind(kForte);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_NEAR(PlaceOf(mark), PlaceOf(grace), kPlaceSlack);
+        EXPECT_EQ(Heard(grace), Forte());
+        ExpectEveryChordSoundsItsMark();
         Close();
     }
 }

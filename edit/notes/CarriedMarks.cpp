@@ -1,0 +1,267 @@
+#include "edit/notes/CarriedMarks.h"
+
+#include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/MarkPlaces.h"
+#include "edit/notes/MeasureMoments.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/GenericNote.h"
+#include "model/notes/MovingClaf.h"
+#include "model/notes/Pause.h"
+#include "model/notes/StaticClaf.h"
+#include "model/notes/Stem.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/LinkedChildren.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "platform/KindCast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The measure's first and last place, which stand fast.
+constexpr int32_t kFirstPlaceInCarriedMarks = 0;
+constexpr int32_t kLastPlaceInCarriedMarks = 1000;
+
+// Where the columns of a staff go: (from, to) in order of from, the
+// measure's first and last place among them.
+using KnotsInCarriedMarks = std::vector<std::pair<int32_t, int32_t>>;
+
+KnotsInCarriedMarks ColumnsInCarriedMarks(const std::map<VoiceSymbol*, int32_t>& before,
+                                          const std::map<VoiceSymbol*, int32_t>& after) {
+    std::map<int32_t, int32_t> columns;
+    for (const auto& [symbol, place] : after) {
+        const auto stood = before.find(symbol);
+        if (stood == before.end()) continue;
+        const auto [at, first] = columns.try_emplace(stood->second, place);
+        if (!first) at->second = std::min(at->second, place);
+    }
+    KnotsInCarriedMarks knots(columns.begin(), columns.end());
+    if (knots.empty()) return knots;
+    if (knots.front().first > kFirstPlaceInCarriedMarks)
+        knots.insert(knots.begin(), {kFirstPlaceInCarriedMarks, kFirstPlaceInCarriedMarks});
+    if (knots.back().first < kLastPlaceInCarriedMarks)
+        knots.emplace_back(kLastPlaceInCarriedMarks, kLastPlaceInCarriedMarks);
+    return knots;
+}
+
+// The same columns read so that they keep their order: each goes no further
+// right than any column after it.
+KnotsInCarriedMarks InOrderInCarriedMarks(KnotsInCarriedMarks knots) {
+    for (size_t k = knots.size(); k-- > 1;)
+        knots[k - 1].second = std::min(knots[k - 1].second, knots[k].second);
+    return knots;
+}
+
+// Where the columns now stand nearest a column's new place `to`, on its left
+// (or on its right): the greatest place below it (the least above it), or
+// `to` itself when none is.
+int32_t NeighbourInCarriedMarks(const KnotsInCarriedMarks& knots, int32_t to, bool left) {
+    std::optional<int32_t> found;
+    for (const auto& knot : knots) {
+        const bool beside = left ? knot.second < to : knot.second > to;
+        if (beside && (!found || (left ? knot.second > *found : knot.second < *found))) found = knot.second;
+    }
+    return found.value_or(to);
+}
+
+// Where a place goes when the columns move as `knots` say: at a column with
+// it; between two columns in order, in proportion between them, strictly
+// between them while they stay apart; between two columns that came out of
+// their order, with the nearer of them (the one after it for a mark that
+// leads to its chord), on the same side of it, at the share of the room
+// there that it had of the room between the two.
+int32_t CarriedPlaceInCarriedMarks(const KnotsInCarriedMarks& knots, int32_t place, bool leads) {
+    if (knots.empty() || place < knots.front().first || place > knots.back().first) return place;
+    for (size_t k = 0; k < knots.size(); ++k) {
+        if (place == knots[k].first) return knots[k].second;
+        if (k + 1 == knots.size() || place > knots[k + 1].first) continue;
+        const auto [from, to] = knots[k];
+        const auto [nextFrom, nextTo] = knots[k + 1];
+        const double span = nextFrom - from;
+        if (nextTo < to) {
+            if (leads || nextFrom - place < place - from) {
+                const int32_t room = nextTo - NeighbourInCarriedMarks(knots, nextTo, true);
+                return nextTo - static_cast<int32_t>(std::lround((nextFrom - place) * room / span));
+            }
+            const int32_t room = NeighbourInCarriedMarks(knots, to, false) - to;
+            return to + static_cast<int32_t>(std::lround((place - from) * room / span));
+        }
+        const auto carried = static_cast<int32_t>(std::lround(to + (place - from) * (nextTo - to) / span));
+        if (nextTo - to < 2) return carried;
+        return std::clamp(carried, to + 1, nextTo - 1);
+    }
+    return place;
+}
+
+// Whether carrying turned two points of one mark round.
+bool TurnedInCarriedMarks(const std::vector<int32_t>& from, const std::vector<int32_t>& to) {
+    for (size_t i = 0; i < from.size(); ++i)
+        for (size_t j = 0; j < from.size(); ++j)
+            if (from[i] < from[j] && to[i] > to[j]) return true;
+    return false;
+}
+
+// Where each chord, grace chord and rest of the measure staff stands; a whole
+// rest in the middle of its measure stands by a rule of its own and is no column.
+std::map<VoiceSymbol*, int32_t> PlacesInCarriedMarks(const MeasureMoments& moments,
+                                                     MeasureStaff* measureStaff) {
+    std::map<VoiceSymbol*, int32_t> places;
+    for (const MeasureMoments::Start& start : moments.Starts())
+        if (start.measureStaff == measureStaff && (start.AtMoment() || start.grace))
+            places[start.symbol] = StoredPlaceOfVoiceSymbol(start.symbol);
+    return places;
+}
+
+std::vector<Chords*> ChordsInCarriedMarks(MeasureStaff* measureStaff) {
+    std::vector<Chords*> chords;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+    return chords;
+}
+
+// The governing mark of each chord of the measure staff; nothing when no
+// mark of the staff sets a velocity.
+std::vector<std::pair<Chords*, Dinamiche*>> GovernorsInCarriedMarks(AuxNotePref* preferences,
+                                                                    MeasureStaff* measureStaff) {
+    std::vector<std::pair<Chords*, Dinamiche*>> governors;
+    bool setsVelocity = false;
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (auto* mark = dynamic_cast<Dinamiche*>(symbol))
+            setsVelocity = setsVelocity || DynamicMarkVelocities::OfMark(preferences, mark) !=
+                                               DynamicMarkVelocities::kNoVelocity;
+    if (!setsVelocity) return governors;
+    for (Chords* chord : ChordsInCarriedMarks(measureStaff))
+        governors.emplace_back(chord, DynamicMarkVelocities::AtChord(preferences, chord).mark);
+    return governors;
+}
+
+// Carries the marks of the measure staff with its columns; true when one moved.
+bool CarryPlacesInCarriedMarks(MeasureStaff* measureStaff, const KnotsInCarriedMarks& knots) {
+    if (knots.empty()) return false;
+    const std::vector<MarkPlace> places = MarkPlacesOf(measureStaff);
+    std::map<const void*, std::vector<size_t>> ofMark;
+    for (size_t i = 0; i < places.size(); ++i)
+        ofMark[places[i].mark].push_back(i);
+    std::vector<int32_t> carried(places.size());
+    std::optional<KnotsInCarriedMarks> inOrder;
+    for (const auto& [mark, points] : ofMark) {
+        std::vector<int32_t> from, to;
+        for (size_t i : points) {
+            from.push_back(places[i].x);
+            to.push_back(CarriedPlaceInCarriedMarks(knots, places[i].x, places[i].leads));
+        }
+        if (TurnedInCarriedMarks(from, to)) {
+            if (!inOrder) inOrder = InOrderInCarriedMarks(knots);
+            for (size_t p = 0; p < points.size(); ++p)
+                to[p] = CarriedPlaceInCarriedMarks(*inOrder, from[p], places[points[p]].leads);
+        }
+        for (size_t p = 0; p < points.size(); ++p)
+            carried[points[p]] = to[p];
+    }
+    bool moved = false;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (carried[i] == places[i].x) continue;
+        places[i].moveTo(carried[i]);
+        moved = true;
+    }
+    return moved;
+}
+
+// A chord whose governing mark the move changed takes the velocity now in
+// force at it, as after any edit of the marks (DynamicMarkVelocities::Follow):
+// a mark carried with the chord it was written under may now stand at the
+// column of another voice's chord.
+void FollowDynamicsInCarriedMarks(Measure* measure,
+                                  const std::vector<std::pair<Chords*, Dinamiche*>>& governors) {
+    if (governors.empty()) return;
+    AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure));
+    std::vector<std::pair<Chords*, int16_t>> changed;
+    for (const auto& [chord, governor] : governors) {
+        const DynamicMarkVelocities::InForce now = DynamicMarkVelocities::AtChord(preferences, chord);
+        if (now.mark != governor) changed.emplace_back(chord, now.velocity);
+    }
+    for (const auto& [chord, velocity] : changed)
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
+            PlaybackUpkeep::SetNoteVelocity(note, velocity);
+}
+
+template <class Clef> bool HoldsClefInCarriedMarks(MeasureStaff* measureStaff) {
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+        if (dynamic_cast<Clef*>(symbol)) return true;
+    return false;
+}
+
+} // namespace
+
+int32_t StoredPlaceOfVoiceSymbol(VoiceSymbol* symbol) {
+    if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) return rest->GetOffset().h;
+    if (auto* chord = KindCast<Chords>(symbol))
+        for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
+            if (Stem* stem = StemNoteRel::GetStem(note)) return stem->GetPlacement().x;
+    return 0;
+}
+
+CarriedMarks::CarriedMarks(Measure* measure) : _measure(measure) {
+    if (!measure) return;
+    std::optional<MeasureMoments> moments;
+    AuxNotePref* preferences = nullptr;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+        if (!HoldsPlacedMark(measureStaff)) continue;
+        // The measure's moments are read once for all its staves, and not at all without marks.
+        if (!moments) {
+            moments.emplace(measure);
+            preferences = DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure));
+        }
+        Staff& staff = _staves[measureStaff];
+        staff.places = PlacesInCarriedMarks(*moments, measureStaff);
+        if (preferences) staff.governors = GovernorsInCarriedMarks(preferences, measureStaff);
+    }
+}
+
+void CarriedMarks::Carry(std::vector<MeasureStaff*>& moved) const {
+    if (!_measure) return;
+    FollowClefChanges(_measure);
+    std::optional<MeasureMoments> after;
+    for (const auto& [measureStaff, staff] : _staves) {
+        if (MeasureMeasureStaffRel::GetMeasure(measureStaff) != _measure) continue;
+        if (!after) after.emplace(_measure);
+        const KnotsInCarriedMarks knots =
+            ColumnsInCarriedMarks(staff.places, PlacesInCarriedMarks(*after, measureStaff));
+        if (CarryPlacesInCarriedMarks(measureStaff, knots) &&
+            std::find(moved.begin(), moved.end(), measureStaff) == moved.end())
+            moved.push_back(measureStaff);
+        FollowDynamicsInCarriedMarks(_measure, staff.governors);
+    }
+}
+
+void CarriedMarks::FollowClefChanges(Measure* measure) {
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+        if (!HoldsClefInCarriedMarks<MovingClaf>(measureStaff)) continue;
+        // The staff's notes here, and those of the later measures that read
+        // the clef in force at this one's end, up to the staff's next clef: a
+        // clef change laid out past another changes that clef.
+        MeasureStaff* last = measureStaff;
+        for (MeasureStaff* next = DocMeasureStaffRel::NextMeasureStaff(measureStaff); next;
+             next = DocMeasureStaffRel::NextMeasureStaff(next)) {
+            if (HoldsClefInCarriedMarks<StaticClaf>(next)) break;
+            last = next;
+            if (HoldsClefInCarriedMarks<MovingClaf>(next)) break;
+        }
+        PlaybackUpkeep::RefreshStaffPitches(measureStaff, last);
+    }
+}

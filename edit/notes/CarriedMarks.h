@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+class Chords;
+class Dinamiche;
+class Measure;
+class MeasureStaff;
+class VoiceSymbol;
+
+// What follows the chords and rests of a measure when an edit moves them
+// within it (a layout by time, a layout that makes room for a sign): the
+// marks that stand by their place among them (MarkPlaces: dynamics marks,
+// arpeggios, texts, free symbols, the ends and points of slurs, hairpins and
+// lines), the velocities the dynamics marks give, and the sound of the notes
+// of a staff that holds a clef change. Every command that moves chords
+// within a measure reads the measure before the move and carries after it,
+// through this one class.
+//
+// Each place where chords, grace chords or rests of a staff stood (a
+// column) goes where the leftmost of them now stands: a mark goes with the
+// chords it stood at, whatever their new moments. When the edit sent the
+// chords of one column to different moments (a chord taken out of one voice
+// moves that voice's later chords, not the other voices'), the column's marks
+// go to the earliest of them. A mark between two columns keeps its share of
+// the distance between them; where one voice moved past a moment of another,
+// so that the two columns came out of their order, it goes with the nearer of
+// them, keeping its distance from it. A mark of several points (a slur, a
+// hairpin, a line) keeps their order: when carrying each point with its own
+// column would turn them round, all of them are carried by the order-keeping
+// reading of the columns, in which each column goes no further right than any
+// column after it. A chord whose governing dynamics mark changed takes the
+// velocity now in force at it.
+class CarriedMarks {
+public:
+    // Reads the measure before its chords move: where each staff's chords,
+    // grace chords and rests stand and which dynamics mark governs each chord,
+    // for the staves that hold a mark standing by its place.
+    explicit CarriedMarks(Measure* measure);
+
+    // After the move: carries the marks, lets the velocities and the clef
+    // changes' sound follow, and adds each measure staff whose marks moved to
+    // `moved`, unless listed.
+    void Carry(std::vector<MeasureStaff*>& moved) const;
+
+    // Reads, moves with `move` (which returns what it moved, with the
+    // measure staves it moved in `moved`) and carries.
+    template <typename Move> static auto Around(Measure* measure, Move move) {
+        const CarriedMarks before(measure);
+        auto outcome = move();
+        before.Carry(outcome.moved);
+        return outcome;
+    }
+
+    // The sound of the notes of every staff of the measure that holds a clef
+    // change follows the clef in force at their places, in the measure and
+    // in the later ones up to the staff's next clef.
+    static void FollowClefChanges(Measure* measure);
+
+private:
+    // Where each chord, grace chord and rest of a staff stood.
+    using Places = std::map<VoiceSymbol*, int32_t>;
+    // The dynamics mark that governs each chord of a staff, in the staff's order.
+    using Governors = std::vector<std::pair<Chords*, Dinamiche*>>;
+    struct Staff {
+        Places places;
+        Governors governors;
+    };
+
+    Measure* _measure = nullptr;
+    std::map<MeasureStaff*, Staff> _staves;
+};
+
+// The stored place of a chord (its first note's stem), grace chord or rest,
+// thousandths of its measure's usable width.
+int32_t StoredPlaceOfVoiceSymbol(VoiceSymbol* symbol);
