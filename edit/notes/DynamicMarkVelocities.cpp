@@ -1,6 +1,8 @@
 #include "edit/notes/DynamicMarkVelocities.h"
 
+#include "edit/notes/MeasureMoments.h"
 #include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -8,6 +10,7 @@
 #include "model/notes/DynamicsKinds.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/NoteOn.h"
+#include "model/notes/Pause.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
@@ -86,10 +89,15 @@ CarriedIntoInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* measu
     return {};
 }
 
-ChordSymbol* ChordSymbolInDynamicMarkVelocities(VoiceSymbol* symbol, Chords*& chord) {
-    chord = dynamic_cast<Chords*>(symbol);
-    return chord ? chord->GetChordSymbol() : nullptr;
-}
+// A chord or rest of a measure staff with the time its voice strikes it at
+// (whole notes from the measure's start; a grace chord none) and its own x.
+struct StruckInDynamicMarkVelocities {
+    double time;
+    Chords* chord; // null for a rest
+    int32_t x;
+};
+// The time of a grace chord, which no moment's time is.
+constexpr double kGraceInDynamicMarkVelocities = -1.0;
 
 void SetChordVelocityInDynamicMarkVelocities(Chords* chord, int16_t velocity) {
     for (GenericNote* note : Children<ChordNoteRel>(chord))
@@ -119,6 +127,49 @@ bool DynamicMarkVelocities::SetsVelocity(Document* document, Dinamiche* mark) {
     return preferences && mark && OfMark(preferences, mark) != kNoVelocity;
 }
 
+std::map<Chords*, int32_t> DynamicMarkVelocities::ChordPlaces(MeasureStaff* measureStaff) {
+    std::map<Chords*, int32_t> places;
+    // Every chord, grace chord and rest of the staff: a grace chord strikes
+    // before its moment and belongs to none.
+    std::vector<StruckInDynamicMarkVelocities> struck;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
+        double time = 0.0;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            const bool grace = MeasureMoments::IsGraceChord(symbol);
+            auto* chord = dynamic_cast<Chords*>(symbol);
+            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+            auto* rest = chord ? nullptr : dynamic_cast<Pause*>(symbol);
+            if (chordSymbol) places[chord] = chordSymbol->GetX();
+            if (chordSymbol || rest)
+                struck.push_back({grace ? kGraceInDynamicMarkVelocities : time, chord,
+                                  chordSymbol ? chordSymbol->GetX() : rest->GetOffset().h});
+            if (!grace) time += SymbolDuration(symbol);
+        }
+    }
+    // The chords of each moment stand as one where nothing of another moment
+    // stands among them: the layout sets them in one column, a head beside
+    // another voice's at most.
+    std::map<double, std::pair<int32_t, int32_t>, std::less<>> spans;
+    for (const StruckInDynamicMarkVelocities& each : struck) {
+        if (!each.chord || each.time == kGraceInDynamicMarkVelocities) continue;
+        auto at = std::find_if(spans.begin(), spans.end(),
+                               [&](const auto& span) { return MeasureMoments::Same(span.first, each.time); });
+        if (at == spans.end()) at = spans.emplace(each.time, std::pair{each.x, each.x}).first;
+        at->second = {std::min(at->second.first, each.x), std::max(at->second.second, each.x)};
+    }
+    for (const auto& moment : spans) {
+        const double time = moment.first;
+        const int32_t left = moment.second.first, right = moment.second.second;
+        const bool together = std::none_of(struck.begin(), struck.end(), [&](const auto& other) {
+            return !MeasureMoments::Same(other.time, time) && other.x >= left && other.x <= right;
+        });
+        if (!together) continue;
+        for (const StruckInDynamicMarkVelocities& each : struck)
+            if (each.chord && MeasureMoments::Same(each.time, time)) places[each.chord] = right;
+    }
+    return places;
+}
+
 DynamicMarkVelocities::InForce DynamicMarkVelocities::At(AuxNotePref* preferences, MeasureStaff* measureStaff,
                                                          int32_t x) {
     if (!preferences || !measureStaff) return {};
@@ -128,11 +179,13 @@ DynamicMarkVelocities::InForce DynamicMarkVelocities::At(AuxNotePref* preference
 }
 
 DynamicMarkVelocities::InForce DynamicMarkVelocities::AtChord(AuxNotePref* preferences, Chords* chord) {
-    ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-    if (!chordSymbol || !measureStaff) return {};
-    return At(preferences, measureStaff, chordSymbol->GetX());
+    if (!measureStaff) return {};
+    const std::map<Chords*, int32_t> places = ChordPlaces(measureStaff);
+    const auto place = places.find(chord);
+    if (place == places.end()) return {};
+    return At(preferences, measureStaff, place->second);
 }
 
 void DynamicMarkVelocities::ForEachChord(Document* document, const std::set<DocStaff*>& staves,
@@ -150,13 +203,12 @@ void DynamicMarkVelocities::ForEachChord(Document* document, const std::set<DocS
                     if (!staves.empty() && !staves.count(staff)) continue;
                     const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, moved);
                     const InForce before = carried[staff];
+                    const std::map<Chords*, int32_t> places = ChordPlaces(measureStaff);
                     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
-                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-                            Chords* chord = nullptr;
-                            if (ChordSymbol* chordSymbol = ChordSymbolInDynamicMarkVelocities(symbol, chord))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                            if (auto* chord = dynamic_cast<Chords*>(symbol); chord && places.count(chord))
                                 visit(chord,
-                                      GoverningInDynamicMarkVelocities(marks, chordSymbol->GetX(), before));
-                        }
+                                      GoverningInDynamicMarkVelocities(marks, places.at(chord), before));
                     carried[staff] = GoverningInDynamicMarkVelocities(marks, std::nullopt, before);
                 }
 }

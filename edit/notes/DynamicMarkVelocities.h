@@ -21,7 +21,10 @@ class MeasureStaff;
 // or carried over from an earlier one; with no such mark, at the score's own
 // velocity (NoteOn::kScoreVelocity). A mark written under a chord governs it.
 // Marks that set no velocity (sfz, fp, ...) govern nothing. Positions are x in
-// thousandths of a measure's usable width; a chord is placed by its stem's x.
+// thousandths of a measure's usable width; a chord is placed by its stem's x,
+// and the chords the voices of a staff strike at one moment, standing
+// together, are one place, the rightmost of them (ChordPlaces): a mark under
+// a head set beside another voice's governs both chords of the moment.
 //
 // An edit of the marks (a mark placed, moved, erased, cut or pasted) gives
 // new velocities only to the chords whose governing mark it changed: those
@@ -69,6 +72,12 @@ public:
     static int16_t OfMark(AuxNotePref* preferences, Dinamiche* mark);
     // Whether the mark sets a velocity in the document.
     static bool SetsVelocity(Document* document, Dinamiche* mark);
+
+    // Where the rule reads each chord of the measure staff: at the rightmost x
+    // of the chords its voices strike at the chord's moment, while no chord
+    // or rest of another moment (no grace chord) stands among them; else, and
+    // for a grace chord, which strikes before its moment, at its own x.
+    static std::map<Chords*, int32_t> ChordPlaces(MeasureStaff* measureStaff);
 
     // The velocity in force at x of the measure staff.
     static InForce At(AuxNotePref* preferences, MeasureStaff* measureStaff, int32_t x);

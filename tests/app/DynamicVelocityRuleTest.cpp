@@ -13,6 +13,7 @@
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ShellPress.h"
+#include "SpacingDialog.h"
 #include "VelocityLedger.h"
 
 #include "app/CMainFrame.h"
@@ -57,6 +58,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -83,6 +85,9 @@ constexpr uint8_t kEighthInRule = 8;      // note-value code of an eighth
 constexpr int32_t kGraceLineInRule = 1;   // the grace note's line, in line spaces under the staff's top line
 constexpr int32_t kGraceXInRule = 350;    // a grace chord before the first measure's second chord
 constexpr int32_t kNewGraceXInRule = 650; // where a second grace chord is clicked
+// A second voice's note a second under the first voice's, its stem down.
+constexpr int16_t kSecondStepInRule = 4;
+constexpr uint8_t kStemDownInRule = 0;
 // How far (thousandths of the usable width) a mark written at a chord's place
 // may stand from it: the written place is rounded through the page.
 constexpr int32_t kMarkPlaceSlackInRule = 2;
@@ -131,6 +136,26 @@ protected:
             for (const PlacedMarkInRule& mark : marks)
                 score.Dynamics(port, score.MeasuresOf(0).at(mark.measure), 0, mark.kind, mark.x,
                                kMarkYInRule);
+        }));
+        OpenView(path);
+    }
+
+    // The same page with a second voice on the first staff: a quarter a
+    // second under the first measure's first chord, stem down, so that the
+    // layout sets one head beside the other.
+    void OpenWithSecond() {
+        const QString path = folder.filePath(QStringLiteral("second-%1.zun").arg(++written));
+        ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [&](ScoreBuilder& score, GraphicPort* port) {
+            for (Measure* measure : score.MeasuresOf(0))
+                for (int32_t x : kChordXsInRule) {
+                    ChordSpec chord;
+                    chord.x = x;
+                    score.Chord(port, measure, chord);
+                }
+            ChordSpec second;
+            second.x = kChordXsInRule[0], second.voice = 2, second.direction = kStemDownInRule;
+            second.steps = {kSecondStepInRule};
+            score.Chord(port, score.MeasuresOf(0).at(0), second);
         }));
         OpenView(path);
     }
@@ -701,4 +726,43 @@ TEST_F(DynamicVelocityRuleTest, AMarkWhoseGlyphStandsUnderAHeadGovernsThatChord)
         EXPECT_EQ(ExportedVelocities(), c.after);
         EXPECT_EQ(PartVelocities(), c.after);
     }
+}
+
+// Two voices strike together a second apart: the layout sets the second
+// voice's head beside the first's. A dynamic clicked with its glyph under
+// the head set aside governs the moment: both chords sound at its velocity,
+// in the score and in the exported file. Before, the mark stood at the
+// chord set aside and governed it alone, and the other chord of the moment
+// kept the score's own velocity.
+TEST_F(DynamicVelocityRuleTest, AMarkUnderAHeadSetBesideAnotherVoicesGovernsBothChordsOfTheMoment) {
+    OpenWithSecond();
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, 2));
+    // The chords of the first moment, and the one set beside the other.
+    std::vector<Chords*> moment;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(cells.at(0)))
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+            if (auto* chord = dynamic_cast<Chords*>(symbol)) moment.push_back(chord);
+            break;
+        }
+    ASSERT_EQ(moment.size(), 2u);
+    const int32_t first = ChordSymbolChordRel::GetChordSymbol(moment[0])->GetX();
+    const int32_t second = ChordSymbolChordRel::GetChordSymbol(moment[1])->GetX();
+    ASSERT_NE(first, second) << "no head was set beside the other";
+    const int32_t aside = std::max(first, second);
+    const velocities::Ledger sounded = velocities::Read(view);
+    ClickDynamic(kForteInRule, 0, HeadMiddle(0, aside));
+    Dinamiche* mark = MarkIn(0, kForteInRule);
+    ASSERT_NE(mark, nullptr);
+    Point at{0, 0};
+    mark->GetOffset(at);
+    EXPECT_NEAR(at.h, aside, kMarkPlaceSlackInRule);
+    for (Chords* chord : moment)
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            EXPECT_EQ(NoteOnOf(note)->GetVelocity(), Velocity(kForteInRule))
+                << "the chord at " << ChordSymbolChordRel::GetChordSymbol(chord)->GetX();
+    EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+              std::vector<std::string>{});
+    const std::vector<int> exported = ExportedVelocities();
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), Velocity(kForteInRule)), 2 + 2 + 3)
+        << "the moment's two chords, the first measure's two later ones and the second measure's three";
 }

@@ -6,16 +6,17 @@
 // where its governing mark changed, and then to that mark's velocity (the
 // score's own velocity, 64, where no mark governs); a chord whose governing
 // mark changed while it stayed in place takes the new mark's velocity. The
-// governing mark of a chord is the last dynamics mark of its staff that sets
-// a velocity, at or before the chord's x by the program's own comparison
+// governing mark of a chord is the last dynamics mark of its staff that sets a
+// velocity, at or before the chord's x by the program's own comparison
 // (DynamicMarkVelocities::Governs), carried over measures; a mark clicked or
-// dragged with its glyph under a head stands at that chord's x. The
-// velocity command sets velocities itself: what it changed takes the value or
-// lies in the ramp it was given. A recording writes the notes played at the
-// velocity each key was struck with, whatever mark governs them, and leaves
-// the notes it does not write as they were; an imported score, which holds
-// no dynamics marks, sounds wholly at the score's own velocity, whatever the
-// file played. Other notes made by a step are not compared.
+// dragged with its glyph under a head stands at that chord's x, and the chords
+// struck together at one moment are read at one place
+// (DynamicMarkVelocities::ChordPlaces). The velocity command sets velocities
+// itself: what it changed takes the value or lies in the ramp it was given. A
+// recording writes the notes played at the velocity each key was struck with,
+// whatever mark governs them, and leaves the notes it does not write as they
+// were; an imported score, which holds no dynamics marks, sounds at the
+// velocities the file played. Other notes made by a step are not compared.
 #include "app/CZunaWinView.h"
 #include "app/ToolbarCommands.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
@@ -147,15 +148,19 @@ inline Ledger Read(CZunaWinView* view) {
                     std::stable_sort(marks.begin(), marks.end(),
                                      [](const auto& a, const auto& b) { return a.first < b.first; });
                     const Governing before = carried[staff];
+                    // Where the program's rule reads each chord: one place for a moment's chords.
+                    const std::map<Chords*, int32_t> rulePlaces = DynamicMarkVelocities::ChordPlaces(cell);
                     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
                         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
                             auto* chord = dynamic_cast<Chords*>(symbol);
                             ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
                             if (!chordSymbol) continue;
                             const int32_t x = chordSymbol->GetX();
+                            const auto rulePlace = rulePlaces.find(chord);
+                            const int32_t ruleX = rulePlace == rulePlaces.end() ? x : rulePlace->second;
                             Governing governing = before;
                             for (const auto& [markX, mark] : marks)
-                                if (DynamicMarkVelocities::Governs(markX, x)) governing = mark;
+                                if (DynamicMarkVelocities::Governs(markX, ruleX)) governing = mark;
                             for (GenericNote* note : Children<ChordNoteRel>(chord))
                                 if (NoteOn* on = NoteOnOf(note))
                                     ledger.notes[note] = {on->GetVelocity(),
@@ -233,12 +238,14 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
 }
 
 // Where a score just opened sounds otherwise than its marks say: a chord
-// governed by a mark at that mark's velocity; an imported score's every
-// chord at the velocity in force.
+// governed by a mark at that mark's velocity. An imported score keeps the
+// velocities the file played, which no mark governs: it holds none.
 inline std::vector<std::string> OpenedFaults(const Ledger& opened, bool imported = false) {
     std::vector<std::string> faults;
     for (const auto& [note, sound] : opened.notes)
-        if ((sound.governor || imported) && sound.velocity != sound.inForce)
+        if (sound.governor && imported)
+            faults.push_back(sound.where + ": imported under a dynamics mark at " + sound.governorPlace);
+        else if (sound.governor && sound.velocity != sound.inForce)
             faults.push_back(sound.where + ": opened at " + std::to_string(sound.velocity) + ", not " +
                              std::to_string(sound.inForce));
     std::sort(faults.begin(), faults.end());
