@@ -79,12 +79,26 @@ bool Busy() {
 // text did not just vanish.
 void SayWhyTheClickInsertedNothing() {
     QString notice;
-    if (InsertionRefusal::Last() == InsertionRefusal::MeasureFull)
+    switch (InsertionRefusal::Last()) {
+    case InsertionRefusal::None:
+        return;
+    case InsertionRefusal::MeasureFull:
         notice = ui::StringTable::Load(kStrInsertMeasureFull);
-    else if (InsertionRefusal::Last() == InsertionRefusal::TextLeftOver)
+        break;
+    case InsertionRefusal::TextLeftOver:
         notice = ui::StringTable::Load(kStrLyricsLeftOver)
                      .arg(gdi::TextFromWindows1252(InsertionRefusal::Detail().c_str()));
-    if (notice.isEmpty()) return;
+        break;
+    case InsertionRefusal::HeadInChord:
+        notice = ui::StringTable::Load(kStrInsertHeadInChord);
+        break;
+    case InsertionRefusal::OtherChord:
+        notice = ui::StringTable::Load(kStrInsertOtherChord);
+        break;
+    case InsertionRefusal::NoRoomForNotes:
+        notice = ui::StringTable::Load(kStrInsertNoRoomForNotes);
+        break;
+    }
     ui::Application* app = ui::Application::Instance();
     if (ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr)
         frame->statusBar()->showMessage(notice, kRefusalNoticeMs);

@@ -37,3 +37,6 @@ constexpr int kStrSystemsDoNotFit = 57396;
 constexpr int kStrLyricsLeftOver = 57410;
 constexpr int kStrMeasuresMovedOn = 57430;
 constexpr int kStrMeasureLacksRoom = 57431;
+constexpr int kStrInsertHeadInChord = 57440;
+constexpr int kStrInsertOtherChord = 57441;
+constexpr int kStrInsertNoRoomForNotes = 57442;

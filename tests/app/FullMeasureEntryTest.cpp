@@ -2,10 +2,12 @@
 // fills it: each thirty-second clicked right of the one before, in the room
 // the measure shows before its bar line. A measure not yet full keeps the
 // room of a head for its next note, however tight its system, and every one
-// of the 32 goes in. The measure is kept as
+// of the 32 goes in; a click on a head that can take no note says why in the
+// status bar. The measure is kept as
 // build/artifacts/full-measure-entry.png for a musician to look at.
 #include "EngravedMeasure.h"
 #include "KeptMeasure.h"
+#include "MarkedPage.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinView.h"
@@ -16,6 +18,7 @@
 #include "model/structure/staves/Staff.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "resources/StringIds.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/PaletteToolState.h"
 
@@ -103,4 +106,46 @@ TEST_F(FullMeasureEntryTest, EveryThirtySecondOfAFullMeasureIsClickedInWhereTheM
             << frame->statusBar()->currentMessage().toStdString() << "\"";
     }
     KeepMeasurePicture(view, measure, "full-measure-entry.png");
+
+    // A click on a chord that can take no head says why, whatever the tool:
+    // a third head on a step that holds a unison, or a head of another value.
+    Chords* last = chords().back();
+    Note* head = static_cast<Note*>(Children<ChordNoteRel>(last).Next());
+    const int32_t onHead = last->GetInkBounds(view->GetPort()).left +
+                           head->GetDrawnHeadWidth(view->GetPort(), staff->GetLineSpace()) / 2;
+    const auto clickOnHead = [&](CommandId tool, int16_t step) {
+        ASSERT_TRUE(
+            PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)), tool));
+        frame->statusBar()->clearMessage();
+        const int32_t v = system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, onHead, v)));
+        view->UpdateNow();
+    };
+    const auto heads = [&] {
+        int count = 0;
+        for (GenericNote* each : Children<ChordNoteRel>(last)) {
+            (void)each;
+            ++count;
+        }
+        return count;
+    };
+    // The same note again makes a unison, as an F with an F sharp.
+    clickOnHead(kCmdTool32ndNote, kFullMeasureStep);
+    ASSERT_EQ(heads(), 2);
+    struct Refused {
+        CommandId tool;
+        int16_t step;
+        int notice;
+    };
+    const Refused refusals[] = {
+        {kCmdTool32ndNote, kFullMeasureStep, kStrInsertHeadInChord},
+        {kCmdTool16thNote, kFullMeasureStep + 2, kStrInsertOtherChord},
+    };
+    for (const Refused& refused : refusals) {
+        const std::vector<uint8_t> before = SavedBytes();
+        clickOnHead(refused.tool, refused.step);
+        EXPECT_TRUE(SavedBytes() == before) << "step " << refused.step;
+        EXPECT_EQ(frame->statusBar()->currentMessage(), ui::StringTable::Load(refused.notice))
+            << "step " << refused.step;
+    }
 }

@@ -148,7 +148,10 @@ bool NoteInsertion::PositionInMeasure(GraphicPort* port, Measure* measure, int32
                                       int32_t& position) {
     const int32_t header = MeasureHeaderWidth(port, measure, headerSize);
     const int32_t usable = measure->GetWidth() - header;
-    if (usable <= 0) return false;
+    if (usable <= 0) {
+        InsertionRefusal::Set(InsertionRefusal::NoRoomForNotes);
+        return false;
+    }
     position = static_cast<int32_t>(std::trunc((xm - header) * (kNoteInsertionWholeThousandths / usable)));
     return true;
 }
@@ -281,9 +284,16 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     const bool joined = chord != nullptr;
     if (joined) {
         // Joining: the same value and the same kind only, and no third head on a unison.
-        if (ChordHasUnisonAt(chord, step)) return false;
-        if (ChordSymbolChordRel::GetChordSymbol(chord)->GetValue() != value) return false;
-        if ((KindCastUnless<GraceChord, Chords>(chord) != nullptr) != grace) return false;
+        // A click that joins nothing says why: it would otherwise look lost.
+        if (ChordHasUnisonAt(chord, step)) {
+            InsertionRefusal::Set(InsertionRefusal::HeadInChord);
+            return false;
+        }
+        if (ChordSymbolChordRel::GetChordSymbol(chord)->GetValue() != value ||
+            (KindCastUnless<GraceChord, Chords>(chord) != nullptr) != grace) {
+            InsertionRefusal::Set(InsertionRefusal::OtherChord);
+            return false;
+        }
         if (sheet) sheet->Remove(ChordSymbolChordRel::GetChordSymbol(chord), false, true);
         beamed = StemIsBeamed(stem);
         // The reference point's y is kept from the top of the system, as the
