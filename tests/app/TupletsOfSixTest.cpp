@@ -1,8 +1,9 @@
 // Six eighths marked 3:2 through the tuplet command, as a user marks them:
 // a musician reads them as two triplets, so they get two brackets "3" of
-// three notes each, and laid out by time (at once and after "Espacement")
-// their beats stand in line with the other staves' and no heads meet. The
-// view is kept as build/artifacts/tuplets-of-six.png for a musician to look at.
+// three notes each; marked 6:4 they are one sextuplet. Laid out by time (at
+// once and after "Espacement") their beats stand in line with the other
+// staves' and no heads meet. The views are kept as
+// build/artifacts/tuplets-of-six-*.png for a musician to look at.
 #include "EngravedMeasure.h"
 #include "KeptMeasure.h"
 #include "MarkedPage.h"
@@ -39,6 +40,7 @@ class TupletsOfSixTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
+        AnswerNoToKeepingChanges();
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath("six.zun");
         // The violin: six eighths and a half note; the piano: quarters in both hands.
@@ -85,49 +87,62 @@ protected:
 } // namespace
 
 TEST_F(TupletsOfSixTest, SixEighthsMarkedThreeInTwoAreTwoTripletsInLineWithTheOtherStaves) {
-    CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
-    ASSERT_NE(view, nullptr);
-    Page* page = view->GetPage();
-    System* system = Children<PageSystemRel>(page).Next();
-    measure = Children<SystemMeasureRel>(system).Next();
-    MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
-    Staff* staff = cell->GetStaff();
-    std::vector<VoiceSymbol*> violin;
-    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(Children<MeasureStaffVoiceRel>(cell).Next()))
-        violin.push_back(symbol);
-    ASSERT_EQ(violin.size(), size_t(kSixEighths + 1));
-    // The band over the violin's six eighths, short of its half note: from
-    // above their stems to the room between the violin and the piano.
-    const auto tuplets = [&] {
-        MarkWholePage(*view);
-        const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
-        MarkPageBand(*view, Point{left, system->GetTop() - ScoreBuilder::kSystemGap},
-                     Point{engraved::InkOf(view->GetPort(), violin.back()).left - 1,
-                           system->GetTop() + staff->GetBottom() + 2 * staff->GetLineSpace()});
-        ASSERT_TRUE(
-            DriveModalDialog<DGruppiIrregolari>([&] { RunCommand(kCmdTuplets); },
-                                                [](DGruppiIrregolari& dialog) {
-                                                    dialog.SetItemText(DGruppiIrregolari::kFirstField, "3");
-                                                    dialog.SetItemText(DGruppiIrregolari::kSecondField, "2");
-                                                    ClickItem(dialog, ui::kIdOk);
-                                                }));
-        view->UpdateNow();
+    // The ratio given to the six eighths, and the tuplets they then make,
+    // each with the count of its notes: 3:2 makes two triplets, 6:4 one
+    // sextuplet; either way their beats stand in line with the other staves'.
+    struct Case {
+        const char* inTheTimeOf[2];
+        std::vector<int> marks;
     };
-    tuplets();
-    for (const std::string& message : messages)
-        fprintf(stderr, "MSG %s\n", message.c_str());
-    std::vector<int> marks;
-    for (const auto& [tuplet, count] : Tuplets())
-        marks.push_back(count);
-    EXPECT_EQ(marks, (std::vector<int>{3, 3}));
-    EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+    const Case cases[] = {{{"3", "2"}, {3, 3}}, {{"6", "4"}, {6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inTheTimeOf[0]) + ":" + c.inTheTimeOf[1]);
+        CZunaWinView* view = OpenShownScore(path, QSize(900, 700));
+        ASSERT_NE(view, nullptr);
+        Page* page = view->GetPage();
+        System* system = Children<PageSystemRel>(page).Next();
+        measure = Children<SystemMeasureRel>(system).Next();
+        MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
+        Staff* staff = cell->GetStaff();
+        std::vector<VoiceSymbol*> violin;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(Children<MeasureStaffVoiceRel>(cell).Next()))
+            violin.push_back(symbol);
+        ASSERT_EQ(violin.size(), size_t(kSixEighths + 1));
+        // The band over the violin's six eighths, short of its half note: from
+        // above their stems to the room between the violin and the piano.
+        const auto tuplets = [&] {
+            MarkWholePage(*view);
+            const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+            MarkPageBand(*view, Point{left, system->GetTop() - ScoreBuilder::kSystemGap},
+                         Point{engraved::InkOf(view->GetPort(), violin.back()).left - 1,
+                               system->GetTop() + staff->GetBottom() + 2 * staff->GetLineSpace()});
+            ASSERT_TRUE(DriveModalDialog<DGruppiIrregolari>(
+                [&] { RunCommand(kCmdTuplets); },
+                [&](DGruppiIrregolari& dialog) {
+                    dialog.SetItemText(DGruppiIrregolari::kFirstField, c.inTheTimeOf[0]);
+                    dialog.SetItemText(DGruppiIrregolari::kSecondField, c.inTheTimeOf[1]);
+                    ClickItem(dialog, ui::kIdOk);
+                }));
+            view->UpdateNow();
+        };
+        tuplets();
+        std::vector<int> marks;
+        for (const auto& [tuplet, count] : Tuplets())
+            marks.push_back(count);
+        EXPECT_EQ(marks, c.marks);
+        EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
 
-    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, 2));
-    view->UpdateNow();
-    KeepMeasurePicture(view, measure, "tuplets-of-six.png");
-    EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+        ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, 2));
+        view->UpdateNow();
+        KeepMeasurePicture(
+            view, measure,
+            (std::string("tuplets-of-six-") + c.inTheTimeOf[0] + "-" + c.inTheTimeOf[1] + ".png").c_str());
+        EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
 
-    // The same command again takes both triplets away.
-    tuplets();
-    EXPECT_TRUE(Tuplets().empty());
+        // The same command again takes the tuplets away.
+        tuplets();
+        EXPECT_TRUE(Tuplets().empty());
+        view->ScrollView::GetDocument()->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

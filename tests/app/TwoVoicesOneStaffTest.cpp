@@ -1,7 +1,8 @@
 // Two voices entered on one staff through the note palette, as a user enters
 // them: where a staff holds two voices in a measure, the upper voice's stems
 // point up and the lower voice's down, whichever voice came first, and the
-// heads of one moment stand in one column; directions the user gave the
+// heads of one moment stand in one column (side by side only at a second),
+// no stem drawn on another voice's stem line; directions the user gave the
 // voices in "Configuration des voix" are kept. The measures are kept as
 // build/artifacts/two-voices-*.png for a musician to look at.
 #include "EngravedMeasure.h"
@@ -186,6 +187,59 @@ TEST_F(TwoVoicesOneStaffTest, TheUpperVoicePointsUpAndTheLowerDownWhicheverCameF
         EXPECT_EQ(Stems(2), c.voice2);
         // Stems apart, one moment's heads stand in one column.
         if (Stems(1) == up4) EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+        view->ScrollView::GetDocument()->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(TwoVoicesOneStaffTest, OneMomentsHeadsStandInOneColumnAndSideBySideOnlyAtASecond) {
+    // The steps of the upper and lower voice: apart, their heads of one
+    // moment stand in one column; a second apart, side by side. Either way a
+    // quarter never draws its stem over an eighth's.
+    struct Case {
+        const char* name;
+        int16_t upper, lower;
+        bool column;
+    };
+    const Case cases[] = {
+        {"a sixth apart", kTwoVoicesUpperStep, kTwoVoicesLowerStep, true},
+        {"a second apart", kTwoVoicesLowerStep + 1, kTwoVoicesLowerStep, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Enter(1, kCmdToolQuarterNote, kTwoVoicesQuarters, c.upper);
+        Enter(2, kCmdToolEighthNote, kTwoVoicesEighths, c.lower);
+        Keep((std::string("two-voices-") + (c.column ? "column" : "second") + ".png").c_str());
+        MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
+        std::vector<Chords*> voices[2];
+        for (Voice* each : Children<MeasureStaffVoiceRel>(cell))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(each))
+                if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    voices[each->GetNumber() == 1 ? 0 : 1].push_back(chord);
+        ASSERT_EQ(voices[0].size(), size_t(kTwoVoicesQuarters));
+        ASSERT_EQ(voices[1].size(), size_t(kTwoVoicesEighths));
+        GraphicPort* port = view->GetPort();
+        for (int i = 0; i < kTwoVoicesQuarters; ++i) {
+            SCOPED_TRACE("beat " + std::to_string(i + 1));
+            Chords* quarter = voices[0][i];
+            Chords* eighth = voices[1][2 * i]; // the eighth of the same moment
+            Note* head = static_cast<Note*>(Children<ChordNoteRel>(quarter).Next());
+            const int32_t width = head->GetDrawnHeadWidth(port, staff->GetLineSpace());
+            Stem* quarterStem = StemNoteRel::GetStem(head);
+            Stem* eighthStem = StemNoteRel::GetStem(Children<ChordNoteRel>(eighth).Next());
+            // Two stems on one line point apart, as the stems of a chord
+            // with a second do; in one column they stand a head apart.
+            EXPECT_TRUE(quarterStem->IsUp() && !eighthStem->IsUp());
+            if (c.column) EXPECT_NE(quarterStem->GetLineX(port), eighthStem->GetLineX(port));
+            // A head's left: a chord's ink starts there, whichever way its stem points.
+            const int32_t apart =
+                std::abs(quarter->GetInkBounds(port).left - eighth->GetInkBounds(port).left);
+            if (c.column)
+                EXPECT_LE(apart, width / 4);
+            else
+                EXPECT_GE(apart, width * 3 / 4);
+        }
         view->ScrollView::GetDocument()->CloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
