@@ -4,6 +4,7 @@
 #include "app/CommandContext.h"
 #include "app/TaskModal.h"
 #include "dialogs/options/OpzioniDinamiche.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "model/structure/preferences/AuxNotePref.h"
 
 Document* TaskDynamics::_document = nullptr;
@@ -37,5 +38,6 @@ void TaskDynamics::ApplyDynamicsValues() {
                         {dialog.GetVelocityPPPP(), dialog.GetVelocityPPP(), dialog.GetVelocityPP(),
                          dialog.GetVelocityP(), dialog.GetVelocityMP(), dialog.GetVelocitySF(),
                          dialog.GetVelocityMF(), dialog.GetVelocityF(), dialog.GetVelocityFF(),
-                         dialog.GetVelocityFFF(), dialog.GetVelocityFFFF(), dialog.GetVelocityRF()});
+                         dialog.GetVelocityFFF(), dialog.GetVelocityFFFF(), dialog.GetVelocityRF()},
+                        &DynamicMarkVelocities::FollowNewValues);
 }

@@ -7,7 +7,9 @@ class WindowZuna;
 // dynamics palette): the velocity of each dynamics mark, kept in the
 // document's "AuxNotePref" record, which the insertion of a dynamics mark
 // reads. Nothing happens without a score window. OK writes the twelve values
-// in one edit step; nothing already in the score changes. Cancel writes nothing.
+// in one edit step, in which each note still at the old value of the mark
+// that governs it takes the new one (a velocity set by hand stays). Cancel
+// writes nothing.
 class TaskDynamics {
 public:
     TaskDynamics(Document* document, WindowZuna* window);

@@ -11,6 +11,7 @@
 #include "model/notes/GenericNote.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/Pause.h"
+#include "model/notes/SoundEventUpkeep.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
@@ -247,4 +248,22 @@ void DynamicMarkVelocities::Follow(Document* document, const Governors& before) 
     // Set once the walk is over: a velocity set changes no ring the walk reads.
     for (const auto& [chord, velocity] : changed)
         SetChordVelocityInDynamicMarkVelocities(chord, velocity);
+}
+
+void DynamicMarkVelocities::FollowNewValues(Document* document, const std::array<int16_t, 12>& old) {
+    std::vector<std::pair<GenericNote*, int16_t>> changed;
+    ForEachChord(document, {}, [&](Chords* chord, const InForce& inForce) {
+        FontSymbol* glyph = inForce.mark ? inForce.mark->GetGlyph() : nullptr;
+        const int entry =
+            glyph ? DynamicsKinds::VelocityEntry(DynamicsKinds::KindOfGlyph(glyph->GetName())) : 0;
+        if (entry < 1 || entry > int(old.size())) return;
+        const int16_t was = old[size_t(entry - 1)];
+        if (was == inForce.velocity) return;
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            if (NoteOn* start = SoundEventUpkeep::FindNoteOn(note); start && start->GetVelocity() == was)
+                changed.emplace_back(note, inForce.velocity);
+    });
+    // Set once the walk is over, as Follow sets them.
+    for (const auto& [note, velocity] : changed)
+        PlaybackUpkeep::SetNoteVelocity(note, velocity);
 }

@@ -2,6 +2,7 @@
 
 #include "model/notes/NoteOn.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,4 +101,9 @@ public:
     // After the edit: each chord remembered whose governing mark changed takes
     // the velocity now in force. Chords made by the edit keep theirs.
     static void Follow(Document* document, const Governors& before);
+    // After the document's dynamics velocities changed from `old` (pppp .. rf):
+    // every note whose velocity is still the old value of the mark that
+    // governs its chord takes the mark's new value. A velocity set by hand,
+    // and every note that no mark governs, keeps its own.
+    static void FollowNewValues(Document* document, const std::array<int16_t, 12>& old);
 };

@@ -22,6 +22,7 @@
 #include "app/SymbolPalette.h"
 #include "app/TaskExport.h"
 #include "dialogs/commands/DValoriDinamica.h"
+#include "dialogs/options/DValoriDinamiche.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
@@ -29,6 +30,7 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
+#include "model/notes/DynamicsKinds.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/NoteOn.h"
 #include "model/notes/Stem.h"
@@ -88,6 +90,11 @@ constexpr int32_t kNewGraceXInRule = 650; // where a second grace chord is click
 // A second voice's note a second under the first voice's, its stem down.
 constexpr int16_t kSecondStepInRule = 4;
 constexpr uint8_t kStemDownInRule = 0;
+// A velocity "Changer la vélocité" gives one chord, and the new values of ff
+// and p given in "Configuration des dynamiques".
+constexpr int kByHandInRule = 77;
+constexpr int kNewFortissimoInRule = 100;
+constexpr int kNewPianoInRule = 50;
 // How far (thousandths of the usable width) a mark written at a chord's place
 // may stand from it: the written place is rounded through the page.
 constexpr int32_t kMarkPlaceSlackInRule = 2;
@@ -195,6 +202,10 @@ protected:
     // Every note of the marked page takes the value through "Changer la vélocité".
     void SetEveryVelocity(int value) {
         MarkWholePage(*view);
+        SetMarkedVelocity(value);
+    }
+    // The marked notes take the value through "Changer la vélocité".
+    void SetMarkedVelocity(int value) {
         EXPECT_TRUE(DriveModalDialog<DValoriDinamica>([&] { EXPECT_TRUE(RunCommand(kCmdChangeVelocity)); },
                                                       [&](DValoriDinamica& dialog) {
                                                           ClickItem(dialog, DValoriDinamica::kSingleValue);
@@ -241,6 +252,22 @@ protected:
         const QPoint from = PageToDevice(view, middle.h, middle.v);
         const QPoint to = PageToDevice(view, middle.h + by, middle.v);
         EXPECT_TRUE(DragBy(view->viewport(), from, to - from, "the dynamics mark"));
+    }
+
+    // Marks a band over the whole first staff around x of the measure, as
+    // wide as the room between the measure's chords.
+    void MarkAroundChord(int measure, int32_t x) {
+        MeasureStaff* cell = cells.at(measure);
+        const Staff* staff = cell->GetStaff();
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
+        const int32_t room = (kChordXsInRule[1] - kChordXsInRule[0]) / 3;
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        MarkPageBand(
+            *view, Point{PageX(cell, x - room), system->GetTop() + staff->GetTop() - staff->GetLineSpace()},
+            Point{PageX(cell, x + room), system->GetTop() + staff->GetBottom() + staff->GetLineSpace()});
     }
 
     // Erases the mark with the eraser, clicking the middle of its rectangle.
@@ -765,4 +792,42 @@ TEST_F(DynamicVelocityRuleTest, AMarkUnderAHeadSetBesideAnotherVoicesGovernsBoth
     const std::vector<int> exported = ExportedVelocities();
     EXPECT_EQ(std::count(exported.begin(), exported.end(), Velocity(kForteInRule)), 2 + 2 + 3)
         << "the moment's two chords, the first measure's two later ones and the second measure's three";
+}
+
+// New values in "Configuration des dynamiques": every chord still at the
+// velocity its mark gave takes the mark's new value, at once and as a note
+// entered under the mark takes it; a velocity set by hand stays. Undo gives
+// the old values and velocities back. Before, the chords kept the old values, and a note
+// entered under the ff played 100 between neighbours at 95.
+TEST_F(DynamicVelocityRuleTest, NewDynamicsValuesReachTheChordsThatFollowTheirMarks) {
+    OpenWithMarks({{kFortissimoInRule, 0, 100}, {kPianoInRule, 1, 100}});
+    const int ff = Velocity(kFortissimoInRule), p = Velocity(kPianoInRule);
+    ASSERT_EQ(Velocities(), (std::vector<int>{ff, ff, ff, p, p, p}));
+    MarkAroundChord(1, kChordXsInRule[1]);
+    SetMarkedVelocity(kByHandInRule);
+    view->GetPort()->DeleteSelection();
+    ASSERT_EQ(Velocities(), (std::vector<int>{ff, ff, ff, p, kByHandInRule, p}));
+    const std::vector<uint8_t> before = SavedBytes();
+    const velocities::Ledger sounded = velocities::Read(view);
+    EXPECT_TRUE(DriveModalDialog<DValoriDinamiche>(
+        [&] { ASSERT_TRUE(RunCommand(kCmdDynamicsOptions)); },
+        [](DValoriDinamiche& dialog) {
+            // The dialog's fields stand in the order of the values it keeps.
+            const auto field = [](int kind) {
+                return DValoriDinamiche::kFields[size_t(DynamicsKinds::VelocityEntry(kind) - 1)];
+            };
+            dialog.SetItemText(field(kFortissimoInRule), QString::number(kNewFortissimoInRule));
+            dialog.SetItemText(field(kPianoInRule), QString::number(kNewPianoInRule));
+            ClickItem(dialog, ui::kIdOk);
+        }));
+    const int newFf = kNewFortissimoInRule, newP = kNewPianoInRule;
+    EXPECT_EQ(Velocities(), (std::vector<int>{newFf, newFf, newFf, newP, kByHandInRule, newP}));
+    EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+              std::vector<std::string>{});
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(Velocities(), (std::vector<int>{ff, ff, ff, p, kByHandInRule, p}));
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    ClickNote(cells.at(0), (kChordXsInRule[1] + kChordXsInRule[2]) / 2, kCmdToolQuarterNote);
+    EXPECT_EQ(Velocities(), (std::vector<int>{newFf, newFf, newFf, newFf, newP, kByHandInRule, newP}));
 }

@@ -11,12 +11,14 @@
 // (DynamicMarkVelocities::Governs), carried over measures; a mark clicked or
 // dragged with its glyph under a head stands at that chord's x, and the chords
 // struck together at one moment are read at one place
-// (DynamicMarkVelocities::ChordPlaces). The velocity command sets velocities
-// itself: what it changed takes the value or lies in the ramp it was given. A
-// recording writes the notes played at the velocity each key was struck with,
-// whatever mark governs them, and leaves the notes it does not write as they
-// were; an imported score, which holds no dynamics marks, sounds at the
-// velocities the file played. Other notes made by a step are not compared.
+// (DynamicMarkVelocities::ChordPlaces). A chord that followed its mark (its
+// velocity the mark's) takes the mark's new velocity when the dynamics values
+// change. The velocity command sets velocities itself: what it changed takes
+// the value or lies in the ramp it was given. A recording writes the notes
+// played at the velocity each key was struck with, whatever mark governs them,
+// and leaves the notes it does not write as they were; an imported score, which
+// holds no dynamics marks, sounds at the velocities the file played. Other
+// notes made by a step are not compared.
 #include "app/CZunaWinView.h"
 #include "app/ToolbarCommands.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
@@ -219,6 +221,13 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
                 if (!set)
                     add(now, "the velocity command gave " + std::to_string(now.velocity) +
                                  ", not what it was asked");
+            } else if (!governorChanged && was.inForce != now.inForce) {
+                // The mark's velocity changed: a chord that followed it follows
+                // it again, a velocity set by hand stays.
+                if (was.velocity != was.inForce || now.velocity != now.inForce)
+                    add(now, "velocity " + std::to_string(was.velocity) + " became " +
+                                 std::to_string(now.velocity) + " when its governing mark went from " +
+                                 std::to_string(was.inForce) + " to " + std::to_string(now.inForce));
             } else if (!governorChanged) {
                 add(now, "velocity " + std::to_string(was.velocity) + " became " +
                              std::to_string(now.velocity) + " though its governing mark stayed");
@@ -232,6 +241,12 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
             add(now, "its governing mark changed (" + was.governorPlace + ", now " + now.governorPlace +
                          ") but it kept " + std::to_string(now.velocity) + ", not " +
                          std::to_string(now.inForce));
+        } else if (!governorChanged && now.governor && was.inForce != now.inForce &&
+                   was.velocity == was.inForce && setter != Setter::kVelocityCommand &&
+                   now.velocity != now.inForce) {
+            add(now, "its governing mark (" + now.governorPlace + ") now gives " +
+                         std::to_string(now.inForce) + ", but it kept the " + std::to_string(now.velocity) +
+                         " the mark gave before");
         }
     }
     return faults;

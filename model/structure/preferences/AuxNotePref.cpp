@@ -74,9 +74,15 @@ std::span<const BoundedField> AuxNotePref::BoundedFields() const {
     return kFields;
 }
 
-void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velocities) {
+void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velocities,
+                         DynamicsValuesFollower follow) {
     MemoryManager::Instance()->BeginEdit();
-    DocumentPreferencesRel::Get<AuxNotePref>(document)->SetVelocities(velocities);
+    auto* record = DocumentPreferencesRel::Get<AuxNotePref>(document);
+    std::array<int16_t, 12> old{};
+    for (std::size_t i = 0; i < old.size(); ++i)
+        old[i] = record->GetVelocityEntry(int(i) + 1);
+    record->SetVelocities(velocities);
+    if (follow) follow(document, old);
     MemoryManager::Instance()->EndEdit();
 }
 

@@ -141,7 +141,13 @@ template <> struct RecordLayout<AuxNotePref> {
                   offsetof(A, _diatonicInterval) == 62 && offsetof(A, _velocities) == 64);
 };
 
+// What follows new dynamics values within their step, given the values before.
+using DynamicsValuesFollower = void (*)(Document* document, const std::array<int16_t, 12>& old);
+
 // The dynamics-values dialog's OK: in one edit step, stores the twelve
 // velocities (pppp, ppp, pp, p, mp, sf, mf, f, ff, fff, ffff, rf) into the
-// document's AuxNotePref. Nothing to apply: the dynamics insertion reads them.
-void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velocities);
+// document's AuxNotePref, then lets `follow` (when given) bring the notes
+// under the marks in step with them. Nothing to apply: the dynamics
+// insertion reads them.
+void StoreDynamicsValues(Document* document, const std::array<int16_t, 12>& velocities,
+                         DynamicsValuesFollower follow = nullptr);
