@@ -272,7 +272,7 @@ void RebuildTupletMark(PasteContext& context, VoiceSymbol* newSymbol, MarkIrreg*
 }
 
 void CopyVoiceSymbolAttributes(PasteContext& context, VoiceSymbol* source, VoiceSymbol* newSymbol,
-                               Measure* targetMeasure) {
+                               Measure* targetMeasure, const Staff* sourceStaff, const Staff* targetStaff) {
     std::vector<VoiceSymbolAttribute*> attributes;
     for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(source))
         attributes.push_back(attribute);
@@ -286,8 +286,11 @@ void CopyVoiceSymbolAttributes(PasteContext& context, VoiceSymbol* source, Voice
             copy = dot->Clone(context.port);
         else if (auto* tremolo = dynamic_cast<Tremolo*>(attribute))
             copy = tremolo->Clone(context.port);
-        else if (auto* lyric = dynamic_cast<Liriche*>(attribute))
-            copy = lyric->Clone(context.port);
+        else if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
+            Liriche* pasted = lyric->Clone(context.port);
+            if (pasted && sourceStaff && targetStaff) pasted->CarryToStaff(*sourceStaff, *targetStaff);
+            copy = pasted;
+        }
         if (copy) VoiceSymbolAttributeRel::Link(newSymbol, copy);
     }
 }

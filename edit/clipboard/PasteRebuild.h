@@ -7,6 +7,7 @@ class GenericNoteCrd;
 class MarkIrreg;
 class Measure;
 class MeasureStaff;
+class Staff;
 class VoiceSymbol;
 struct PasteContext;
 
@@ -35,9 +36,10 @@ void RebuildPastedTies(PasteContext& context);
 // already the end of a tie; null when there is none.
 GenericNote* FindTieContinuation(GenericNote* newNote);
 // The new symbol gets the attributes of the source one: tuplet marks join the
-// new tuplet of their source tuplet, the others are cloned.
+// new tuplet of their source tuplet, the others are cloned; a lyric stands
+// under the target staff as it stood under the source staff.
 void CopyVoiceSymbolAttributes(PasteContext& context, VoiceSymbol* source, VoiceSymbol* newSymbol,
-                               Measure* targetMeasure);
+                               Measure* targetMeasure, const Staff* sourceStaff, const Staff* targetStaff);
 void RebuildTupletMark(PasteContext& context, VoiceSymbol* newSymbol, MarkIrreg* sourceMark,
                        Measure* targetMeasure);
 // The coordinate of a note as far as its chord, stem and voice reach.

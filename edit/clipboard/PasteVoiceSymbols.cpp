@@ -143,7 +143,8 @@ void PasteSymbol(PasteContext& context, const MeasureStaffCrd& mapped, VoiceSymb
         PlacePastedRest(context, mapped.measure, rest, sourceRest, position);
     }
     VoiceVoiceSymbolRel::Reorder(context.port, mapped.staff, voice, symbol, mapped.measure, context.target);
-    CopyVoiceSymbolAttributes(context, source, symbol, mapped.measure);
+    CopyVoiceSymbolAttributes(context, source, symbol, mapped.measure, sourceMeasureStaff->GetStaff(),
+                              mapped.staff);
     if (auto* chord = dynamic_cast<Chords*>(symbol)) {
         AddClefShift(context, sourceChord, sourceMeasureStaff, mapped.measureStaff, chord);
         CreatePastedSoundEvents(context, voice, symbol);

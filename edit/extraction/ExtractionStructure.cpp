@@ -111,15 +111,33 @@ void ExtractLine(GraphicPort* port, const MeasureCrd& source, MeasureCrd& extrac
     extracted.measure = to.measure;
 }
 
+// Where an extracted entry's top goes in the part's system: the first one at
+// the system's top; a later one as far below the entry above it as in the
+// source, or, where staves left out of the part stood between the two, the
+// upper entry's group distance below its bottom line.
+int32_t TopInPart(MultiStaff* sourceEntry, MultiStaff* sourceAbove, MultiStaff* above, bool leftOutBetween) {
+    if (!above) return 0;
+    if (!leftOutBetween) return above->GetTop() + sourceEntry->GetTop() - sourceAbove->GetTop();
+    AllStaff* group = AllMultiStaffRel::GetAllStaff(above);
+    return above->GetBottom() + (group ? group->GetLowerDistance() : 0);
+}
+
 // The staves of a new extracted system: the entries of the source system
-// whose group is extracted, each line with the copy of its document staff;
-// answers the extracted lines top down.
+// whose group is extracted, each line with the copy of its document staff,
+// stacked from the system's top (TopInPart); answers the extracted lines top
+// down.
 std::vector<Staff*> ExtractSystemStaves(System* source, System* extracted) {
     ExtractionState& state = Extraction();
     std::vector<Staff*> lines;
+    MultiStaff* sourceAbove = nullptr;
+    MultiStaff* above = nullptr;
+    bool leftOutBetween = false;
     for (MultiStaff* entry : Children<SystemStaffRel>(source)) {
         auto* group = state.staffGroups.FindExtracted(AllMultiStaffRel::GetAllStaff(entry));
-        if (!group) continue;
+        if (!group) {
+            leftOutBetween = true;
+            continue;
+        }
         const std::vector<Staff*> from = LinesOf(entry);
         // A later system may hold lines the first system's entry lacks.
         for (Staff* line : from)
@@ -138,6 +156,12 @@ std::vector<Staff*> ExtractSystemStaves(System* source, System* extracted) {
         SystemStaffRel::Link(extracted, copy);
         AllMultiStaffRel::Link(group, copy);
         const std::vector<Staff*> to = LinesOf(copy);
+        if (!to.empty() && !from.empty()) {
+            copy->SetTop(TopInPart(entry, sourceAbove, above, leftOutBetween));
+            sourceAbove = entry;
+            above = copy;
+            leftOutBetween = false;
+        }
         for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
             DocStaffStaffRel::Link(state.docStaves.FindExtracted(DocStaffStaffRel::GetDocStaff(from[i])),
                                    to[i]);

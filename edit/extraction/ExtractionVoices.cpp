@@ -235,15 +235,22 @@ void ExtractTupletMark(MarkIrreg* sourceMark, MarkIrreg* copy) {
     MarkIrregIrregRel::Link(tuplet, copy);
 }
 
-// A copy of a voice-symbol attribute for the extracted document; null for a kind that has none.
+// A copy of a voice-symbol attribute for the extracted document; null for a
+// kind that has none. A lyric stands under the extracted staff as it stood
+// under the source's, wherever the part's system puts that staff.
 VoiceSymbolAttribute* CopyVoiceSymbolAttribute(GraphicPort* port, VoiceSymbolAttribute* attribute,
+                                               const VoiceSymbolCrd& source,
                                                const VoiceSymbolCrd& extracted) {
     Document* document = Extraction().extracted;
     if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))
         return AsVoiceSymbolAttribute(mark->CloneToDocument(extracted.voiceSymbol, extracted.measure));
     if (auto* dot = dynamic_cast<Dot*>(attribute)) return dot->CloneToDocument(port, document);
     if (auto* tremolo = dynamic_cast<Tremolo*>(attribute)) return tremolo->CloneToDocument(port, document);
-    if (auto* lyric = dynamic_cast<Liriche*>(attribute)) return lyric->CloneToDocument(port, document);
+    if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
+        Liriche* copy = lyric->CloneToDocument(port, document);
+        if (source.staff && extracted.staff) copy->CarryToStaff(*source.staff, *extracted.staff);
+        return copy;
+    }
     return nullptr;
 }
 
@@ -394,7 +401,7 @@ void ExtractVoiceSymbolAttributes(GraphicPort* port, const VoiceSymbolCrd& sourc
                                   const VoiceSymbolCrd& extracted) {
     for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(source.voiceSymbol)) {
         ExtractionPoolScope inExtraction;
-        VoiceSymbolAttribute* copy = CopyVoiceSymbolAttribute(port, attribute, extracted);
+        VoiceSymbolAttribute* copy = CopyVoiceSymbolAttribute(port, attribute, source, extracted);
         if (!copy) continue;
         VoiceSymbolAttributeRel::Link(extracted.voiceSymbol, copy);
         if (auto* mark = dynamic_cast<MarkIrreg*>(attribute))

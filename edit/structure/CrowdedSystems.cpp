@@ -3,6 +3,7 @@
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureReflow.h"
+#include "edit/structure/MeasureStaffLyrics.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemStartRefresh.h"
@@ -38,6 +39,7 @@ void MoveLastMeasureOn(GraphicPort* port, WindowSheet* sheet, Document* document
     if (next) {
         const auto held = static_cast<int16_t>(SystemMeasureRel::CountMeasures(next) + 1);
         SystemMeasureRel::InsertAfter(next, last, nullptr);
+        DrawMeasureOnItsSystemStaves(last);
         next->SetMeasureCount(std::max(next->GetMeasureCount(), held));
         JustifyInCrowdedSystems(next);
         RelinkMeasureStaffDocStaffs(document);

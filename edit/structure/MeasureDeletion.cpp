@@ -7,6 +7,7 @@
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
+#include "edit/structure/MeasureStaffLyrics.h"
 #include "edit/structure/MeterCarryOver.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/StaffRemoval.h"
@@ -139,6 +140,7 @@ void MoveRestOfSystem(Document* document, Measure* last) {
     for (Measure* measure : after) {
         SystemMeasureRel::Unlink(measure);
         SystemMeasureRel::InsertAfter(next, measure, previous);
+        DrawMeasureOnItsSystemStaves(measure);
         previous = measure;
     }
 }

@@ -3,6 +3,7 @@
 #include "display/WindowZuna.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/MeasureStaffLyrics.h"
 #include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/StructureDestruction.h"
@@ -46,7 +47,9 @@ Measure* FirstMeasureOfInMeasureReflow(System* system) {
 }
 
 // Moves up to `count` measures from the front of the holding system to the
-// end of the system; returns how many moved.
+// end of the system, each drawn on the system's staves at once, its lyrics
+// under the same staves as before however these stand in the system; returns
+// how many moved.
 int16_t TakeFromHolding(System* system, System* holding, int16_t count) {
     int16_t moved = 0;
     while (moved < count) {
@@ -54,6 +57,7 @@ int16_t TakeFromHolding(System* system, System* holding, int16_t count) {
         if (!measure) break;
         SystemMeasureRel::Unlink(measure);
         SystemMeasureRel::Link(system, measure);
+        DrawMeasureOnItsSystemStaves(measure);
         holding->SetMeasureCount(static_cast<int16_t>(holding->GetMeasureCount() - 1));
         ++moved;
     }

@@ -13,6 +13,7 @@
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/staves/Staff.h"
 
 #include <algorithm>
 
@@ -45,6 +46,17 @@ void Liriche::SetOffset(int32_t x, int32_t y) {
     MemoryManager::Touch(this);
     _x = x;
     _y = y;
+}
+
+int32_t Liriche::HeightUnder(int32_t y, const Staff& from, const Staff& to) {
+    const int64_t below = int64_t(y) - from.GetBottom();
+    const int64_t scaled = from.GetLineSpace() > 0 ? below * to.GetLineSpace() / from.GetLineSpace() : below;
+    return static_cast<int32_t>(to.GetBottom() + scaled);
+}
+
+void Liriche::CarryToStaff(const Staff& from, const Staff& to) {
+    const int32_t y = HeightUnder(_y, from, to);
+    if (y != _y) SetOffset(_x, y);
 }
 
 ZunaFont* Liriche::GetFont() const {

@@ -13,6 +13,7 @@
 
 class Document;
 class GenericText;
+class Staff;
 class ZunaFont;
 
 #pragma pack(push, 2)
@@ -43,6 +44,16 @@ public:
     ZunaFont* GetFont() const;
     std::string_view GetText() const;
     GenericText* GetGenericText() const { return _text; }
+
+    // Where a lyric standing at height `y` under staff `from` stands under
+    // staff `to`, when the voice symbol it is sung on comes to be drawn on
+    // another staff (of another system, of a part, of a paste): as many line
+    // spaces below the bottom line of `to` as it stood below that of `from`
+    // (its text is sized by the line space as well). Both staves' tops are
+    // system-relative, as the lyric's height is.
+    static int32_t HeightUnder(int32_t y, const Staff& from, const Staff& to);
+    // Moves the lyric to that height.
+    void CarryToStaff(const Staff& from, const Staff& to);
 
     // A copy for the destination document of the current copy between
     // documents: the same offsets and words, the font acquired there like

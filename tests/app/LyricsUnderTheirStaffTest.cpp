@@ -1,0 +1,296 @@
+// A lyric's height is kept from its system's top, while it is sung under one
+// staff: every edit that puts its chord under a staff standing elsewhere in
+// the system carries the lyric with it. Read on the drawn page as a singer
+// reads it, every syllable stands below its own staff's bottom line and above
+// the next staff (or the next system), as far below its staff as before:
+// - in a part extracted with "Extraction de parties" ("Piano": its bass staff
+//   moves up from under the violin and the treble staff);
+// - pasted with "Coller" onto another staff;
+// - dealt by "Ajout de mesures" into a system whose staves stand farther apart.
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "PartExtractingShell.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "dialogs/commands/DAggiungiBattuta.h"
+#include "display/InsertionCaret.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageList.h"
+#include "model/marks/GenericText.h"
+#include "model/marks/Liriche.h"
+#include "model/notes/VoiceSymbol.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
+#include "model/structure/relations/DocumentFontRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLyricsViolin = 0; // document staves of the builder's score
+constexpr int kLyricsTreble = 1;
+constexpr int kLyricsBass = 2;
+constexpr int kPianoLineInLyricsTest = 1; // the extraction dialog's line
+constexpr int32_t kLyricFontSize = 189;
+// A new lyric's height: two line spaces below its staff's bottom line.
+constexpr int32_t kLyricDepth = 2 * ScoreBuilder::kLineSpace;
+
+// One quarter and its syllable, two line spaces below the staff's bottom line.
+void SungQuarter(ScoreBuilder& built, GraphicPort* port, Measure* measure, int docStaff,
+                 const char* syllable) {
+    ChordSpec spec;
+    spec.docStaff = docStaff;
+    spec.x = 300;
+    VoiceSymbol* chord = ScoreBuilder::ChordOf(built.Chord(port, measure, spec));
+    const Staff* staff = built.MeasureStaffAt(measure, docStaff)->GetStaff();
+    ZunaFont* font =
+        DocumentFontRel::AcquireFont(port, built.GetDocument(), "Times New Roman", kLyricFontSize, 0);
+    VoiceSymbolAttributeRel::Link(
+        chord, new Liriche(new GenericText(font, syllable), 0, staff->GetBottom() + kLyricDepth));
+}
+
+struct SungLyric {
+    Liriche* lyric;
+    MeasureStaff* cell;
+};
+
+// The staff that draws the measure staff as the page shows it: the one of its
+// measure's system that draws its document staff.
+Staff* DrawingStaff(MeasureStaff* cell) {
+    System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(cell));
+    for (Staff* staff : SystemStaffIterator(system))
+        if (DocStaffStaffRel::GetDocStaff(staff) == DocMeasureStaffRel::GetDocStaff(cell)) return staff;
+    return nullptr;
+}
+
+std::vector<SungLyric> LyricsOf(Document* document) {
+    std::vector<SungLyric> lyrics;
+    for (Measure* measure : DocumentMeasures(document))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                        if (auto* lyric = dynamic_cast<Liriche*>(attribute)) lyrics.push_back({lyric, cell});
+    return lyrics;
+}
+
+// How far below its staff's bottom line each syllable's baseline stands, by
+// its text, in score order.
+using Depths = std::map<std::string, std::vector<int32_t>>;
+Depths DepthsBelowTheirStaff(Document* document) {
+    Depths depths;
+    for (const SungLyric& sung : LyricsOf(document))
+        depths[std::string(sung.lyric->GetText())].push_back(sung.lyric->GetOffset().v -
+                                                             DrawingStaff(sung.cell)->GetBottom());
+    return depths;
+}
+
+// The page y below which the staff's lyrics must end: the next staff's top
+// line, or the next system's top on the page, or the page's bottom.
+int32_t RoomEndBelow(System* system, Staff* staff) {
+    bool past = false;
+    for (Staff* line : SystemStaffIterator(system)) {
+        if (past) return system->GetTop() + line->GetTop();
+        past = line == staff;
+    }
+    Page* page = PageSystemRel::GetPage(system);
+    bool after = false;
+    for (System* each : Children<PageSystemRel>(page)) {
+        if (after) return each->GetTop();
+        after = each == system;
+    }
+    return Document::_pageHeight;
+}
+
+// The syllables drawn anywhere but under their own staff, as the page shows
+// them: each names its text and where its ink stands.
+std::vector<std::string> LyricsDrawnAwayFromTheirStaff(GraphicPort* port, Document* document) {
+    std::vector<std::string> faults;
+    for (const SungLyric& sung : LyricsOf(document)) {
+        const Rect ink = sung.lyric->GetPageBounds(port);
+        Staff* staff = DrawingStaff(sung.cell);
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(sung.cell));
+        const int32_t bottomLine = system->GetTop() + staff->GetBottom();
+        const int32_t roomEnd = RoomEndBelow(system, staff);
+        if (ink.EmptyRect() || ink.top <= bottomLine || ink.bottom >= roomEnd)
+            faults.push_back(std::string(sung.lyric->GetText()) + " drawn from " + std::to_string(ink.top) +
+                             " to " + std::to_string(ink.bottom) + ", its staff's room from " +
+                             std::to_string(bottomLine) + " to " + std::to_string(roomEnd));
+    }
+    return faults;
+}
+
+class LyricsUnderTheirStaffTest : public PartExtractingShell {
+protected:
+    void SetUp() override {
+        PartExtractingShell::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+    // The score written and opened in a window of its own.
+    CZunaWinView* OpenBuilt(const char* name, int systems,
+                            const std::function<void(ScoreBuilder&, GraphicPort*)>& change) {
+        const QString path = folder.filePath(name);
+        if (!WriteBuilderScoreOnPort(path, 1, systems, 3, change)) return nullptr;
+        return OpenShownScore(path);
+    }
+    static void ExpectSungUnderTheirStaves(CZunaWinView* view, const Depths& depths) {
+        view->MakeCurrent();
+        Document* document = view->WindowZuna::GetDocument();
+        EXPECT_EQ(DepthsBelowTheirStaff(document), depths);
+        BorrowedDeviceContext bracket(*view);
+        const std::vector<std::string> faults = LyricsDrawnAwayFromTheirStaff(view->GetPort(), document);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+// Piano lyrics under both hands in every measure: in the piano's part the
+// bass staff stands where the treble stood in the score, and each hand's
+// syllables stand under that hand's staff, two line spaces below it.
+TEST_F(LyricsUnderTheirStaffTest, APartsLowerStaffKeepsItsLyricsUnderIt) {
+    CZunaWinView* view = OpenBuilt("choir.zun", 2, [](ScoreBuilder& built, GraphicPort* port) {
+        int index = 0;
+        for (int system = 0; system < 2; ++system)
+            for (Measure* measure : built.MeasuresOf(system)) {
+                const std::string n = std::to_string(++index);
+                SungQuarter(built, port, measure, kLyricsViolin, ("v" + n).c_str());
+                SungQuarter(built, port, measure, kLyricsTreble, ("t" + n).c_str());
+                SungQuarter(built, port, measure, kLyricsBass, ("b" + n).c_str());
+            }
+    });
+    ASSERT_NE(view, nullptr);
+    Depths depths;
+    for (const char* hand : {"t", "b"})
+        for (int n = 1; n <= 6; ++n)
+            depths[hand + std::to_string(n)] = {kLyricDepth};
+    view->MakeCurrent();
+    ASSERT_TRUE(Extract(kPianoLineInLyricsTest, folder.filePath("piano.zun")));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    CZunaWinView* part = opened->ScoreView();
+    ASSERT_NE(part, view);
+    ExpectSungUnderTheirStaves(part, depths);
+    // As the part was written.
+    CZunaWinView* reopened = OpenShownScore(folder.filePath("piano.zun"));
+    ASSERT_NE(reopened, nullptr);
+    ExpectSungUnderTheirStaves(reopened, depths);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The violin's first measure, copied with its syllable and pasted at the
+// bass staff's caret in the third measure: the syllable stands under the
+// bass staff; Undo gives back the score.
+TEST_F(LyricsUnderTheirStaffTest, APastedLyricStandsUnderTheStaffItIsPastedOn) {
+    CZunaWinView* view = OpenBuilt("paste.zun", 1, [](ScoreBuilder& built, GraphicPort* port) {
+        SungQuarter(built, port, built.MeasuresOf(0).at(0), kLyricsViolin, "la");
+    });
+    ASSERT_NE(view, nullptr);
+    Page* page = view->GetPage();
+    System* system = Children<PageSystemRel>(page).Next();
+    const std::vector<Measure*> measures = DocumentMeasures(view->WindowZuna::GetDocument());
+    const auto measureLeft = [&](Measure* measure) {
+        return page->GetLeftMargin() + (measure->GetLeft() - system->GetLeft());
+    };
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+        // The violin staff of the first measure marked.
+        WRegion* area = view->GetPort()->NewRegion();
+        Point topLeft{measureLeft(measures[0]) + 1, system->GetTop() - 500};
+        Point bottomRight{measureLeft(measures[0]) + measures[0]->GetWidth() - 1,
+                          system->GetTop() + ScoreBuilder::kTrebleTop - 100};
+        view->GetPort()->RectRegion(area, &topLeft, &bottomRight);
+        view->GetPort()->SetSelection(area);
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditCopy));
+    view->GetPort()->DeleteSelection();
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->GetCaret()->MoveTo(view->GetPort(), view->WindowZuna::GetDocument(), page,
+                                 measureLeft(measures[2]) + 1,
+                                 system->GetTop() + ScoreBuilder::kBassTop + 2 * ScoreBuilder::kLineSpace);
+        view->GetCaret()->Enable();
+        ASSERT_EQ(view->GetCaret()->GetCoordinate()->measure, measures[2]);
+    }
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    const std::vector<SungLyric> lyrics = LyricsOf(view->WindowZuna::GetDocument());
+    ASSERT_EQ(lyrics.size(), 2u);
+    EXPECT_EQ(DocMeasureStaffRel::GetMeasure(lyrics[1].cell), measures[2]);
+    EXPECT_EQ(lyrics[1].cell->GetStaff()->GetTop(), ScoreBuilder::kBassTop);
+    ExpectSungUnderTheirStaves(view, {{"la", {kLyricDepth, kLyricDepth}}});
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+// The second system's piano staves stand farther down than the first's;
+// "Ajout de mesures" before measure 1 sends measure 3 with its syllables
+// under both hands into the second system, where each hand's syllable stays
+// under its own staff.
+TEST_F(LyricsUnderTheirStaffTest, AMeasureDealtIntoASystemOfWiderStavesKeepsItsLyricsUnderThem) {
+    constexpr int32_t kLower = 300;
+    CZunaWinView* view = OpenBuilt("systems.zun", 2, [](ScoreBuilder& built, GraphicPort* port) {
+        Measure* third = built.MeasuresOf(0).at(2);
+        SungQuarter(built, port, third, kLyricsTreble, "hi");
+        SungQuarter(built, port, third, kLyricsBass, "lo");
+        built.StaffAt(1, kLyricsTreble)->SetTop(ScoreBuilder::kTrebleTop + kLower);
+        built.StaffAt(1, kLyricsBass)->SetTop(ScoreBuilder::kBassTop + 2 * kLower);
+        System* second = built.Systems().at(1);
+        second->SetHeight(second->GetHeight() + 2 * kLower);
+    });
+    ASSERT_NE(view, nullptr);
+    Document* score = view->WindowZuna::GetDocument();
+    Measure* third = DocumentMeasures(score).at(2);
+    System* first = SystemMeasureRel::GetSystem(third);
+    System* second = DocumentSystems(score).at(1);
+    const auto trebleTopIn = [](System* system) { return SystemStaves(system).at(kLyricsTreble)->GetTop(); };
+    ASSERT_EQ(trebleTopIn(second) - trebleTopIn(first), kLower) << "the second system's staves stand lower";
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(DriveModalDialog<DAggiungiBattuta>([&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
+                                                   [](DAggiungiBattuta& dialog) {
+                                                       dialog.SetItemInt(DAggiungiBattuta::kCountField, 1);
+                                                       dialog.SetItemInt(DAggiungiBattuta::kMeasureField, 1);
+                                                       ClickItem(dialog, DAggiungiBattuta::kBefore);
+                                                       ClickItem(dialog, ui::kIdOk);
+                                                   }));
+    ASSERT_NE(SystemMeasureRel::GetSystem(third), first) << "the measure went to the next system";
+    EXPECT_EQ(trebleTopIn(SystemMeasureRel::GetSystem(third)) - trebleTopIn(first), kLower)
+        << "its new system's staves still stand lower";
+    // The measure staves are drawn on their new system's staves.
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(third))
+        EXPECT_EQ(cell->GetStaff(), DrawingStaff(cell));
+    ExpectSungUnderTheirStaves(view, {{"hi", {kLyricDepth}}, {"lo", {kLyricDepth}}});
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
