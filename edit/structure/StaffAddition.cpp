@@ -7,10 +7,12 @@
 #include "edit/structure/SystemGeometry.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ClafSignature.h"
+#include "model/notes/MultiPause.h"
 #include "model/notes/TimeSignature.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -115,6 +117,8 @@ void FillStaff(GraphicPort* port, Document* document, System* system, DocStaff* 
         CopyTimeSignatureToNewStaff(port, document, measure, cell, staff, 0);
         if (clef.takesKey)
             CopyKeySignatureToNewStaff(port, document, measure, cell, staff, position, clef.kind);
+        // A multi-measure rest shows its sign on every staff, the new one too.
+        if (dynamic_cast<MultiMeasure*>(measure)) MeasureStaffMeasStaffSymRel::Link(cell, new MultiPause());
     }
 }
 

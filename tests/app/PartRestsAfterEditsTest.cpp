@@ -1,0 +1,171 @@
+// A violin part extracted with "Extraction de parties" rests from its second
+// measure to its sixth, shown as one multi-measure rest "5". The rest is
+// what the part's reader counts: every later edit leaves it standing for its
+// five bars, on every staff, with what the user drew over it.
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "ObjectInk.h"
+#include "PartExtractingShell.h"
+#include "ShellClicks.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "dialogs/commands/DAggiungiBattuta.h"
+#include "dialogs/commands/DAggiungiPentagrammo.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "model/graphics/Linea.h"
+#include "model/notes/MultiPause.h"
+#include "model/notes/StaffSymbolPlace.h"
+#include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "port/WinPort.h"
+#include "resources/CommandIds.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRestPartMeasures = 7;
+constexpr int kViolinLineInRestPart = 0;
+// How far the pen's width and the pixels move a printed line's ends, in
+// thousandths of a measure's width.
+constexpr int32_t kPenSlack = 3;
+
+// The part's bars as its reader counts them: each measure's number, with "x"
+// and the count of a multi-measure rest, as "1 2x5 7".
+std::string BarsOf(Document* document) {
+    std::string reading;
+    for (Measure* measure : DocumentMeasures(document)) {
+        if (!reading.empty()) reading += ' ';
+        reading += std::to_string(measure->GetNumber());
+        if (auto* rest = dynamic_cast<MultiMeasure*>(measure))
+            reading += 'x' + std::to_string(rest->GetMeasureCount());
+    }
+    return reading;
+}
+
+// For every multi-measure rest, the count of its signs on each of its staves.
+std::vector<std::vector<int>> RestSignsOf(Document* document) {
+    std::vector<std::vector<int>> signs;
+    for (Measure* measure : DocumentMeasures(document)) {
+        if (!dynamic_cast<MultiMeasure*>(measure)) continue;
+        std::vector<int> perStaff;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+            int count = 0;
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                count += dynamic_cast<MultiPause*>(symbol) != nullptr;
+            perStaff.push_back(count);
+        }
+        signs.push_back(perStaff);
+    }
+    return signs;
+}
+
+class PartRestsAfterEditsTest : public PartExtractingShell {
+protected:
+    void SetUp() override {
+        PartExtractingShell::SetUp();
+        ResetPaletteToolState();
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("tacet.zun");
+        ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, kRestPartMeasures,
+                                            [](ScoreBuilder& built, GraphicPort* port) {
+                                                const std::vector<Measure*>& at = built.MeasuresOf(0);
+                                                ChordSpec piano;
+                                                piano.docStaff = 1;
+                                                for (Measure* measure : at)
+                                                    built.Chord(port, measure, piano);
+                                                built.Chord(port, at.front(), ChordSpec{});
+                                                built.Chord(port, at.back(), ChordSpec{});
+                                            }));
+        CZunaWinView* score = OpenShownScore(path);
+        ASSERT_NE(score, nullptr);
+        score->MakeCurrent();
+        ASSERT_TRUE(Extract(kViolinLineInRestPart, folder.filePath("violon.zun")));
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        view = opened->ScoreView();
+        ASSERT_NE(view, score);
+        view->resize(QSize(900, 700));
+        view->UpdateNow();
+        part = view->WindowZuna::GetDocument();
+        ASSERT_EQ(BarsOf(part), "1 2x5 7");
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        PartExtractingShell::TearDown();
+    }
+
+    MultiMeasure* TheRest() const {
+        for (Measure* measure : DocumentMeasures(part))
+            if (auto* rest = dynamic_cast<MultiMeasure*>(measure)) return rest;
+        return nullptr;
+    }
+    // The rest's sign on its first staff.
+    MultiPause* RestSign() const {
+        for (StaffMeasureSymbol* symbol :
+             Children<MeasureStaffMeasStaffSymRel>(Children<MeasureMeasureStaffRel>(TheRest()).Next()))
+            if (auto* sign = dynamic_cast<MultiPause*>(symbol)) return sign;
+        return nullptr;
+    }
+    // Where the rest's music stands on the page: from the end of its header
+    // (clef, key, time signature) to its right edge, as its sign's drawing
+    // measures them.
+    struct Span {
+        int32_t left;
+        int32_t width;
+    };
+    Span RestMusicSpan() const {
+        Measure* measure = TheRest();
+        System* system = SystemMeasureRel::GetSystem(measure);
+        Page* page = PageSystemRel::GetPage(system);
+        BorrowedDeviceContext bracket(*view);
+        const StaffSymbolPlace place(view->GetPort(), RestSign());
+        return Span{page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + place.headerWidth,
+                    place.measureWidth - place.headerWidth};
+    }
+
+    QTemporaryDir folder;
+    CZunaWinView* view = nullptr;
+    Document* part = nullptr;
+};
+
+} // namespace
+
+// "Ajout de portées" adds a staff to the part: the rest shows its "5" on the
+// new staff as on the violin's, in the window and in the saved file.
+TEST_F(PartRestsAfterEditsTest, AnAddedStaffShowsTheRestSignOfEveryMultiMeasureRest) {
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(DriveModalDialog<DAggiungiPentagrammo>([&] { ASSERT_TRUE(RunCommand(kCmdAddStaves)); },
+                                                       [](DAggiungiPentagrammo& dialog) {
+                                                           ClickItem(dialog, DAggiungiPentagrammo::kSimple);
+                                                           ClickItem(dialog, ui::kIdOk);
+                                                       }));
+    EXPECT_EQ(BarsOf(part), "1 2x5 7");
+    EXPECT_EQ(RestSignsOf(part), (std::vector<std::vector<int>>{{1, 1}}));
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    ASSERT_TRUE(app->m_pDocTemplate->Documents().back()->DoSave(folder.filePath("violon+1.zun"), false));
+    CZunaWinView* reopened = OpenShownScore(folder.filePath("violon+1.zun"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(RestSignsOf(reopened->WindowZuna::GetDocument()), (std::vector<std::vector<int>>{{1, 1}}));
+    view->MakeCurrent();
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
