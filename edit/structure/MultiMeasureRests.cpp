@@ -10,6 +10,7 @@
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemStartSymbols.h"
+#include "model/graphics/GraphicObj.h"
 #include "model/notes/Claf.h"
 #include "model/notes/ClafSignature.h"
 #include "model/notes/MovingClaf.h"
@@ -38,6 +39,7 @@
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -102,6 +104,27 @@ void MoveTimeElements(Measure* from, Measure* to) {
     }
 }
 
+// Scales the x of both points of every drawing (a free line or shape) on the
+// measure's staves by numerator / denominator. A multi-measure rest of n
+// stands for n measures of equal share, so that a drawing keeps its place
+// over the bars it was drawn over when the rest becomes its first measure
+// (n / 1) and when that measure becomes a rest again (1 / n).
+void ScaleDrawings(Measure* measure, int64_t numerator, int64_t denominator) {
+    if (denominator <= 0 || numerator == denominator) return;
+    const auto scaled = [&](int32_t x) {
+        return static_cast<int32_t>(std::clamp<int64_t>(x * numerator / denominator, INT32_MIN, INT32_MAX));
+    };
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+            auto* drawing = dynamic_cast<GraphicObj*>(symbol);
+            if (!drawing || !drawing->HasPoints()) continue;
+            const Point first = drawing->GetFirst();
+            const Point second = drawing->GetSecond();
+            drawing->SetFirst(Point{scaled(first.h), first.v});
+            drawing->SetSecond(Point{scaled(second.h), second.v});
+        }
+}
+
 // The measure's playback anchors, measure symbols and measure staves move to
 // the replacement, which takes its place in the system; the emptied measure
 // is freed.
@@ -156,15 +179,22 @@ bool KeyInForceDiffers(Measure* first, Measure* candidate) {
 
 // Whether the measure holds something a merge would delete: a measure symbol
 // (an ending's anchor, a coda) or, on a staff, anything but the clef, key and
-// time signatures that a system start shows again (a text, a dynamic, a
-// spanner's anchor, a graphic object).
+// time signatures that a system start shows again and the drawings, which the
+// rest keeps (a text, a dynamic, a spanner's anchor).
 bool HoldsMarkings(Measure* measure) {
     if (Children<MeasureMeasureSymbolRel>(measure).Next()) return true;
     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
         for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
             if (!dynamic_cast<Claf*>(symbol) && !dynamic_cast<ClafSignature*>(symbol) &&
-                !dynamic_cast<TimeSignature*>(symbol))
+                !dynamic_cast<TimeSignature*>(symbol) && !dynamic_cast<GraphicObj*>(symbol))
                 return true;
+    return false;
+}
+
+bool HoldsDrawings(Measure* measure) {
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (dynamic_cast<GraphicObj*>(symbol)) return true;
     return false;
 }
 
@@ -191,7 +221,7 @@ bool CarriesMarking(Document* document, Measure* measure) {
 }
 
 bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate) {
-    return !IsMultiMeasure(candidate) && !CarriesMarking(document, candidate) &&
+    return !IsMultiMeasure(candidate) && !CarriesMarking(document, candidate) && !HoldsDrawings(candidate) &&
            !KeyInForceDiffers(first, candidate) && !MeterDiffers(first, candidate) &&
            !BarlineBlocksRestRun(document, candidate);
 }
@@ -199,6 +229,7 @@ bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate) {
 MultiMeasure* ReplaceWithMultiMeasure(GraphicPort* port, WindowSheet* sheet, Document* document,
                                       Measure* measure, int32_t count) {
     auto* rest = new MultiMeasure(measure, count);
+    ScaleDrawings(measure, 1, count);
     TakePlace(sheet, measure, rest);
     for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(rest)) {
         MeasureStaffMeasStaffSymRel::Link(cell, new MultiPause());
@@ -219,6 +250,7 @@ Measure* ReplaceMultiMeasureWithMeasure(WindowSheet* sheet, Document* document, 
     measure->SetBeats(rest->GetBeats());
     measure->SetBeatUnit(rest->GetBeatUnit());
     measure->SetMeterStyle(rest->GetMeterStyle());
+    ScaleDrawings(rest, std::max<int32_t>(rest->GetMeasureCount(), 1), 1);
     TakePlace(sheet, rest, measure);
     for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure))
         for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell))

@@ -34,18 +34,23 @@ bool MultiMeasureRestsWereExpanded();
 // Whether the measure may start a run: an ordinary measure that carries no
 // marking and has plain barlines on both sides. A run breaks at every
 // measure with a marking, at its start as at its end, so that the marking
-// keeps its own measure and never stands over the rests after it.
+// keeps its own measure and never stands over the rests after it. A drawing
+// (a free line or shape, drawn over the page rather than sung or played) is
+// no marking: at a run's start it stays over the same bars of the rest.
 bool IsRestRunStart(Document* document, Measure* measure);
 // Whether the candidate may join the run that starts at `first`: an ordinary
-// measure without marking in the key and meter of `first`, with a plain start
-// barline and a plain end barline unless it ends the score.
+// measure without marking or drawing (which the merge would delete) in the
+// key and meter of `first`, with a plain start barline and a plain end
+// barline unless it ends the score.
 bool CanJoinRestRun(Document* document, Measure* first, Measure* candidate);
 bool KeyInForceDiffers(Measure* first, Measure* candidate);
 bool MeterDiffers(Measure* first, Measure* candidate);
 // Whether the measure holds a measure symbol (a chord, an ending's anchor, a
 // coda, a tempo mark) or a staff symbol other than a clef, key or time
-// signature (a text, a dynamic, a spanner's anchor, a graphic object).
+// signature and a drawing (a text, a dynamic, a spanner's anchor).
 bool HoldsMarkings(Measure* measure);
+// Whether a staff of the measure holds a drawing (a free line or shape).
+bool HoldsDrawings(Measure* measure);
 // Whether the measure shows a time signature or another meter or key than
 // the measure before it; the score's first measure shows no change.
 bool ShowsKeyOrMeterChange(Document* document, Measure* measure);
@@ -56,9 +61,12 @@ bool BarlineBlocksRestRun(Document* document, Measure* candidate);
 bool HasClefChange(Measure* measure);
 // The measure stands for `count` measures from now on: a multi-measure rest
 // takes its place with its values, symbols, measure staves and time
-// elements, a MultiPause on every staff, and its voices' rests deleted.
+// elements, a MultiPause on every staff, and its voices' rests deleted; its
+// drawings keep their place over the bars, the rest standing for `count`
+// measures of equal share.
 MultiMeasure* ReplaceWithMultiMeasure(GraphicPort* port, WindowSheet* sheet, Document* document,
                                       Measure* measure, int32_t count);
 // The multi-measure rest becomes an ordinary measure (plain barlines) with
-// its symbols and measure staves, its MultiPauses deleted.
+// its symbols and measure staves, its MultiPauses deleted; its drawings keep
+// their place over the bars it stood for, reaching on past the measure.
 Measure* ReplaceMultiMeasureWithMeasure(WindowSheet* sheet, Document* document, MultiMeasure* rest);

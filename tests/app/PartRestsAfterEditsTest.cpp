@@ -169,3 +169,64 @@ TEST_F(PartRestsAfterEditsTest, AnAddedStaffShowsTheRestSignOfEveryMultiMeasureR
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
+
+// A line drawn with the line tool over the rest, from a fifth of its width to
+// four fifths, then "Ajout de mesures" after the last bar: the rest still
+// stands for five bars, and the line is drawn over the same part of it.
+TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItAfterAMeasureCommand) {
+    MultiMeasure* rest = TheRest();
+    ASSERT_NE(rest, nullptr);
+    Staff* staff = Children<MeasureMeasureStaffRel>(rest).Next()->GetStaff();
+    System* system = SystemMeasureRel::GetSystem(rest);
+    const Span span = RestMusicSpan();
+    // Over the staff's top line.
+    const int32_t v = system->GetTop() + staff->GetTop() - staff->GetLineSpace() / 2;
+    ASSERT_TRUE(RunCommand(kCmdZoom100));
+    // The line tool takes its two ends from two clicks.
+    ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
+    for (int32_t fifths : {1, 4}) {
+        PressAndRelease(view->viewport(),
+                        QPointF(PageToDevice(view, span.left + span.width * fifths / 5, v)));
+        app->OnIdle(0);
+    }
+    Linea* line = nullptr;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(rest))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* found = dynamic_cast<Linea*>(symbol)) line = found;
+    ASSERT_NE(line, nullptr) << "the line hangs on the rest";
+    // Where the printed line's ends stand, thousandths of the width of the
+    // rest's music.
+    const auto drawnEnds = [&] {
+        const Span now = RestMusicSpan();
+        BorrowedDeviceContext bracket(*view);
+        const ObjectInk ink =
+            ObjectInk::Of(PageSystemRel::GetPage(SystemMeasureRel::GetSystem(TheRest())), line);
+        EXPECT_FALSE(ink.box.isEmpty());
+        return std::vector<int32_t>{(ObjectInk::PageX(ink.box.left()) - now.left) * 1000 / now.width,
+                                    (ObjectInk::PageX(ink.box.right() + 1) - now.left) * 1000 / now.width};
+    };
+    const std::vector<int32_t> drawn = drawnEnds();
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(DriveModalDialog<DAggiungiBattuta>([&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
+                                                   [](DAggiungiBattuta& dialog) {
+                                                       dialog.SetItemInt(DAggiungiBattuta::kCountField, 1);
+                                                       dialog.SetItemInt(DAggiungiBattuta::kMeasureField, 7);
+                                                       ClickItem(dialog, DAggiungiBattuta::kAfter);
+                                                       ClickItem(dialog, ui::kIdOk);
+                                                   }));
+    EXPECT_EQ(BarsOf(part), "1 2x5 7 8");
+    ASSERT_NE(TheRest(), nullptr);
+    bool onTheRest = false;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(TheRest()))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            onTheRest = onTheRest || symbol == line;
+    ASSERT_TRUE(onTheRest) << "the line stays on the rest";
+    const std::vector<int32_t> after = drawnEnds();
+    ASSERT_EQ(after.size(), drawn.size());
+    for (size_t end = 0; end < drawn.size(); ++end)
+        EXPECT_NEAR(after[end], drawn[end], kPenSlack) << "end " << end;
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
