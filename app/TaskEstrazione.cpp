@@ -9,6 +9,7 @@
 #include "dialogs/commands/Estrai.h"
 #include "edit/structure/MultiMeasureRests.h"
 #include "edit/structure/PartExtraction.h"
+#include "edit/structure/PartPages.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
@@ -47,7 +48,8 @@ void ReportUnsaved(const QString& path) {
 }
 
 // Opens the part's file in a new score window, shows its runs of empty
-// measures as multi-measure rests, draws it and writes it so: what drawing
+// measures as multi-measure rests, deals its systems over its pages as a
+// part's, draws it and writes it so: what drawing
 // stores (a brace's extent) is in the file as a reopened and saved part
 // has it. A file that does not open leaves no window (the load says why).
 void OpenPart(const QString& path) {
@@ -60,6 +62,8 @@ void OpenPart(const QString& path) {
         BorrowedDeviceContext bracket(*view);
         // Multi-measure rests already in the part neither start nor join a run.
         CollapseMultiMeasureRests(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
+        // The systems stand as a part's do, no longer where the score's stood.
+        LayOutPartPages(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
         view->Redraw();
     }
     if (TaskSave::Save(view, path) != SaveResult::Saved) ReportUnsaved(path);

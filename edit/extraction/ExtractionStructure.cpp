@@ -16,15 +16,18 @@
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/ConnSystemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/ConnStaff.h"
 #include "model/structure/staves/Connection.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/SimpleStaff.h"
@@ -32,6 +35,7 @@
 #include "model/structure/staves/StaffCustom.h"
 #include "platform/AssertFailed.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -338,16 +342,41 @@ void FitExtractedSystem(System* system) {
         line->SetTop(line->GetTop() - firstTop);
 }
 
-// Each extracted staff gets its own sign: a bracket over a simple staff, a
-// brace over the lines of a custom staff.
-void ExtractStaffConnections(GraphicPort* port, const SystemCrd&, const SystemCrd& extracted) {
-    ExtractionPoolScope inExtraction;
-    for (MultiStaff* entry : Children<SystemStaffRel>(extracted.system)) {
-        const std::vector<Staff*> lines = LinesOf(entry);
-        if (lines.empty()) continue;
-        const uint8_t kind = entry->IsCustom() ? Connection::kBrace : Connection::kBracket;
-        MakeConnection(extracted.system, kind, 0, AcquireConnectionSymbol(port, extracted.document, kind),
-                       lines.front(), lines.back());
+// The score's signs over the part's staves: each connection of the source
+// system joins the extracted lines of the staves it joined there. A sign that
+// joined several staves and would join one alone (the bracket of a quartet
+// over a violin's part) is left out: a group sign over a single staff groups
+// nothing. A sign the score gave one staff alone comes as it was.
+void ExtractStaffConnections(GraphicPort* port, const SystemCrd& source, const SystemCrd& extracted) {
+    ExtractionState& state = Extraction();
+    std::vector<Staff*> sourceLines;
+    for (Staff* line : SystemStaffIterator(source.system))
+        sourceLines.push_back(line);
+    const std::vector<Staff*> lines = SystemStaves(extracted.system);
+    // The extracted line drawing the same document staff as a source line; null when not extracted.
+    const auto extractedLine = [&](Staff* sourceLine) -> Staff* {
+        DocStaff* docStaff = state.docStaves.FindExtracted(DocStaffStaffRel::GetDocStaff(sourceLine));
+        for (Staff* line : lines)
+            if (docStaff && DocStaffStaffRel::GetDocStaff(line) == docStaff) return line;
+        return nullptr;
+    };
+    for (Connection* sign : CollectChildren<ConnSystemRel>(source.system)) {
+        ConnStaff* firstEnd = sign->GetFirstConnStaff();
+        ConnStaff* lastEnd = sign->GetLastConnStaff();
+        Staff* first = firstEnd ? StaffConnStaffRel::GetStaff(firstEnd) : nullptr;
+        Staff* last = lastEnd ? StaffConnStaffRel::GetStaff(lastEnd) : nullptr;
+        auto from = std::find(sourceLines.begin(), sourceLines.end(), first);
+        auto to = std::find(sourceLines.begin(), sourceLines.end(), last);
+        if (from == sourceLines.end() || to == sourceLines.end() || to < from) continue;
+        std::vector<Staff*> joined;
+        for (auto line = from; line <= to; ++line)
+            if (Staff* copy = extractedLine(*line)) joined.push_back(copy);
+        // A group sign over a single staff groups nothing.
+        if (joined.empty() || (to > from && joined.size() == 1)) continue;
+        ExtractionPoolScope inExtraction;
+        MakeConnection(extracted.system, sign->GetKind(), 0,
+                       AcquireConnectionSymbol(port, extracted.document, sign->GetKind()), joined.front(),
+                       joined.back());
     }
 }
 

@@ -7,13 +7,16 @@
 #include "model/marks/ZunaFont.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureCrd.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/DescendantIterators.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
 
 #include <algorithm>
 #include <string>
@@ -130,10 +133,21 @@ void Endings::GetAnchors(std::vector<DrawPatch*>& anchors) {
         anchors.push_back(mark);
 }
 
-Point Endings::StartPoint(GraphicPort*) {
+int32_t Endings::LineStartIn(GraphicPort* port, Measure* measure) {
+    System* system = SystemMeasureRel::GetSystem(measure);
+    if (!port || !system || Children<SystemMeasureRel>(system).Next() != measure ||
+        !MeasureHeaderWidths::HasHeader())
+        return MeasureLeft(measure);
+    Staff* staff = measure->GetFirstStaff();
+    if (!staff || staff->GetLineSpace() <= 0) return MeasureLeft(measure);
+    const int32_t header = MeasureHeaderWidths::ClefAndKey(port, measure, staff->GetLineSpace());
+    return MeasureLeft(measure) + std::clamp(header, 0, MeasureRight(measure) - MeasureLeft(measure));
+}
+
+Point Endings::StartPoint(GraphicPort* port) {
     Measure* measure = StartMeasure();
     System* system = SystemMeasureRel::GetSystem(measure);
-    return Point{MeasureLeft(measure) - (system ? SystemLeft(system) : 0), _y};
+    return Point{LineStartIn(port, measure) - (system ? SystemLeft(system) : 0), _y};
 }
 
 Point Endings::EndPoint(GraphicPort*) {
@@ -143,7 +157,7 @@ Point Endings::EndPoint(GraphicPort*) {
 }
 
 void Endings::DrawShape(GraphicPort* port, Document*, Page* page, System* system) {
-    const int32_t x1 = MeasureLeft(StartMeasure()), x2 = MeasureRight(EndMeasure());
+    const int32_t x1 = LineStartIn(port, StartMeasure()), x2 = MeasureRight(EndMeasure());
     const int32_t y = _y, h = _hookLength;
     SetSystemOrigin(port, page, system);
     port->DrawLine(x1, y, x2, y);
@@ -167,7 +181,7 @@ Rect Endings::MakePiece(GraphicPort* port, const MeasureCrd& start, const Measur
     const int32_t leftMargin = start.measure == StartMeasure() ? kPieceMargin : 0;
     const int32_t rightMargin = end.measure == EndMeasure() ? kPieceMargin : 0;
     return Rect{
-        MeasureLeft(start.measure) - SystemLeft(system) - leftMargin + margin, top + SystemTop(system),
+        LineStartIn(port, start.measure) - SystemLeft(system) - leftMargin + margin, top + SystemTop(system),
         MeasureRight(end.measure) - SystemLeft(system) + rightMargin + margin, bottom + SystemTop(system)};
 }
 

@@ -16,7 +16,9 @@ class Stringa;
 // each end and the ending's label under the line near its start, in the
 // document's repeat font. It has an anchor (MarkEndings) in every measure of
 // the run, so it belongs to the measures of all staves. The bracket always
-// runs from the left edge of the first measure to the right edge of the last;
+// runs from the left edge of the first measure (after the clef and key a
+// system's first measure shows, as it does where it goes on over a system
+// break) to the right edge of the last;
 // the stored x (running x of its left end when placed or last dragged) serves
 // the drags. y is the line's height below the system's top and the hook length
 // runs down from it, both page units. It owns its label. Registered as
@@ -77,6 +79,13 @@ public:
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
     static SpannerSegments& ClassPieces();
+
+    // Where the bracket's line may start in the measure (running x): its
+    // left edge, or, in a system's first measure, after the clef and key
+    // signature it shows there (measured on the port at its top staff's line
+    // space). Without a port, or before the header widths are installed, the
+    // left edge.
+    static int32_t LineStartIn(GraphicPort* port, Measure* measure);
 
     // The label's baseline below the line and its indent from the bracket's left end.
     static constexpr int32_t kTextDrop = 200;

@@ -18,6 +18,7 @@
 #include "dialogs/commands/StaffListLines.h"
 #include "edit/ClipboardLists.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PartPages.h"
 #include "midi/DMixer.h"
 #include "midi/ExportMidi.h"
 #include "midi/ImportTranscription.h"
@@ -210,8 +211,8 @@ TEST_F(PartExtractionTest, EachInstrumentIsExtractedWithExactlyItsMusicReopensAn
         EXPECT_EQ(WindowZuna::instance, partView);
         Document* extracted = partView->WindowZuna::GetDocument();
 
-        // Exactly the music of the chosen staves, measure by measure, on
-        // as many pages as the score.
+        // Exactly the music of the chosen staves, measure by measure, its
+        // systems dealt from the top of its first page as a part's.
         std::vector<DocStaff*> chosen;
         for (int index : part.docStaves)
             chosen.push_back(DocStaves(score).at(size_t(index)));
@@ -224,7 +225,9 @@ TEST_F(PartExtractionTest, EachInstrumentIsExtractedWithExactlyItsMusicReopensAn
             (void)page;
             ++pages;
         }
-        EXPECT_EQ(pages, kPages);
+        const int perPage = PartSystemsPerPage(extracted);
+        const int systems = kPages * kPartExtractionTestSystemsPerPage;
+        EXPECT_EQ(pages, (systems + perPage - 1) / perPage);
 
         // The file holds the part as the window has it, and a reopened part
         // saves to the same bytes.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+class Document;
+class GraphicPort;
+class WindowSheet;
+
+// The pages of an extracted part laid out as a part's pages stand, once the
+// part has its own window: a part copies the score's page and system breaks,
+// which leave a one-staff part with a few small systems spread over the
+// height the score's tall systems took. Its systems are dealt again from the
+// top of its first page, as many to a page as stand one below the other a
+// readable distance apart (the room a staff's notes and marks take above and
+// below it), the last page holding what is left; each page's systems stand at
+// the even steps of a full page from its top margin, so that the last page's
+// few stand at its top as on the pages before. The measures stay in their
+// systems.
+
+// How many of the document's systems a page holds: its tallest system's
+// staves and kPartSystemRoom line spaces of its largest staff below them,
+// over the smallest usable page height; at least 1, at most
+// kMostPartSystemsPerPage. 1 for a document without staves.
+int16_t PartSystemsPerPage(Document* document);
+// Deals the systems so over the pages (new pages take the last one's
+// margins, emptied pages go with their free texts kept on the page before
+// them), then lays out the page strip and the first systems' indents again.
+// Runs inside the caller's edit step, if any; a null sheet means no window
+// shows the part yet.
+void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document);
+
+// The room between one system's last staff and the next one's first, in
+// line spaces of the largest staff: ledger lines, dynamics and lyrics below a
+// staff, ledger lines and articulations above the next.
+inline constexpr int32_t kPartSystemRoom = 6;
+// A dozen single staves to a page at most, as an engraved part holds.
+inline constexpr int16_t kMostPartSystemsPerPage = 12;
