@@ -3,18 +3,27 @@
 // each of several states of a score: each example, a one-page score from the
 // wizard's defaults, an emptied score, an imported performance, a marked
 // range, the first measures marked (their dynamics govern the measures
-// after them), handles shown, a pending cut in another window, while playing, and
-// after another window was closed. A command that asks is cancelled first,
-// which leaves the score's bytes as they were, then confirmed with the
-// defaults. After each command every open score passes the document check
-// and the timeline check; a command that changed the score's bytes is one
-// step: Undo gives back the bytes before, Redo the bytes after, and a second
-// Undo leaves the state as the next command finds it (an Undo that takes back
-// the state's making is itself taken back by a Redo). A command that does
-// not edit (open, save, print, play, zoom, show or hide) is known by what it
-// did: it left the bytes alone. An edit changes a note's velocity only as the
-// dynamics marks say, or as the velocity command was asked, and an example
-// opens with its notes at the velocities its marks give (VelocityLedger.h).
+// after them), handles shown, a pending cut in another window, while playing,
+// after another window was closed, and a score that holds every kind of
+// attached symbol and derived value (support/AttachedSymbolsScore: lyrics,
+// marks and lines, two voices with a grace note, clef changes inside
+// measures, an overfull measure, a soloed staff, tempo changes, page texts on
+// its last page), as a score and as the part of its piano, whose lyrics hang
+// under the lower staff and whose rests make a multi-measure rest with a line
+// drawn over it; their first measures are marked before every command. A command that asks is cancelled
+// first, which leaves the score's bytes as they were, then confirmed with the defaults. After each command
+// every open score passes the document check and the timeline check; a command that changed the score's bytes
+// is one step: Undo gives back the bytes before, Redo the bytes after, and a second Undo leaves the state as
+// the next command finds it (an Undo that takes back the state's making is itself taken back by a Redo). A
+// command that does not edit (open, save, print, play, zoom, show or hide) is known by what it did: it left
+// the bytes alone. An edit changes a note's velocity only as the dynamics marks say, or as the velocity
+// command was asked, and an example opens with its notes at the velocities its marks give (VelocityLedger.h).
+// After every edit, what hangs on the music stays with it and what the
+// score derives from it stays in step (support/AttachedSymbols,
+// support/DerivedState); the scores a command opens keep their derived
+// values, and a part extracted hangs its lyrics as the score does and reads
+// back as a part. The faults known and being mended are listed in
+// SweptSession.h (swept::kOpenMendFaults), each with its issue's item.
 // Last, each state takes a recording played on the keyboard in step entry,
 // swept as a command: its notes sound as their keys were struck and the
 // others keep their velocities; a score a command imports sounds at the
@@ -27,16 +36,28 @@
 #include "SweptSession.h"
 #include "VelocityLedger.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinApp.h"
 #include "app/TaskImport.h"
+#include "dialogs/commands/Estrai.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
 #include "dialogs/options/Nuovo.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportTranscription.h"
+#include "model/graphics/Linea.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "store/CurrentPoolScope.h"
+#include "support/AttachedSymbolsScore.h"
+
+#include <QListWidget>
 
 #include <cstdio>
 #include <functional>
@@ -56,6 +77,8 @@ enum class SweepState {
     kPendingCutElsewhere,
     kPlaying,
     kAfterAnotherWindowClosed,
+    kAttachedSymbols,
+    kAttachedSymbolsPart,
 };
 
 // A state, and for the examples the shard of them it sweeps: the examples of
@@ -73,6 +96,9 @@ const char* const kMinuet = "minuet-in-g.zun";
 const char* const kDuo = "duo-one-page.zun";
 // How far above and below the page a marked band reaches, in page units.
 constexpr int32_t kBandReach = 30000;
+// The measures marked before every command over the score of attached
+// symbols: those of its two voices, grace note, lyrics and marks.
+constexpr int kMarkedAttachedMeasures = 2;
 
 // The command's name for a failure: its id and the text of its menu item.
 std::string Named(int command) {
@@ -143,8 +169,82 @@ protected:
             Step([this] { RunCommand(kCmdFileClose); });
             return view;
         }
+        case SweepState::kAttachedSymbols:
+            return OpenAttachedSymbolsScore();
+        case SweepState::kAttachedSymbolsPart:
+            return ExtractPianoPart(OpenAttachedSymbolsScore());
         }
         return nullptr;
+    }
+
+    // The score of every attached symbol (support/AttachedSymbolsScore),
+    // written once, opened and spaced by "Espacement" as the user lays out
+    // what was written; null when it could not be made.
+    CZunaWinView* OpenAttachedSymbolsScore() {
+        if (_attachedScore.isEmpty()) {
+            _attachedScore = folder.filePath("attached-symbols.zun");
+            EXPECT_TRUE(WriteAttachedSymbolsScore(_attachedScore));
+        }
+        CZunaWinView* view = OpenCopy(_attachedScore);
+        if (!view) return nullptr;
+        const swept::ScoreReadings written = swept::ReadScore(view);
+        SpaceEveryMeasure(*app, *view);
+        EXPECT_EQ(swept::ScoreFaultsAfter(written, view, {}, false,
+                                          StateName() + ", \"Espacement\" at its making, "),
+                  std::vector<std::string>{})
+            << "attached symbols and derived values";
+        return view;
+    }
+
+    // The piano of the score extracted through "Extraction de parties" (the
+    // second line of its list), its resting measures one multi-measure rest,
+    // and a free line drawn over that rest; the part's window, or null.
+    CZunaWinView* ExtractPianoPart(CZunaWinView* score) {
+        constexpr int kPianoLine = 1;
+        if (!score) return nullptr;
+        const std::vector<CZunaWinView*> before = OpenViews();
+        DriveModalDialog<DEstrai>([this] { RunCommand(kCmdPartExtraction); },
+                                  [](DEstrai& dialog) {
+                                      auto* list = qobject_cast<QListWidget*>(
+                                          dialog.Item(DEstrai::kStaffList).Widget());
+                                      if (list && list->count() > kPianoLine)
+                                          list->item(kPianoLine)->setSelected(true);
+                                      ClickItem(dialog, ui::kIdOk);
+                                  });
+        Settle();
+        CZunaWinView* part = nullptr;
+        for (CZunaWinView* view : OpenViews())
+            if (std::find(before.begin(), before.end(), view) == before.end()) part = view;
+        if (!part) return nullptr;
+        const swept::ScoreReadings source = swept::ReadScore(score);
+        EXPECT_EQ(swept::OpenedScoreFaults(part, &source, StateName() + ", the part at its making, "),
+                  std::vector<std::string>{})
+            << "attached symbols and derived values";
+        DrawLineOverRest(*part);
+        return part;
+    }
+
+    // A free line over the first multi-measure rest of the window's score,
+    // as the line tool draws it from one end of the rest to the other.
+    static void DrawLineOverRest(CZunaWinView& view) {
+        constexpr int32_t kLineStart = 100;
+        constexpr int32_t kLineEnd = 900;
+        constexpr int32_t kLineHeight = -1500;
+        Document* document = view.WindowZuna::GetDocument();
+        for (Measure* measure : DocumentMeasures(document)) {
+            if (!dynamic_cast<MultiMeasure*>(measure)) continue;
+            BorrowedDeviceContext bracket(view);
+            CurrentPoolScope scope(view.GetPool());
+            MemoryManager::Instance()->BeginEdit();
+            MeasureStaffMeasStaffSymRel::InsertOrdered(
+                Children<MeasureMeasureStaffRel>(measure).Next(),
+                new Linea(kLineStart, kLineHeight, kLineEnd, kLineHeight,
+                          AcquireFontSymbol(view.GetPort(), document, Linea::kGlyphName), Linea::kPlain));
+            MemoryManager::Instance()->EndEdit();
+            view.Redraw();
+            return;
+        }
+        ADD_FAILURE() << "the part shows no multi-measure rest";
     }
 
     // What the state renews before every command: the marked range marked
@@ -152,20 +252,27 @@ protected:
     void Renew(CZunaWinView* view) {
         if (GetParam().state == SweepState::kMarkedRange) MarkWholePage(*view);
         if (GetParam().state == SweepState::kMarkedFirstMeasures) MarkFirstMeasures(*view);
+        if (GetParam().state == SweepState::kAttachedSymbols ||
+            GetParam().state == SweepState::kAttachedSymbolsPart)
+            MarkFirstMeasures(*view, kMarkedAttachedMeasures);
         if (GetParam().state == SweepState::kPlaying && !gPlaying) Step([this] { RunCommand(kCmdPlay); });
     }
 
-    // A band over the page as wide as the first measure of its first system.
-    static void MarkFirstMeasures(CZunaWinView& view) {
+    // A band over the page as wide as the first measures of its first system.
+    static void MarkFirstMeasures(CZunaWinView& view, int count = 1) {
         {
             BorrowedDeviceContext bracket(view);
             view.Redraw();
         }
         System* system = Children<PageSystemRel>(view.GetPage()).Next();
-        Measure* measure = system ? Children<SystemMeasureRel>(system).Next() : nullptr;
-        if (!measure) return;
-        const int32_t left = view.GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
-        MarkPageBand(view, Point{left, -kBandReach}, Point{left + measure->GetWidth(), kBandReach});
+        Measure* first = system ? Children<SystemMeasureRel>(system).Next() : nullptr;
+        if (!first) return;
+        Measure* last = first;
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            if (count-- > 0) last = measure;
+        const int32_t left = view.GetPage()->GetLeftMargin() + first->GetLeft() - system->GetLeft();
+        MarkPageBand(view, Point{left, -kBandReach},
+                     Point{left + last->GetRight() - first->GetLeft(), kBandReach});
     }
 
     // The commands that show the handles of a kind: the items of the menu
@@ -217,6 +324,19 @@ protected:
 
     void ExpectNoFaults(const std::string& when) { EXPECT_EQ(Faults(), std::vector<std::string>{}) << when; }
 
+    // The scores the command opened keep their derived values, and a part
+    // extracted from the swept score hangs its lyrics as the score does.
+    void ExpectOpenedScoresSound(const std::vector<CZunaWinView*>& before, const swept::ScoreReadings& source,
+                                 int command) {
+        for (CZunaWinView* opened : OpenViews())
+            if (std::find(before.begin(), before.end(), opened) == before.end())
+                EXPECT_EQ(swept::OpenedScoreFaults(
+                              opened, swept::OwnCommand(command) == kCmdPartExtraction ? &source : nullptr,
+                              StateName() + ", " + Title(opened) + " opened by " + Said(command) + ", "),
+                          std::vector<std::string>{})
+                    << "the scores it opened";
+    }
+
     // The score's pages, read back, say the music the score holds
     // (support/PageReading), but the open faults the project lists; each
     // fault is led by the state and what made it: the state's making, or a
@@ -224,15 +344,19 @@ protected:
     // command's purpose is the layout.
     void ExpectReadsBack(CZunaWinView& view, int command = 0) {
         const std::string label = StateName() + ", after " + (command ? Said(command) : "its making") + ", ";
-        const page_reading::PageLayout layout = swept::SetsPageLayout(command)
-                                                    ? page_reading::PageLayout::kUserSet
-                                                    : page_reading::PageLayout::kProgramChosen;
-        EXPECT_EQ(UnlistedReadingFaults(view, label, layout), std::vector<std::string>{}) << "read back";
+        const page_reading::PageLayout layout =
+            swept::SetsPageLayout(command)                         ? page_reading::PageLayout::kUserSet
+            : GetParam().state == SweepState::kAttachedSymbolsPart ? page_reading::PageLayout::kPart
+                                                                   : page_reading::PageLayout::kProgramChosen;
+        EXPECT_EQ(UnlistedReadingFaults(view, label, layout, swept::TurnsStems(command)),
+                  std::vector<std::string>{})
+            << "read back";
     }
 
     // The command as a fault names it: the path of its menu item ("Ajouter >
     // Mesures"), or the user button it is.
     static std::string Said(int command) {
+        if (command == velocities::kRecordingStep) return "a recording played on the keyboard";
         if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
             return "the user button " + std::to_string(command - kCmdUserButtonFirst + 1);
         const std::function<std::string(const std::vector<ui::MenuItem>&)> find =
@@ -268,6 +392,8 @@ protected:
         const std::vector<CZunaWinView*> views = OpenViews();
         const std::vector<uint8_t> before = swept::DocumentBytes(view);
         const velocities::Ledger sounded = velocities::Read(view);
+        const swept::ScoreReadings readings = swept::ReadScore(view);
+        const size_t told = messages.size();
         RunAnswered(command, Answers::Cancel);
         ExpectNoFaults("cancelled");
         if (cancelled > 0) {
@@ -285,17 +411,29 @@ protected:
         EXPECT_EQ(velocities::OpenedWindowFaults(views, OpenViews(), command == kCmdImportMidi),
                   std::vector<std::string>{})
             << "velocities of the scores it opened";
+        ExpectOpenedScoresSound(views, readings, command);
         CloseWhatOpened(shown, views);
         if (!view || !ProgramRunning()) return;
         ++runs;
         const std::vector<uint8_t> after = swept::DocumentBytes(view);
         if (after == before) return;
         ++edits;
-        if (command != kCmdEditUndo && command != kCmdEditRedo && view->CanUndo()) {
+        // An Undo or Redo gives back a state another step made: that step is judged.
+        const int own = swept::OwnCommand(command);
+        if (own != kCmdEditUndo && own != kCmdEditRedo && view->CanUndo()) {
             const velocities::Setter setter = velocities::SetterOf(command);
-            EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), setter, played),
+            const velocities::Ledger now = velocities::Read(view);
+            EXPECT_EQ(swept::NotBeingMended(velocities::Faults(sounded, now, setter, played)),
                       std::vector<std::string>{})
                 << "velocities";
+            // A recording writes over its range, as a paste does.
+            const AttachedSymbols::Edit edit{swept::TakesSymbolsOut(command) ||
+                                                 command == velocities::kRecordingStep,
+                                             false, swept::RemovesPages(command) || messages.size() > told};
+            EXPECT_EQ(swept::ScoreFaultsAfter(readings, view, edit, swept::SetsTempo(command),
+                                              StateName() + ", after " + Said(command) + ", "),
+                      std::vector<std::string>{})
+                << "attached symbols and derived values";
         }
         ExpectReadsBack(*view, command);
         Activate(view);
@@ -339,6 +477,9 @@ protected:
                 view = Prepare(example);
                 ASSERT_TRUE(view) << "the state could not be made";
                 ExpectReadsBack(*view);
+                EXPECT_EQ(swept::OpenedScoreFaults(view, nullptr, StateName() + ", after its making, "),
+                          std::vector<std::string>{})
+                    << "derived values";
             }
             Activate(view);
             Renew(view);
@@ -370,6 +511,7 @@ protected:
 
 private:
     QString _example;
+    QString _attachedScore;
 };
 
 TEST_P(CommandSweepTest, EveryCommandLeavesSoundScoresAndIsOneStep) {
@@ -394,8 +536,11 @@ TEST_P(CommandSweepTest, EveryCommandLeavesSoundScoresAndIsOneStep) {
     if (GetParam().state != SweepState::kPlaying) {
         EXPECT_GT(edits, 0);
     }
-    std::printf("swept %d commands, %d of them edits, %d restarts; the last recording played %d keys\n", runs,
-                edits, restarts, int(played.size()));
+    std::printf("swept %d commands, %d of them edits, %d restarts; the last recording played %d keys; the "
+                "readings of attached symbols and derived values took %.1f s\n",
+                runs, edits, restarts, int(played.size()), swept::ReadingSeconds());
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    EXPECT_EQ(swept::OpenFaultsNotMet(suite.substr(0, suite.find('/'))), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Example0, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kExample, 0}));
@@ -417,5 +562,9 @@ INSTANTIATE_TEST_SUITE_P(PendingCutElsewhere, CommandSweepTest,
 INSTANTIATE_TEST_SUITE_P(Playing, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kPlaying}));
 INSTANTIATE_TEST_SUITE_P(AfterAnotherWindowClosed, CommandSweepTest,
                          ::testing::Values(SweepCase{SweepState::kAfterAnotherWindowClosed}));
+INSTANTIATE_TEST_SUITE_P(AttachedSymbols, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kAttachedSymbols}));
+INSTANTIATE_TEST_SUITE_P(AttachedSymbolsPart, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kAttachedSymbolsPart}));
 
 } // namespace

@@ -80,13 +80,14 @@ inline std::vector<page_reading::DrawnObjects> DrawnPages(CZunaWinView& view) {
 }
 
 // The faults of the score's pages read back, each line led by `label`;
-// `placedByHand` the chords and rests the user moved sideways.
+// `placedByHand` the chords and rests the user moved sideways, `stemsByHand`
+// whether the user turned stems.
 inline std::vector<std::string>
 ScoreReadingFaults(CZunaWinView& view, const std::string& label,
                    page_reading::PageLayout layout = page_reading::PageLayout::kProgramChosen,
-                   const SymbolPlaces& placedByHand = {}) {
+                   const SymbolPlaces& placedByHand = {}, bool stemsByHand = false) {
     std::vector<std::string> faults = page_reading::ReadBackFaults(
-        view.GetPort(), view.WindowZuna::GetDocument(), DrawnPages(view), layout, placedByHand);
+        view.GetPort(), view.WindowZuna::GetDocument(), DrawnPages(view), layout, placedByHand, stemsByHand);
     for (std::string& fault : faults)
         fault = label + fault;
     return faults;

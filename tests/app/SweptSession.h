@@ -7,9 +7,12 @@
 // score window painted by the event loop after each step, and the checks that
 // follow every step: the event loop going quiet, the document check and the
 // timeline check of every open score, the bytes of a score before and after a
-// step, and its Undo and Redo.
+// step, and its Undo and Redo; and the checks of attached symbols and derived
+// values that both run after every edit, each rule with one home
+// (support/AttachedSymbols, support/DerivedState).
 #include "EngravedScore.h"
 #include "MarkedPage.h"
+#include "OpenMendFaults.h"
 #include "ShellFixture.h"
 
 #include "app/CMainFrame.h"
@@ -38,10 +41,13 @@
 #include "resources/ToolbarResource.h"
 #include "store/MemoryManager.h"
 #include "store/ObjectFile.h"
+#include "support/AttachedSymbols.h"
+#include "support/DerivedState.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -154,6 +160,13 @@ inline std::vector<std::string> DocumentFaults(CZunaWinView* view) {
     return faults;
 }
 
+// The command's own: a user button given a function stands for that function's command.
+inline int OwnCommand(int command) {
+    if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
+        return ToolbarCommands::CommandOfCode(GetPrefUserToolbarCode(command - kCmdUserButtonFirst + 1));
+    return command;
+}
+
 // The commands that lay the systems out on the pages as the user asked: those
 // whose purpose is the layout (how many measures a system holds, how many
 // systems a page holds, pages added: a page break the user asks for), and
@@ -164,8 +177,7 @@ inline std::vector<std::string> DocumentFaults(CZunaWinView* view) {
 // (page_reading::PageLayout): a page of one system is what "one system a
 // page" asks.
 inline bool SetsPageLayout(int command) {
-    if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
-        command = ToolbarCommands::CommandOfCode(GetPrefUserToolbarCode(command - kCmdUserButtonFirst + 1));
+    command = OwnCommand(command);
     return command == kCmdMeasuresPerSystem || command == kCmdSystemsPerPage || command == kCmdAddPages ||
            command == kCmdAddMeasures;
 }
@@ -173,6 +185,95 @@ inline bool SetsPageLayout(int command) {
 // The list of the faults the pages of the swept and random sessions' scores
 // read back that are known and still open.
 inline constexpr const char* kSessionReadingOpenFaults = "session-reading-open-faults.txt";
+
+// The commands that take symbols out of a score as the user asked: what is
+// marked ("Couper", "Effacer"), the ties of the marked notes ("Liaisons"
+// toggles them), or what the user pasted over.
+inline bool TakesSymbolsOut(int command) {
+    command = OwnCommand(command);
+    return command == kCmdEditCut || command == kCmdEditErase || command == kCmdEditPaste ||
+           command == kCmdTies;
+}
+
+// The commands by which the user turns stems: "Hampes" up or down over the
+// marked notes, and the voices' own stem directions ("Options des voix").
+inline bool TurnsStems(int command) {
+    command = OwnCommand(command);
+    return command == kCmdStemsUp || command == kCmdStemsDown || command == kCmdVoiceOptions;
+}
+
+// The commands that may set, move or take out tempo marks.
+inline bool SetsTempo(int command) {
+    command = OwnCommand(command);
+    return command == kCmdTempo || TakesSymbolsOut(command);
+}
+
+// The commands by which the user asks for pages to go.
+inline bool RemovesPages(int command) {
+    return OwnCommand(command) == kCmdRemovePages;
+}
+
+// What the readings of a window's score keep for the checks of its attached
+// symbols and derived values (support/AttachedSymbols, support/DerivedState).
+struct ScoreReadings {
+    AttachedSymbols attached;
+    DerivedState derived;
+};
+
+// The window's score read with its pool made current; `alone` for the
+// checks of its derived values on their own, which a reading before an edit
+// leaves out (DerivedState::Read).
+// The seconds spent reading scores for these checks, for the sweep's summary
+// of what they cost.
+inline double& ReadingSeconds() {
+    static double seconds = 0.0;
+    return seconds;
+}
+
+inline ScoreReadings ReadScore(CZunaWinView* view, bool alone = false) {
+    Document* document = view ? view->WindowZuna::GetDocument() : nullptr;
+    if (!document) return {};
+    QElapsedTimer timer;
+    timer.start();
+    MemoryManager* manager = MemoryManager::Instance();
+    NewMemoryPool* current = manager->CurrentPoolOrNull();
+    manager->SetCurrentPool(view->GetPool());
+    ScoreReadings readings{AttachedSymbols::Read(document), DerivedState::Read(document, alone)};
+    if (current) manager->SetCurrentPool(current);
+    ReadingSeconds() += timer.nsecsElapsed() / 1e9;
+    return readings;
+}
+
+// What a step did to the attached symbols and derived values of the window's
+// score, read before it as `before`, but the faults being mended; each led by `label`.
+inline std::vector<std::string> ScoreFaultsAfter(const ScoreReadings& before, CZunaWinView* view,
+                                                 const AttachedSymbols::Edit& edit, bool setsTempo,
+                                                 const std::string& label) {
+    const ScoreReadings after = ReadScore(view, true);
+    std::vector<std::string> faults = before.attached.FaultsAfter(after.attached, edit);
+    for (const std::string& fault : after.derived.Faults())
+        faults.push_back(fault);
+    for (const std::string& fault : before.derived.FaultsAfter(after.derived, setsTempo))
+        faults.push_back(fault);
+    for (std::string& fault : faults)
+        fault = label + fault;
+    return NotBeingMended(faults);
+}
+
+// The derived values of a score just opened or made, and, for a part
+// extracted from the score read as `source`, its lyrics against the score's;
+// but the faults being mended, each led by `label`.
+inline std::vector<std::string> OpenedScoreFaults(CZunaWinView* view, const ScoreReadings* source,
+                                                  const std::string& label) {
+    const ScoreReadings opened = ReadScore(view, true);
+    std::vector<std::string> faults = opened.derived.Faults();
+    if (source)
+        for (const std::string& fault : source->attached.PartLyricFaults(opened.attached))
+            faults.push_back(fault);
+    for (std::string& fault : faults)
+        fault = label + fault;
+    return NotBeingMended(faults);
+}
 
 } // namespace swept
 
@@ -330,9 +431,23 @@ protected:
     // fault is led by `label`. The chords and rests the user moved sideways
     // stand where the user put them.
     std::vector<std::string> UnlistedReadingFaults(CZunaWinView& view, const std::string& label,
-                                                   page_reading::PageLayout layout) const {
-        return NotListedOpen(ScoreReadingFaults(view, label, layout, PlacedByHand(&view)),
-                             swept::kSessionReadingOpenFaults);
+                                                   page_reading::PageLayout layout,
+                                                   bool stemsByHand = false) const {
+        return swept::NotBeingMended(NotListedOpen(
+            ScoreReadingFaults(view, label, layout, PlacedByHand(&view), stemsByHand || StemsByHand(&view)),
+            swept::kSessionReadingOpenFaults));
+    }
+
+    // A command ran on the current window: after one that turns stems
+    // (swept::TurnsStems), which way that window's voices point is the
+    // user's for as long as it is open.
+    void NoteStemsCommand(int command) {
+        if (swept::TurnsStems(command) && CurrentView()) _stemsByUser.emplace_back(CurrentView());
+    }
+    bool StemsByHand(const CZunaWinView* view) const {
+        for (const QPointer<CZunaWinView>& turned : _stemsByUser)
+            if (turned == view) return true;
+        return false;
     }
 
     // A drag with the arrow ran on the window, whose chords and rests stood
@@ -398,6 +513,7 @@ protected:
     void NoteLayoutCommand(int command) {
         if (swept::SetsPageLayout(command) && CurrentView()) _laidOutByUser.emplace_back(CurrentView());
     }
+    void NoteLaidOutByUser(CZunaWinView* view) { _laidOutByUser.emplace_back(view); }
     // A score the session saved opens again as the user left it: its chords
     // and rests stand where the user put them, and its page layout is the
     // user's, as they were in the window that saved it.
@@ -406,9 +522,14 @@ protected:
         PlacedByHandIn(view) = page_reading::PlacesOf(view->WindowZuna::GetDocument());
         _laidOutByUser.emplace_back(view);
     }
+    // A window the step opened holds a part the program extracted: its
+    // pages are laid out as a part's until the user lays them out.
+    void NotePart(CZunaWinView* view) { _parts.emplace_back(view); }
     page_reading::PageLayout LayoutOf(CZunaWinView* view) const {
         for (const QPointer<CZunaWinView>& laidOut : _laidOutByUser)
             if (laidOut == view) return page_reading::PageLayout::kUserSet;
+        for (const QPointer<CZunaWinView>& part : _parts)
+            if (part == view) return page_reading::PageLayout::kPart;
         return page_reading::PageLayout::kProgramChosen;
     }
 
@@ -526,6 +647,8 @@ private:
 
     QPointer<QWidget> _seen;
     std::vector<QPointer<CZunaWinView>> _laidOutByUser;
+    std::vector<QPointer<CZunaWinView>> _parts;
+    std::vector<QPointer<CZunaWinView>> _stemsByUser;
     std::vector<std::pair<QPointer<CZunaWinView>, SymbolPlaces>> _placedByHand;
     std::map<QDialog*, int> _confirmed;
     int _files = 0;

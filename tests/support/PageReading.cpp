@@ -63,6 +63,9 @@ constexpr int kUnread = -1000;
 // The room kept between two systems of a page, page units, when asking
 // whether another would fit.
 constexpr int32_t kRoomBetweenSystems = 200;
+// The most line spaces between two systems of a part, one under the other
+// from the top of the page as a part's systems stand.
+constexpr int32_t kPartGapInLineSpaces = 24;
 
 // A length in whole notes as a fraction ("3/8"), as a musician counts it:
 // the first that is the same moment (a tuplet's length is not exact).
@@ -187,8 +190,9 @@ struct EndingBars {
 class Reader {
 public:
     Reader(GraphicPort* port, Document* document, const std::vector<DrawnObjects>& drawn,
-           const SymbolPlaces* placedByHand = nullptr)
-        : _port(port), _document(document), _drawn(drawn), _placedByHand(placedByHand) {}
+           const SymbolPlaces* placedByHand = nullptr, bool stemsByHand = false)
+        : _port(port), _document(document), _drawn(drawn), _placedByHand(placedByHand),
+          _stemsByHand(stemsByHand) {}
 
     void Read(PageLayout layout = PageLayout::kProgramChosen);
 
@@ -207,6 +211,8 @@ private:
                     const std::string& at);
     void ReadEndings(Page* page, const DrawnObjects& drawn);
     void CheckPageUse();
+    void CheckSystemsOnPage(Page* page, PageLayout layout);
+    void CheckStemsOfTwoVoices(const std::vector<std::vector<Item>>& voices, const std::string& at);
     // Whether the item stands where the user put it by hand.
     bool PlacedByHand(const Item& item) const;
     // The vertical extent of what each system of the page draws.
@@ -216,6 +222,7 @@ private:
     Document* _document;
     const std::vector<DrawnObjects>& _drawn;
     const SymbolPlaces* _placedByHand;
+    bool _stemsByHand;
     std::map<Measure*, Where> _where;
     std::map<Measure*, std::pair<int, int>> _bars; // first bar and count
     std::map<DocStaff*, StaffState> _states;
@@ -530,6 +537,7 @@ void Reader::ReadMeasure(Page* page, System* system, Measure* measure, const Dra
         }
         if (!changes.empty()) state.clef = changes.back().second;
         CheckRests(page, system, cell, voices, length, at);
+        CheckStemsOfTwoVoices(voices, at);
         bar.rhythm = RhythmText(std::move(rhythm));
         if (docStaff)
             for (int each = 0; each < count; ++each) {
@@ -650,6 +658,90 @@ void Reader::CheckPageUse() {
     }
 }
 
+// Whether the voice holds a chord that is drawn and takes time.
+bool HoldsDrawnChord(const std::vector<Item>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](const Item& item) { return item.holder && !item.grace && item.shown; });
+}
+
+// The mean staff step of the notes of a voice's drawn chords.
+double MeanStep(const std::vector<Item>& items) {
+    double sum = 0.0;
+    int count = 0;
+    for (const Item& item : items)
+        if (item.holder && !item.grace && item.shown)
+            for (GenericNote* generic : Children<ChordNoteRel>(static_cast<Chords*>(item.symbol)))
+                if (auto* note = dynamic_cast<Note*>(generic)) {
+                    sum += note->GetStep();
+                    ++count;
+                }
+    return count ? sum / count : 0.0;
+}
+
+// Where two voices share a staff in a measure, the upper voice's stems point
+// up and the lower voice's down, so that each voice reads as one line,
+// wherever their notes cross. The upper voice is the one whose notes stand
+// higher on the staff; where they stand alike, the voice of the lower number.
+void Reader::CheckStemsOfTwoVoices(const std::vector<std::vector<Item>>& voices, const std::string& at) {
+    if (_stemsByHand || voices.size() != 2 || !HoldsDrawnChord(voices[0]) || !HoldsDrawnChord(voices[1]))
+        return;
+    const double first = MeanStep(voices[0]), second = MeanStep(voices[1]);
+    const bool firstUpper = first != second
+                                ? first > second
+                                : voices[0].front().voice->GetNumber() < voices[1].front().voice->GetNumber();
+    const std::vector<Item>& upper = firstUpper ? voices[0] : voices[1];
+    const std::vector<Item>& lower = firstUpper ? voices[1] : voices[0];
+    const int upperLean = StemLean(upper), lowerLean = StemLean(lower);
+    if (upperLean > 0 && lowerLean < 0) return;
+    const auto way = [](int lean) { return lean > 0 ? "up" : lean < 0 ? "down" : "both ways"; };
+    faults.push_back(at + ": the stems of its two voices do not point apart: the upper voice " +
+                     std::to_string(upper.front().voice->GetNumber()) + " points " + way(upperLean) +
+                     ", the lower voice " + std::to_string(lower.front().voice->GetNumber()) + " " +
+                     way(lowerLean));
+}
+
+// The systems of a page stand one under the other, none reaching into the
+// next and none past the paper; a part's stand from the top of the page,
+// each a few line spaces under the one before.
+void Reader::CheckSystemsOnPage(Page* page, PageLayout layout) {
+    struct Band {
+        int32_t top = INT32_MAX, bottom = INT32_MIN, lineSpace = 0;
+    };
+    std::vector<Band> bands;
+    for (System* system : Children<PageSystemRel>(page)) {
+        Band band;
+        for (Staff* staff : SystemStaffIterator(system)) {
+            band.top = std::min(band.top, system->GetTop() + staff->GetTop());
+            band.bottom = std::max(band.bottom, system->GetTop() + staff->GetBottom());
+            band.lineSpace = std::max(band.lineSpace, staff->GetLineSpace());
+        }
+        if (band.top <= band.bottom) bands.push_back(band);
+    }
+    const std::string name = "page " + std::to_string(page->GetNumber()) + ", system ";
+    for (size_t i = 0; i + 1 < bands.size(); ++i)
+        if (bands[i].bottom >= bands[i + 1].top)
+            faults.push_back(name + std::to_string(i + 1) +
+                             " reaches into the system under it (its lowest line at " +
+                             std::to_string(bands[i].bottom) + ", the next system's top line at " +
+                             std::to_string(bands[i + 1].top) + ")");
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (bands[i].top < 0 || bands[i].bottom > Document::_pageHeight)
+            faults.push_back(name + std::to_string(i + 1) + " leaves its page (its staves from " +
+                             std::to_string(bands[i].top) + " to " + std::to_string(bands[i].bottom) +
+                             " on a page " + std::to_string(Document::_pageHeight) + " high)");
+    if (layout != PageLayout::kPart || bands.empty()) return;
+    int32_t above = page->GetTopMargin();
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const int32_t gap = bands[i].top - above;
+        if (gap > kPartGapInLineSpaces * bands[i].lineSpace)
+            faults.push_back(name + std::to_string(i + 1) + " of the part stands " + std::to_string(gap) +
+                             (i == 0 ? " below the page's top margin" : " below the system over it") +
+                             ", not from the top of the page as a part's systems stand (" +
+                             std::to_string(kPartGapInLineSpaces) + " line spaces at most)");
+        above = bands[i].bottom;
+    }
+}
+
 void Reader::Read(PageLayout layout) {
     MapMeasures();
     size_t index = 0;
@@ -660,12 +752,13 @@ void Reader::Read(PageLayout layout) {
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 ReadMeasure(page, system, measure, drawn);
         ReadEndings(page, drawn);
+        CheckSystemsOnPage(page, layout);
     }
     for (auto& [docStaff, staffBars] : bars)
         for (size_t bar = 0; bar < staffBars.size(); ++bar)
             if (auto found = _endingsRead.find(int(bar) + 1); found != _endingsRead.end())
                 staffBars[bar].endings = found->second;
-    if (layout == PageLayout::kProgramChosen) CheckPageUse();
+    if (layout != PageLayout::kUserSet) CheckPageUse();
 }
 
 DocStaff* NthStaff(Document* document, int staff) {
@@ -691,8 +784,8 @@ SymbolPlaces PlacesOf(Document* document) {
 
 std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
                                         const std::vector<DrawnObjects>& drawn, PageLayout layout,
-                                        const SymbolPlaces& placedByHand) {
-    Reader reader(port, document, drawn, &placedByHand);
+                                        const SymbolPlaces& placedByHand, bool stemsByHand) {
+    Reader reader(port, document, drawn, &placedByHand, stemsByHand);
     reader.Read(layout);
     return reader.faults;
 }

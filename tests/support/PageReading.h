@@ -35,7 +35,11 @@ class GraphicPort;
 //   holds no chord;
 // - no page but the last holds systems over less than half its height when
 //   the next page's first system would fit on it (where the program chose
-//   the layout, see PageLayout).
+//   the layout, see PageLayout);
+// - where two voices share a staff in a measure, the upper voice's stems
+//   (the voice whose notes stand higher) point up and the lower voice's down;
+// - no system of a page reaches into the one under it, none is drawn past
+//   the paper, and a part's systems stand from the top of the page.
 //
 // A fault names the page, the system, the measure (counted on its system
 // and by its number) and the staff, each from 1.
@@ -54,17 +58,20 @@ struct DrawnObjects {
 // read where the program chose it (an import, a respacing, a score opened or
 // made); where the user asked for it (how many systems a page holds, how many
 // measures a system, a page added), a page holding little is what was asked.
-enum class PageLayout { kProgramChosen, kUserSet };
+// A part the program extracted is laid out as parts are: its systems stand
+// from the top of each page, one a few line spaces under the other.
+enum class PageLayout { kProgramChosen, kUserSet, kPart };
 
 // The place of every chord and rest of the document.
 SymbolPlaces PlacesOf(Document* document);
 
 // `placedByHand`: the chords and rests the user moved sideways, each with the
-// place the user gave it.
+// place the user gave it; `stemsByHand`: the user turned stems ("Hampes"),
+// so which way two voices point is the user's.
 std::vector<std::string> ReadBackFaults(GraphicPort* port, Document* document,
                                         const std::vector<DrawnObjects>& drawn,
                                         PageLayout layout = PageLayout::kProgramChosen,
-                                        const SymbolPlaces& placedByHand = {});
+                                        const SymbolPlaces& placedByHand = {}, bool stemsByHand = false);
 
 // One bar of one staff, as read off the pages or as the score holds it.
 struct StaffBar {

@@ -179,6 +179,36 @@ ScoreBuilder& ScoreBuilder::PianoStaves(GraphicPort* port) {
     return *this;
 }
 
+ScoreBuilder& ScoreBuilder::QuartetStaves(GraphicPort* port) {
+    static const char* const kNames[kQuartetStaffCount] = {"Violon I", "Violon II", "Alto", "Violoncelle"};
+    std::vector<AllStaff*> groups;
+    for (const char* name : kNames) {
+        _docStaves.push_back(new DocStaff(0));
+        groups.push_back(AllMultiStaffRel::NewAllStaff(name, kStaffDistance));
+    }
+    for (System* system : _allSystems) {
+        std::vector<Staff*> staves;
+        std::vector<MultiStaff*> entries;
+        for (int i = 0; i < kQuartetStaffCount; ++i) {
+            auto* staff = new SimpleStaff(i * kQuartetStaffStep, system->GetLeft(), system->GetRight(), 5,
+                                          kLineSpace, 1);
+            SystemStaffRel::Link(system, staff);
+            AllMultiStaffRel::Link(groups[size_t(i)], staff);
+            DocStaffStaffRel::Link(_docStaves[size_t(i)], staff);
+            staff->SetNumber(static_cast<int16_t>(i + 1));
+            staves.push_back(staff);
+            entries.push_back(staff);
+        }
+        system->SetHeight(staves.back()->GetBottom());
+        _staves.push_back(staves);
+        _entries.push_back(entries);
+        _connections.push_back({Connect(port, system, Connection::kBracket, staves.front(), staves.back())});
+    }
+    for (DocStaff* docStaff : _docStaves)
+        DocumentDocStaffRel::Link(_document, docStaff);
+    return *this;
+}
+
 ScoreBuilder& ScoreBuilder::Measures(int perSystem) {
     int16_t number = 0;
     for (size_t s = 0; s < _allSystems.size(); ++s) {

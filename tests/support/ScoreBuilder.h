@@ -142,6 +142,13 @@ public:
     // staff "Piano" joined by a brace; document staves 0 (treble) and 1
     // (bass). ViolinGroup is null; the brace is connection 0, the piano entry 0.
     ScoreBuilder& PianoStaves(GraphicPort* port);
+    // A string quartet in every system instead: "Violon I", "Violon II",
+    // "Alto" and "Violoncelle", single staves kQuartetStaffStep apart from
+    // the system's top, each a group of its own, all four joined by one
+    // bracket; every system as tall as its staves. Document staves 0 to 3.
+    ScoreBuilder& QuartetStaves(GraphicPort* port);
+    static constexpr int kQuartetStaffCount = 4;
+    static constexpr int32_t kQuartetStaffStep = 800;
     // `perSystem` measures in every system sharing its width evenly, numbered
     // from 1 through the score, each with one measure staff per document staff
     // (drawn on that staff of the system) holding voice 1.

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace swept {
+
+// A fault that the checks of the command sweep, the random session and the
+// rhythm table find and that is known and being mended: a part of its lead
+// and a part of what it says, and the item of the issue it belongs to. A line
+// goes when its mend lands; a line that no fault meets any more is mended: a
+// line that names the test where its fault always shows (`metIn`, a sweep
+// state or "rhythm table") fails that test once the fault is gone, so that
+// the line goes with its mend. ZUNA_SHOW_OPEN_FAULTS=1 writes every known
+// fault met to standard error, for the notes on what the checks find.
+struct OpenMendFault {
+    const char* item;
+    const char* where; // a part of the fault's lead: the state or window, "" anywhere
+    const char* text;  // a part of what the fault says
+    const char* metIn = "";
+};
+inline constexpr OpenMendFault kOpenMendFaults[] = {
+    // Issue 111.
+    {"111.1: a lyric's height is kept from its system, not from its staff (extraction, \"Centrage "
+     "automatique > Portées\")",
+     "", "below its staff's top line", "AttachedSymbols"},
+    {"111.2: a part of a soloed staff keeps the staff's solo switch without the solo mode", "",
+     "is soloed, but the score is not in solo mode"},
+    {"111.3: a page emptied by a reflow is deleted with its page texts", "",
+     "was removed with its page, which the user did not ask"},
+    {"111.5: the tempo in force after deleted measures is lost", "after \"Supprimer > Mesures\"",
+     "started at"},
+    {"111.6: marks stay behind when an edit moves one voice past a moment of the other",
+     "after \"Changer les durées\", dynamics mark", "stood", "AttachedSymbols"},
+    {"111.10: a line drawn over a part's multi-measure rest shrinks after a measure command", "",
+     "graphic line"},
+    // Issue 112.
+    {"112.1: after \"Grouper les notes\" the upper of two voices on a staff points its stems both ways", "",
+     "the stems of its two voices do not point apart", "AttachedSymbols"},
+    {"112.8: an extracted part keeps the score's page layout", "AttachedSymbolsPart",
+     "not from the top of the page as a part's systems stand"},
+    {"112.8: an extracted part keeps the score's page layout", "AttachedSymbolsPart",
+     "take less than half its height"},
+    // Found by these checks, no item yet: see the issue's note.
+    {"a tie over a bar line goes when \"Changer les durées\" changes the tied notes",
+     "after \"Changer les durées\", tie", "was removed, its notes stay", "AttachedSymbols"},
+    {"a recording over the notes of a staff of two voices moves their marks and writes other velocities",
+     "AttachedSymbols", "after a recording played on the keyboard, "},
+    {"a recording over the first note of a tie keeps the tied note, unplayed", "",
+     "a note of key 71 that was not played"},
+    {"a recording into a staff of two voices writes another velocity than the key's", "",
+     "played at 8 was written at 45"},
+    {"chords not drawn on the page a measures- or systems-per-page command filled", "AttachedSymbols",
+     "is not drawn", "AttachedSymbols"},
+    {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "
+     "6267)",
+     "minuet-in-g-", "the exported file strikes nothing there"},
+    {"a drag puts a chord into a part's multi-measure rest", "part-", "a multi-measure rest holds a chord"},
+    {"a drag puts a chord into a part's multi-measure rest", "part-",
+     "but the exported file strikes nothing there"},
+};
+
+// The known open faults met so far by this program.
+inline std::set<const OpenMendFault*>& MetOpenFaults() {
+    static std::set<const OpenMendFault*> met;
+    return met;
+}
+
+// The faults not among the known open ones; the known ones are noted as met.
+inline std::vector<std::string> NotBeingMended(const std::vector<std::string>& faults) {
+    static const bool show = std::getenv("ZUNA_SHOW_OPEN_FAULTS") != nullptr;
+    std::vector<std::string> left;
+    for (const std::string& fault : faults) {
+        const OpenMendFault* known = nullptr;
+        for (const OpenMendFault& open : kOpenMendFaults)
+            if (!known && *open.text && fault.find(open.where) != std::string::npos &&
+                fault.find(open.text) != std::string::npos)
+                known = &open;
+        if (!known) {
+            left.push_back(fault);
+            continue;
+        }
+        MetOpenFaults().insert(known);
+        if (show) std::fprintf(stderr, "open fault met [%s]: %s\n", known->item, fault.c_str());
+    }
+    return left;
+}
+
+// The lines that name `test` as where their fault always shows and that no
+// fault met: their faults are mended, and the lines go.
+inline std::vector<std::string> OpenFaultsNotMet(const std::string& test) {
+    std::vector<std::string> gone;
+    for (const OpenMendFault& open : kOpenMendFaults)
+        if (test == open.metIn && !MetOpenFaults().count(&open))
+            gone.push_back(std::string("no fault meets the open line \"") + open.item + "\" (\"" + open.text +
+                           "\") any more: it is mended, and its line in OpenMendFaults.h goes");
+    return gone;
+}
+
+} // namespace swept

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "port/Point.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Document;
+
+// Every symbol a score attaches to something else, read with its place
+// relative to what it hangs on (its anchor), so that the places before and
+// after an edit compare:
+//
+// - a lyric hangs on its chord or rest: its x offset from the chord's stem
+//   line and its height below its own staff's top line;
+// - a mark that stands by its place among the chords and rests of a measure
+//   staff (a dynamics mark, a staff text, a free sign, an arpeggio's two
+//   ends, a clef change, each end or point of a slur, hairpin, octave, pedal
+//   or trill line) stands at the chords it stood at (in line with one of
+//   them, PagePlaces.h), or strictly between the same two neighbours: an edit
+//   that moves the chords carries the marks with them, and a note never
+//   crosses to the other side of a clef change;
+// - a tie joins the same two notes;
+// - a page text stands at its place on its page;
+// - a free graphic object keeps its stored points in its measure staff, and
+//   that measure stands for as many bars as it did (a line drawn over a
+//   multi-measure rest spans the rest's bars);
+// - a spanning symbol stays while the measure staves it spans stay.
+//
+// A symbol that is gone must have gone with its anchor (a chord, note,
+// measure staff or page the edit took out), unless the edit was one that
+// takes symbols out; a page text goes with its page only where the user asked
+// for pages to go or was told. Symbols are known by their objects: the
+// comparison holds within one document, over one edit.
+class AttachedSymbols {
+public:
+    // What the edit was allowed to do to the symbols it did not aim at.
+    struct Edit {
+        bool removes = false;    // it takes symbols out (the eraser, "Couper", "Effacer", a delete key)
+        bool moves = false;      // it moves a symbol by hand (a drag)
+        bool dropsPages = false; // the user asked for pages to go, or was told what goes
+    };
+
+    static AttachedSymbols Read(Document* document);
+
+    // The edit's faults, one line each, from this reading (before) to `after`.
+    std::vector<std::string> FaultsAfter(const AttachedSymbols& after, const Edit& edit) const;
+
+    // Where a part's lyrics hang differently from the same lyrics of the
+    // score it was extracted from: a lyric is known by its words, its
+    // measure's number, its voice's number and its chord's or rest's order in
+    // the voice; its x offset and its height below its staff must be the
+    // score's.
+    std::vector<std::string> PartLyricFaults(const AttachedSymbols& part) const;
+
+    // How many symbols of each kind were read.
+    std::map<std::string, int> Counts() const;
+
+private:
+    using Key = std::pair<const void*, int>;
+    // One symbol, or one point of a symbol, with its place relative to its anchor.
+    struct Entry {
+        std::string kind;
+        std::string where;
+        const void* anchor = nullptr;       // what it hangs on
+        const void* secondAnchor = nullptr; // a tie's second note
+        // The measure staff that holds the place, for a placed mark.
+        const void* cell = nullptr;
+        int32_t x = 0;
+        int32_t y = 0;
+        Point second{0, 0};
+        int32_t bars = 1;
+        std::vector<int16_t> steps; // a tie's notes' staff steps
+        // Placed marks: the chords and rests at its place, and its nearest neighbours.
+        std::set<const void*> at, left, right;
+        std::string lyricKey;               // words, measure, voice, order
+        std::vector<const void*> spanCells; // a spanning symbol's measure staves
+        bool endOfSpan = false;             // one end or point of a spanning symbol
+    };
+
+    std::vector<std::string> EntryFaults(const Entry& was, const Entry* now, const AttachedSymbols& after,
+                                         const Edit& edit) const;
+    std::vector<std::string> PlacedFaults(const Entry& was, const Entry& now,
+                                          const AttachedSymbols& after) const;
+    bool Alive(const void* object) const { return _alive.count(object) != 0; }
+
+    friend class AttachedSymbolsReader;
+    std::map<Key, Entry> _entries;
+    // Chords, rests, notes, measure staves and pages of the document.
+    std::set<const void*> _alive;
+    // Where each chord and rest stands: its measure staff and its place.
+    std::map<const void*, std::pair<const void*, int32_t>> _places;
+    // The staff step of each note.
+    std::map<const void*, int16_t> _steps;
+};

@@ -1,0 +1,292 @@
+#include "support/DerivedState.h"
+
+#include "edit/clipboard/PasteVoiceSupport.h"
+#include "edit/notes/VoiceDuration.h"
+#include "midi/ExportMidi.h"
+#include "midi/MIDIUtility.h"
+#include "midi/MidiFileReader.h"
+#include "model/notes/Chords.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/MarkUp.h"
+#include "model/notes/MultiPause.h"
+#include "model/notes/NoteOn.h"
+#include "model/notes/Tempo.h"
+#include "model/notes/Time.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MarkUpSoundEventRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/DocStaff.h"
+#include "model/structure/staves/DocStaffVoiceSlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// Durations within this many whole notes are one.
+constexpr double kSameLength = 1e-4;
+// An exported time may be rounded to the nearest tick either way.
+constexpr int64_t kTickSlack = 1;
+// The exported notes named at most per fault, so that a shifted score says
+// where it starts.
+constexpr size_t kMostNamedNotes = 3;
+
+// The largest power of two at or below the beat unit (a quarter below 1).
+int PowerOfTwoUnit(int unit) {
+    if (unit < 1) return 4;
+    int power = 1;
+    while (power * 2 <= unit)
+        power *= 2;
+    return power;
+}
+
+// The length in whole notes that a measure plays: its meter, or the whole
+// beats its longest voice takes when that is more.
+double PlayedWholes(Measure* measure) {
+    const int unit = PowerOfTwoUnit(measure->GetBeatUnit());
+    const double meter = std::max(0, int(measure->GetBeats())) / double(unit);
+    double longest = 0.0;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+            double total = 0.0;
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (!dynamic_cast<GraceChord*>(symbol)) total += SymbolDuration(symbol);
+            longest = std::max(longest, total);
+        }
+    if (longest <= meter + kSameLength) return meter;
+    return std::ceil(longest * unit - kSameLength) / unit;
+}
+
+std::string TempoText(const Tempo* tempo) {
+    if (!tempo) return "none";
+    std::ostringstream text;
+    text << tempo->GetTempo() << " a 1/" << tempo->GetBeatUnit();
+    for (int dot = 0; dot < tempo->GetDots(); ++dot)
+        text << ".";
+    if (tempo->GetRatioLeft() != tempo->GetRatioRight())
+        text << " (" << tempo->GetRatioLeft() << ":" << tempo->GetRatioRight() << ")";
+    return text.str();
+}
+
+// The clock units of a beat of a sound event's time.
+constexpr double kClocksPerBeat = 32000.0;
+// The voice slots a staff sounds through.
+constexpr int kFirstVoiceSlot = 1;
+constexpr int kLastVoiceSlot = 8;
+constexpr int32_t kLowestKey = 0;
+constexpr int32_t kHighestKey = 127;
+
+// Whether the note-on goes into the exported file: its event sounds through
+// one of its staff's voice slots, and its key, transposed as that slot says,
+// is one MIDI can carry.
+bool Exported(NoteOn* on, DocStaff* staff) {
+    if (!staff) return false;
+    for (int slot = kFirstVoiceSlot; slot <= kLastVoiceSlot; ++slot)
+        if (staff->GetVoiceSlot(slot) == on->GetVoiceSlot()) {
+            const int32_t key = on->GetPitch() + staff->GetTransposition(slot);
+            return key >= kLowestKey && key <= kHighestKey;
+        }
+    return false;
+}
+
+} // namespace
+
+// The walk over a document that fills a reading.
+class DerivedStateReader {
+public:
+    DerivedStateReader(DerivedState& reading, Document* document, bool alone)
+        : _reading(reading), _document(document) {
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system))
+                    _measures.push_back(measure);
+        int staff = 0;
+        for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
+            _staffNumbers[docStaff] = ++staff;
+        ReadTempi();
+        if (!alone) return;
+        ReadSolo();
+        ReadRestSigns();
+        ReadExportedTimes();
+    }
+
+private:
+    void Fault(const std::string& fault) { _reading._faults.push_back(fault); }
+
+    std::string Where(Measure* measure, MeasureStaff* cell = nullptr) {
+        std::string where = "measure " + std::to_string(measure->GetNumber());
+        if (cell) where += " staff " + std::to_string(_staffNumbers[DocMeasureStaffRel::GetDocStaff(cell)]);
+        return where;
+    }
+
+    void ReadSolo() {
+        std::vector<int> soloed;
+        for (const auto& [staff, number] : _staffNumbers)
+            if (static_cast<const DocStaff*>(staff)->GetSolo() != 0) soloed.push_back(number);
+        const bool flag = _document->GetSoloFlag() != 0;
+        if (flag && soloed.empty()) Fault("the score is in solo mode, but no staff is soloed");
+        if (!flag && !soloed.empty())
+            Fault("staff " + std::to_string(soloed.front()) +
+                  " is soloed, but the score is not in solo mode");
+    }
+
+    void ReadRestSigns() {
+        for (Measure* measure : _measures) {
+            const bool rest = dynamic_cast<MultiMeasure*>(measure) != nullptr;
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+                int signs = 0;
+                for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                    signs += dynamic_cast<MultiPause*>(symbol) != nullptr;
+                if (rest && signs != 1)
+                    Fault(Where(measure, cell) + ", a multi-measure rest of " +
+                          std::to_string(MultiMeasure::MeasuresStoodFor(measure)) + " bars, shows " +
+                          std::to_string(signs) + " rest signs");
+                if (!rest && signs != 0) Fault(Where(measure, cell) + " shows a multi-measure rest sign");
+            }
+        }
+    }
+
+    void ReadTempi() {
+        const Tempo* carried = nullptr;
+        for (Measure* measure : _measures) {
+            const Tempo* start = carried;
+            for (TimeElement* element : Children<MeasureTimeElementRel>(measure))
+                if (auto* tempo = dynamic_cast<Tempo*>(element)) {
+                    if (tempo->GetBeat() <= 1 && tempo->GetClock() == 0) start = tempo;
+                    carried = tempo;
+                }
+            _reading._startTempi[measure] = {measure->GetNumber(), TempoText(start)};
+            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+                auto* mark = dynamic_cast<Time*>(symbol);
+                if (!mark) continue;
+                Tempo* element = mark->GetTempoElement();
+                if (!element || element->GetTime() != mark)
+                    Fault(Where(measure) + ": the tempo mark " + std::to_string(mark->GetTempo()) +
+                          " holds no tempo element that plays it");
+                else if (MeasureTimeElementRel::GetMeasure(element) != measure ||
+                         element->GetBeat() != mark->GetBeat())
+                    Fault(Where(measure) + ": the tempo mark " + std::to_string(mark->GetTempo()) +
+                          " at beat " + std::to_string(mark->GetBeat()) + " plays elsewhere");
+            }
+        }
+    }
+
+    // Where each note that sounds on its own chord's start is struck, in
+    // ticks of the exported file, with where it stands.
+    struct Strike {
+        int64_t tick;
+        std::string where;
+    };
+
+    // Each note is struck where its note-on stands in its measure (the
+    // timeline check holds that place to the notation), the measure starting
+    // where the measures before it, laid end to end, end.
+    std::vector<Strike> ExpectedStrikes(int64_t ticksPerWhole) {
+        std::vector<Strike> strikes;
+        double start = 0.0;
+        for (Measure* measure : _measures) {
+            const double unit = ReducedBeatUnit(measure);
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+                DocStaff* staff = DocMeasureStaffRel::GetDocStaff(cell);
+                for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                        auto* chord = dynamic_cast<Chords*>(symbol);
+                        if (!chord) continue;
+                        for (GenericNote* note : Children<ChordNoteRel>(chord)) {
+                            NoteOn* on = NoteOnOf(note);
+                            MarkUp* mark = on ? MarkUpSoundEventRel::GetMarkUp(on) : nullptr;
+                            if (!mark || !Exported(on, staff)) continue;
+                            const double at =
+                                (mark->GetBeat() - 1 + mark->GetClock() / kClocksPerBeat) / unit;
+                            strikes.push_back({std::llround((start + at) * double(ticksPerWhole)),
+                                               Where(measure, cell) + " voice " +
+                                                   std::to_string(voice->GetNumber()) + " at beat " +
+                                                   std::to_string(mark->GetBeat())});
+                        }
+                    }
+            }
+            start += PlayedWholes(measure) * MultiMeasure::MeasuresStoodFor(measure);
+        }
+        return strikes;
+    }
+
+    void ReadExportedTimes() {
+        ExportMidi writer(_document, ExportMidi::kDivision);
+        writer.BeginFile();
+        writer.WritePartTracks();
+        MidiFileData file;
+        if (MidiFileReader::Read(writer.Bytes(), file) != MidiFileError::None) {
+            Fault("the exported file cannot be read back");
+            return;
+        }
+        std::vector<int64_t> struck;
+        for (const MidiFileTrack& track : file.tracks)
+            for (const MidiFileEvent& event : track.events)
+                if ((event.status & 0xF0) == 0x90 && event.data2 > 0) struck.push_back(event.tick);
+        std::sort(struck.begin(), struck.end());
+        std::vector<bool> used(struck.size(), false);
+        std::vector<Strike> expected = ExpectedStrikes(int64_t(4) * file.division);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Strike& a, const Strike& b) { return a.tick < b.tick; });
+        size_t named = 0;
+        for (const Strike& strike : expected) {
+            auto at = std::lower_bound(struck.begin(), struck.end(), strike.tick - kTickSlack);
+            bool found = false;
+            for (; at != struck.end() && *at <= strike.tick + kTickSlack; ++at)
+                if (!used[size_t(at - struck.begin())]) {
+                    used[size_t(at - struck.begin())] = true;
+                    found = true;
+                    break;
+                }
+            if (found || named++ >= kMostNamedNotes) continue;
+            const auto near = std::lower_bound(struck.begin(), struck.end(), strike.tick);
+            Fault("a note of " + strike.where + " sounds at tick " + std::to_string(strike.tick) +
+                  ", but the exported file strikes nothing there" +
+                  (near != struck.end() ? " (the next at " + std::to_string(*near) + ")" : ""));
+        }
+    }
+
+    DerivedState& _reading;
+    Document* _document;
+    std::vector<Measure*> _measures;
+    std::map<const void*, int> _staffNumbers;
+};
+
+DerivedState DerivedState::Read(Document* document, bool alone) {
+    DerivedState reading;
+    if (document) DerivedStateReader(reading, document, alone);
+    return reading;
+}
+
+std::vector<std::string> DerivedState::FaultsAfter(const DerivedState& after, bool setsTempo) const {
+    std::vector<std::string> faults;
+    if (setsTempo) return faults;
+    for (const auto& [measure, was] : _startTempi) {
+        const auto now = after._startTempi.find(measure);
+        if (now == after._startTempi.end() || now->second.tempo == was.tempo) continue;
+        faults.push_back("measure " + std::to_string(was.number) + " (now " +
+                         std::to_string(now->second.number) + ") started at " + was.tempo + ", now at " +
+                         now->second.tempo);
+    }
+    return faults;
+}
