@@ -735,6 +735,42 @@ TEST_F(RepaintInvariantTest, EveryEditUndoAndRedoRepaintsWhatAFullRedrawShows) {
     }
 }
 
+// A chord erased from a measure that keeps its width: the chord after it
+// moves to the moment it now sounds at, and only what moved is filed and
+// drawn again; the page is not drawn afresh, nor by the erasure's Undo and
+// Redo (a page drawn afresh after every erase took ten times a frame on a
+// long score), and the window shows what a full redraw shows after each.
+TEST_F(RepaintInvariantTest, AnErasureWithinItsMeasureWidthRedrawsOnlyWhatMoved) {
+    Measure* measure = MeasureAt(1);
+    ASSERT_NE(measure, nullptr);
+    const int32_t width = measure->GetWidth();
+    Stem* moved = StemAt(1, kRepaintInvariantTestTreble, 2);
+    ASSERT_NE(moved, nullptr);
+    const int32_t place = moved->GetPlacement().x;
+    const auto drawnInPlace = [this](const char* step) {
+        EXPECT_FALSE(view->NeedsFullRedraw()) << step << " drew the page afresh";
+    };
+    ExpectEditRepaintsAll(
+        view, "eraser-in-its-width",
+        [&] {
+            ASSERT_TRUE(RunCommand(kCmdCursorEraser));
+            Click(HeadPoint(1, kRepaintInvariantTestTreble, 1));
+            EXPECT_EQ(measure->GetWidth(), width);
+            EXPECT_LT(moved->GetPlacement().x, place) << "the chord after the erased one kept its place";
+            drawnInPlace("the erasure");
+        },
+        [&] {
+            const bool ran = RunCommand(kCmdEditUndo);
+            drawnInPlace("its Undo");
+            return ran;
+        },
+        [&] {
+            const bool ran = RunCommand(kCmdEditRedo);
+            drawnInPlace("its Redo");
+            return ran;
+        });
+}
+
 TEST_F(RepaintInvariantTest, EscapeDropsThePendingSlurPointsAndUndoTakesTheSlurBack) {
     Choose(kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 2);
     Click(HeadPoint(0, kRepaintInvariantTestTreble, 1, 3));
