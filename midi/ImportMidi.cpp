@@ -494,6 +494,20 @@ void ImportMidi::NameInstrumentsOnce() {
     layout->Apply();
 }
 
+void ImportMidi::NameInstrumentsOnEveryPage() {
+    PagePref* layout = DocumentPreferencesRel::Get<PagePref>(_document);
+    if (!layout) return;
+    layout->SetNamePages(PageLayoutSettings::kNamesOnAllPages);
+    layout->Apply();
+    UpdateFirstSystemIndents(_port, _document);
+    // The names take the room of the page's wide left margin, so that the
+    // staves start where they would without names and the music keeps its width.
+    System* first = PageSystemRel::FirstSystem(_document);
+    const int32_t indent = first ? StavesStartAt(first) - first->GetLeft() : 0;
+    for (Page* page : Children<DocumentPageRel>(_document))
+        page->SetLeftMargin(std::max(kRightMargin, kLeftMargin - indent));
+}
+
 // ---- the notes ----
 
 void ImportMidi::WriteTrack(const StaffOfTrack& first, const StaffOfTrack* second,
@@ -723,16 +737,39 @@ int16_t ImportMidi::SystemsThatFit(int16_t perPage) const {
         height += (kImportMidiStaffLines - 1) * lineSpace;
         if (i + 1 < _staves.size()) height += RoomBetween(_staves[i], _staves[i + 1], lineSpace);
     }
-    height += RoomBetween(_staves.back(), _staves.front(), lineSpace) + kSystemAir * lineSpace;
+    height += RoomBelowSystem(lineSpace);
     const int32_t usable = kPageHeight - kTopMargin - kBottomMargin;
     return int16_t(std::clamp<int32_t>(usable / std::max(height, 1), 1, perPage));
+}
+
+int32_t ImportMidi::RoomBelowSystem(int32_t lineSpace) const {
+    // The ledger lines of the last staff and of the next system's first,
+    // the air between them, and the air that sets the systems apart.
+    return RoomBetween(_staves.back(), _staves.front(), lineSpace) + kSystemAir * lineSpace;
+}
+
+int16_t ImportMidi::SystemsThatFitAsLaidOut() const {
+    // The systems stand a page's height shared by their number apart: each
+    // share holds the tallest system and the room below it.
+    int32_t tallest = 0;
+    int32_t lineSpace = kNominalLineSpace;
+    for (System* system : DocumentSystems(_document)) {
+        tallest = std::max(tallest, system->GetHeight());
+        if (MultiStaff* entry = Children<SystemStaffRel>(system).Next(); entry && entry->GetLineSpace() > 0)
+            lineSpace = entry->GetLineSpace();
+    }
+    const int32_t usable = kPageHeight - kTopMargin - kBottomMargin;
+    return int16_t(std::clamp<int32_t>(usable / std::max(tallest + RoomBelowSystem(lineSpace), 1), 1,
+                                       kMostSystemsPerPage));
 }
 
 void ImportMidi::SpaceStavesForLedgerLines() {
     // Staves whose notes reach far beyond their lines (a drum track on a
     // treble staff, a low bass) get the room their ledger lines need between
     // them and towards the next system; the other gaps of the system give it
-    // up, evenly, and the system grows only when they cannot.
+    // up, evenly, and the system grows only when they cannot. A score of
+    // one system a page spreads each system's staves down the page, keeping
+    // the room of the last staff's ledger lines below it.
     for (Page* page : Children<DocumentPageRel>(_document)) {
         std::vector<System*> systems;
         for (System* system : Children<PageSystemRel>(page))
@@ -754,6 +791,12 @@ void ImportMidi::SpaceStavesForLedgerLines() {
                                        kLedgerAir * lineSpace;
                 if (next && gap < across) span -= across - gap;
             }
+            if (_systemAPage && systems.size() == 1) {
+                const int32_t pageBottom = kPageHeight - page->GetBottomMargin();
+                const int32_t below =
+                    _staves[entries.size() - 1].below * lineSpace / 2 + (kLedgerAir + kSystemAir) * lineSpace;
+                span = std::max(span, pageBottom - below - systems[k]->GetTop() - entries.front()->GetTop());
+            }
             int32_t needed = 0;
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 needed += entries[i]->GetBottom() - entries[i]->GetTop();
@@ -773,7 +816,11 @@ void ImportMidi::SpaceStavesForLedgerLines() {
 void ImportMidi::FinishLayout() {
     MeasureLedgerReach();
     // As many systems to a page as have room on it.
-    const int16_t perPage = SystemsThatFit(kMostSystemsPerPage);
+    int16_t perPage = SystemsThatFit(kMostSystemsPerPage);
+    // A score of one system a page, an orchestra's, names its instruments on
+    // every page, so that each page reads without turning back to the first.
+    _systemAPage = perPage == 1;
+    if (_systemAPage) NameInstrumentsOnEveryPage();
     SetMeasuresPerSystem(_port, nullptr, _document, _measureList.front()->GetNumber(),
                          _measureList.back()->GetNumber(), kMeasuresPerSystem);
     SetSystemsPerPage(_port, nullptr, _document, perPage);
@@ -789,6 +836,13 @@ void ImportMidi::FinishLayout() {
         LayOutSystems();
     }
     if (JoinKeyboardHands()) LayOutSystems();
+    // The systems as they now stand, grown for their ledger lines, may need
+    // more room apart than the first estimate gave them: the pages take fewer.
+    if (const int16_t fitting = SystemsThatFitAsLaidOut(); fitting < perPage) {
+        perPage = fitting;
+        DealSystemsToPages(perPage);
+        LayOutSystems();
+    }
     {
         // The systems hold their measures for good: what follows moves
         // measures and notes, and changes no measure's header.

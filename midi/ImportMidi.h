@@ -83,6 +83,8 @@ private:
     void NameStaves();
     // Names the instruments on the score's first system only.
     void NameInstrumentsOnce();
+    // Names the instruments on the first system of every page.
+    void NameInstrumentsOnEveryPage();
     void WriteTrack(const StaffOfTrack& first, const StaffOfTrack* second, const TranscribedTrack& track);
     void WriteVoice(DocStaff* docStaff, uint8_t clefKind, const TranscribedVoice& voice);
     void SpaceNotes();
@@ -122,6 +124,11 @@ private:
     // The room between two staves whose notes reach towards each other, in page units.
     int32_t RoomBetween(const StaffOfTrack& upper, const StaffOfTrack& lower, int32_t lineSpace) const;
     int16_t SystemsThatFit(int16_t perPage) const;
+    // The room kept between one system and the next, in page units.
+    int32_t RoomBelowSystem(int32_t lineSpace) const;
+    // How many systems as tall as the tallest now laid out a page holds,
+    // each with the room below it.
+    int16_t SystemsThatFitAsLaidOut() const;
     void SpaceStavesForLedgerLines();
 
     WindowZuna* _window;
@@ -134,4 +141,6 @@ private:
     std::vector<StaffOfTrack> _staves;
     std::vector<Measure*> _measureList;
     int32_t _measureCount = 0;
+    // Whether the score is laid out one system a page.
+    bool _systemAPage = false;
 };

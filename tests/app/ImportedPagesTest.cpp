@@ -10,6 +10,7 @@
 #include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/options/DOpzNomiStrumenti.h"
 #include "edit/notes/MeasureSpacing.h"
+#include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
 #include "midi/ImportMidi.h"
@@ -259,6 +260,44 @@ Bytes OrchestralFile() {
     return PlayedFile({{0, 3}, {MeasureStart(kOrchestralThreeFour), 4}}, tracks);
 }
 
+// A choir of four voices, each a track of its own named for its voice
+// ("Soprano", "Alto", "Ténor", "Basse", "Choir Aahs"), 24 measures of 4/4 in
+// half notes and quarters, each phrase of four measures ending on a whole
+// note.
+Bytes ChoirFile() {
+    const struct {
+        const char* name;
+        int low, high;
+    } voices[] = {{"Soprano", 64, 79}, {"Alto", 57, 72}, {"T\xC3\xA9nor", 50, 67}, {"Basse", 40, 57}};
+    std::vector<PlayedTrack> tracks;
+    for (size_t v = 0; v < std::size(voices); ++v) {
+        const auto channel = uint8_t(v);
+        PlayedTrack track{voices[v].name, {{channel, 52}}, {}};
+        PlayerDice dice(uint32_t(200 + v));
+        int key = (voices[v].low + voices[v].high) / 2;
+        for (int m = 0; m < 24; ++m) {
+            const uint32_t start = uint32_t(m) * kFourFourTicks;
+            const auto next = [&] {
+                key = std::clamp(key + dice.Roll(5) - 2, voices[v].low, voices[v].high);
+            };
+            if (m % 4 == 3) {
+                next();
+                track.notes.push_back({channel, uint8_t(key), start, kFourFourTicks - 20});
+                continue;
+            }
+            for (uint32_t at : {0u, 2 * kPlayedQuarter}) {
+                next();
+                track.notes.push_back({channel, uint8_t(key), start + at, kPlayedQuarter - 20});
+                next();
+                track.notes.push_back(
+                    {channel, uint8_t(key), start + at + kPlayedQuarter, kPlayedQuarter - 20});
+            }
+        }
+        tracks.push_back(track);
+    }
+    return PlayedFile({{0, 4}}, tracks);
+}
+
 // `staves` tracks of 12 measures of 4/4 in notes of `step` ticks, the keys
 // leaping over `low`..`high`.
 Bytes DenseFile(int staves, uint32_t step, int low, int high) {
@@ -319,7 +358,7 @@ std::string SystemsAndMeasuresOfPages(Document* document) {
 }
 
 // The imports whose layout on their pages is checked: the orchestral file,
-// and dense music of one, two, four and nine staves; the orchestral and the
+// dense music of one, two, four and nine staves, and the choir; the orchestral and the
 // nine-staff ones are those of many staves, one system to a page.
 struct LaidOutImport {
     const char* name;
@@ -334,6 +373,7 @@ std::vector<LaidOutImport> LaidOutImports() {
         {"seize-quatre.mid", DenseFile(4, kPlayedSixteenth, 55, 79), false},
         {"croches-deux.mid", DenseFile(2, kPlayedEighth, 40, 96), false},
         {"croches-neuf.mid", DenseFile(9, kPlayedEighth, 64, 77), true},
+        {"choeur.mid", ChoirFile(), false},
     };
 }
 
@@ -382,12 +422,13 @@ TEST_F(ImportedPagesTest, ImportedSystemsFillTheirPages) {
     }
 }
 
-// Scores of many staves, one system to a page, name their instruments on
-// the first system only: the systems after it start at the page's margin,
-// with no room kept for names. Measures go onto systems by the room they
-// need: no system of fewer than three measures has the room for the measure
-// that begins the next one.
-TEST_F(ImportedPagesTest, SystemsAfterTheFirstKeepNoRoomForNamesAndTakeTheMeasuresThatFit) {
+// Scores of many staves name their instruments where a musician turning the
+// pages needs them: a score of one system a page, an orchestra's, on every
+// page; one of several systems a page on the first system only, the systems
+// after it starting at the page's margin with no room kept for names.
+// Measures go onto systems by the room they need: no system of fewer than
+// three measures has the room for the measure that begins the next one.
+TEST_F(ImportedPagesTest, SystemsKeepRoomForNamesWhereTheyStandAndTakeTheMeasuresThatFit) {
     for (const LaidOutImport& c : LaidOutImports()) {
         if (!c.manyStaves) continue;
         SCOPED_TRACE(c.name);
@@ -406,10 +447,17 @@ TEST_F(ImportedPagesTest, SystemsAfterTheFirstKeepNoRoomForNamesAndTakeTheMeasur
         const auto need = [view](Measure* measure) {
             return MeasureSpacing::WidthNeeded(view->GetPort(), measure);
         };
+        const bool systemAPage = std::all_of(systems.begin(), systems.end(), IsFirstSystemOfPage);
+        const PagePref* names = DocumentPreferencesRel::Get<PagePref>(document);
+        EXPECT_EQ(names->GetNamePages(),
+                  systemAPage ? PageLayoutSettings::kNamesOnAllPages : PageLayoutSettings::kNamesOnFirstPage);
         EXPECT_GT(indent(systems.front()), 0);
         int shared = 0;
         for (std::size_t k = 1; k < systems.size(); ++k) {
-            EXPECT_EQ(indent(systems[k]), 0) << "system " << k + 1;
+            if (systemAPage)
+                EXPECT_GT(indent(systems[k]), 0) << "system " << k + 1;
+            else
+                EXPECT_EQ(indent(systems[k]), 0) << "system " << k + 1;
             const int16_t count = SystemMeasureRel::CountMeasures(systems[k]);
             shared += count > 1;
             if (k + 1 == systems.size() || count >= ImportMidi::kMeasuresPerSystem) continue;
@@ -817,6 +865,84 @@ TEST_F(ImportedPagesTest, NamesBeforeEverySystemLeaveTheImportsNotesClear) {
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lowest staff line of a system and the top line of its first staff, on its page.
+int32_t SystemTopLine(System* system) {
+    return system->GetTop() + Children<SystemStaffRel>(system).Next()->FirstStaff()->GetTop();
+}
+int32_t SystemBottomLine(System* system) {
+    int32_t bottom = system->GetTop();
+    for (MultiStaff* entry : Children<SystemStaffRel>(system))
+        bottom = std::max(bottom, system->GetTop() + entry->GetBottom());
+    return bottom;
+}
+int32_t LineSpaceOf(System* system) {
+    return Children<SystemStaffRel>(system).Next()->FirstStaff()->GetLineSpace();
+}
+
+// The choir's systems stand a readable distance apart: the bass's lowest
+// notes reach a line space below its staff, and the next system's measure
+// numbers stand four line spaces over its first staff, with air between
+// them. Grown for the ledger lines between their staves, the systems stood
+// four to a page five line spaces apart, the measure number of the next
+// system on the bass's notes; the page now takes the systems that fit.
+TEST_F(ImportedPagesTest, TheChoirsSystemsStandAReadableDistanceApart) {
+    constexpr int32_t kReadableGapInLineSpaces = 7;
+    CZunaWinView* view = Imported("choeur.mid", ChoirFile());
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    SCOPED_TRACE(SystemsAndMeasuresOfPages(document));
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        System* above = nullptr;
+        for (System* system : Children<PageSystemRel>(page)) {
+            if (above)
+                EXPECT_GE(SystemTopLine(system) - SystemBottomLine(above),
+                          kReadableGapInLineSpaces * LineSpaceOf(system))
+                    << "page " << page->GetNumber();
+            above = system;
+        }
+    }
+    const std::vector<std::string> faults = HalfEmptyPages(document);
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+    // Printed through "Imprimer" into the build's artifacts (choir-import.pdf),
+    // to be looked at as a musician reads it.
+    const QString pdf = folder.filePath("choeur.pdf");
+    CZunaWinView::SetPrintPathChooser([pdf] { return pdf; });
+    EXPECT_TRUE(view->PrintDocument(false));
+    CZunaWinView::SetPrintPathChooser(nullptr);
+    const QString kept = QString(ZUNA_TEST_ARTIFACTS) + "/choir-import.pdf";
+    QFile::remove(kept);
+    EXPECT_TRUE(QFile::copy(pdf, kept));
+}
+
+// The orchestral score, one system of twelve staves a page, fills each
+// page: its staves spread down to the room the last staff's ledger lines
+// need over the bottom margin. Before, each page left 28-35 % of its height
+// empty under its system.
+TEST_F(ImportedPagesTest, TheOrchestralScoreFillsEachPageWithItsSystem) {
+    // The most of a page's usable height left under its lowest staff line.
+    constexpr double kMostEmptyShare = 0.12;
+    CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    SCOPED_TRACE(SystemsAndMeasuresOfPages(document));
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        ASSERT_EQ(PageSystemRel::CountSystems(page), 1);
+        System* system = Children<PageSystemRel>(page).Next();
+        const int32_t usable = Document::_pageHeight - page->GetTopMargin() - page->GetBottomMargin();
+        const int32_t empty = Document::_pageHeight - page->GetBottomMargin() - SystemBottomLine(system);
+        EXPECT_LE(empty, kMostEmptyShare * usable) << "page " << page->GetNumber();
+        EXPECT_GE(empty, 0) << "page " << page->GetNumber();
+    }
+    std::vector<std::string> faults = ScoreReadingFaults(*view, "");
+    const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
+    faults.insert(faults.end(), engraved.begin(), engraved.end());
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
 } // namespace

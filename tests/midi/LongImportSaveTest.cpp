@@ -69,7 +69,7 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // at least a head's room, each chord measured by its ink, each note
     // keeping the velocity the file played it with.
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 1631953069400110364ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 490437845189848044ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
