@@ -14,6 +14,7 @@
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/notes/VoiceChordJoining.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/BarlineRanges.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureDeletion.h"
 #include "edit/structure/MeasureInsertion.h"
@@ -93,8 +94,20 @@ constexpr int8_t kLowestImportedVelocity = 1;
 constexpr uint8_t kTrebleClef = 1;
 constexpr uint8_t kBassClef = 2;
 constexpr uint8_t kAltoClef = 8;
+// The treble clef an octave lower, which tenors read.
+constexpr uint8_t kTenorClef = 4;
+constexpr char kCapitalEAcute = '\xC9';
+constexpr char kSmallEAcute = '\xE9';
 constexpr const char* kBassClefDescriptor = "_ChiaveFa_";
 constexpr const char* kAltoClefDescriptor = "_ChiaveDoCont_";
+constexpr const char* kTenorClefDescriptor = "_ChiaveSolGiu_";
+// The bar line that ends the score.
+constexpr uint8_t kFinalBarline = 2;
+// The General MIDI programs of the brass, reeds and pipes (counted from 0):
+// a tenor among them (a tenor saxophone, a tenor trombone) reads the treble
+// or bass clef of its instrument, not the tenor voice's.
+constexpr int16_t kFirstWindProgram = 56;
+constexpr int16_t kLastWindProgram = 79;
 // The General MIDI program of the viola (counted from 0), which reads the alto clef.
 constexpr int16_t kViolaProgram = 41;
 
@@ -114,11 +127,32 @@ std::string FirstWordOf(const std::string& name) {
     return name.substr(0, name.find(' '));
 }
 
-// The clef a track's staves read: the viola's own clef, else bass for a
-// track mostly below middle C and treble for any other.
+// Whether the track is a tenor voice: named for it ("Ténor", "Tenor 1",
+// "Tenore") and played by no wind instrument.
+bool IsTenorVoiceTrack(const TranscribedTrack& track) {
+    // The name is in the document's code page (Windows-1252): "\xC9" and
+    // "\xE9" are its capital and small e acute.
+    std::string word = FirstWordOf(track.name);
+    std::transform(word.begin(), word.end(), word.begin(), [](char c) {
+        if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+        return c == kCapitalEAcute ? kSmallEAcute : c;
+    });
+    const bool named = word.rfind("tenor", 0) == 0 || word.rfind("t\xE9nor", 0) == 0;
+    if (!named) return false;
+    for (const TranscribedVoice& voice : track.voices)
+        if (const int16_t program = track.program[voice.channel];
+            program >= kFirstWindProgram && program <= kLastWindProgram)
+            return false;
+    return true;
+}
+
+// The clef a track's staves read: the viola's own clef, a tenor's treble
+// clef an octave lower, else bass for a track mostly below middle C and
+// treble for any other.
 uint8_t ClefOfTrack(const TranscribedTrack& track) {
     for (const TranscribedVoice& voice : track.voices)
         if (track.program[voice.channel] == kViolaProgram) return kAltoClef;
+    if (IsTenorVoiceTrack(track)) return kTenorClef;
     return track.lowCount > track.highCount ? kBassClef : kTrebleClef;
 }
 constexpr int kMaxStaves = 128;
@@ -377,9 +411,13 @@ void ImportMidi::BuildDocument() {
     BuildMeasures(_measureCount);
     SetMeters();
     SetTempos();
+    // The score ends with a final bar line.
+    SetEndBarlines(_document, kFinalBarline, int16_t(_measureList.back()->GetNumber()),
+                   int16_t(_measureList.back()->GetNumber()));
     NameStaves();
     NameInstrumentsOnce();
-    // Low tracks get the bass clef, violas the alto clef, before their notes are written.
+    // Low tracks get the bass clef, violas the alto clef, tenors the treble clef an
+    // octave lower, before their notes are written.
     for (const StaffOfTrack& staff : _staves) {
         if (staff.clefKind == kTrebleClef) continue;
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measureList.front(), staff.docStaff);
@@ -388,8 +426,10 @@ void ImportMidi::BuildDocument() {
         std::string glyph;
         uint8_t kind = 0;
         int32_t y = 0;
-        ClefInsertion::ClefFromDescriptor(
-            staff.clefKind == kAltoClef ? kAltoClefDescriptor : kBassClefDescriptor, glyph, kind, y);
+        ClefInsertion::ClefFromDescriptor(staff.clefKind == kAltoClef    ? kAltoClefDescriptor
+                                          : staff.clefKind == kTenorClef ? kTenorClefDescriptor
+                                                                         : kBassClefDescriptor,
+                                          glyph, kind, y);
         ClefInsertion::ReplaceClef(_port, nullptr, _document, clef, glyph, kind, y);
         PropagateClefToStaticClefs(_port, nullptr, _document, clef, y);
     }

@@ -540,13 +540,17 @@ TEST_F(ImportedPagesTest, AMeasureOfRestIsAWholeRestInEveryMeter) {
 
 // A viola part reads the alto clef, a violin part the treble clef and a
 // cello part the bass clef, and every note sounds the key the file plays.
-TEST_F(ImportedPagesTest, EachStringPartReadsItsOwnClef) {
+// A tenor voice reads the treble clef an octave lower, whether it sings
+// mostly above middle C or below; a tenor saxophone keeps its treble clef.
+// Before, a tenor was written in a plain treble clef or a bass clef.
+TEST_F(ImportedPagesTest, EachPartReadsItsOwnClef) {
     const struct {
         const char* name;
         uint8_t channel, program;
         int low;
         uint8_t clefKind;
-    } parts[] = {{"Violon", 0, 40, 67, 1}, {"Alto", 1, 41, 55, 8}, {"Violoncelle", 2, 42, 43, 2}};
+    } parts[] = {{"Violon", 0, 40, 67, 1},       {"Alto", 1, 41, 55, 8},   {"Violoncelle", 2, 42, 43, 2},
+                 {"T\xC3\xA9nor", 3, 52, 50, 4}, {"Tenor 2", 4, 0, 55, 4}, {"Tenor Sax", 5, 66, 55, 1}};
     std::vector<PlayedTrack> tracks;
     for (const auto& part : parts) {
         PlayedTrack track{part.name, {{part.channel, part.program}}, {}};
@@ -942,6 +946,22 @@ TEST_F(ImportedPagesTest, TheOrchestralScoreFillsEachPageWithItsSystem) {
     std::vector<std::string> faults = ScoreReadingFaults(*view, "");
     const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
     faults.insert(faults.end(), engraved.begin(), engraved.end());
+    EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// An imported score ends with a final bar line on its last measure, and
+// no other measure has one: before, the score stopped on a plain bar line.
+TEST_F(ImportedPagesTest, AnImportedScoreEndsWithAFinalBarLine) {
+    constexpr uint8_t kFinal = 2;
+    CZunaWinView* view = Imported("choeur.mid", ChoirFile());
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    const std::vector<Measure*> measures = DocumentMeasures(document);
+    ASSERT_FALSE(measures.empty());
+    for (std::size_t m = 0; m + 1 < measures.size(); ++m)
+        EXPECT_EQ(measures[m]->GetRightBarline(), 0) << "measure " << m + 1;
+    EXPECT_EQ(measures.back()->GetRightBarline(), kFinal);
+    const std::vector<std::string> faults = ScoreReadingFaults(*view, "");
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 

@@ -67,9 +67,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // clear of the bar line before them, the flagged stems long enough to
     // hang their flags clear of the heads they reach, and each rest taking
     // at least a head's room, each chord measured by its ink, each note
-    // keeping the velocity the file played it with.
+    // keeping the velocity the file played it with, and the last measure
+    // ending on a final bar line.
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 490437845189848044ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 2611244048546635026ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
