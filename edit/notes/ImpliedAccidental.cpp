@@ -82,19 +82,31 @@ PlaceInImpliedAccidental NotePlace(GraphicPort* port, Note* note) {
     return PlaceOf(ClefPitchOffset(note->GetStep(), kind));
 }
 
-// The last clef among the measure staff's symbols; with a limit, only clef
-// changes standing strictly before it count: a clef change at a stem's very
-// place comes after that note.
-const Claf* LastClefInImpliedAccidental(MeasureStaff* measureStaff, const int32_t* limit) {
-    const Claf* found = nullptr;
+// The clef in force at the end of the measure staff, or before a limit: its
+// clef change of the greatest place (of two at one place, the later in the
+// staff), else its line-start clef; with `drawnOnly`, only clefs that draw a
+// glyph count. With a limit, only clef changes standing strictly before it
+// count: a clef change at a stem's very place comes after that note. A
+// line-start clef comes before every change, wherever the staff's order puts it.
+Claf* ClefInForceInImpliedAccidental(MeasureStaff* measureStaff, const int32_t* limit, bool drawnOnly) {
+    Claf* start = nullptr;
+    Claf* change = nullptr;
     for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff)) {
         auto* clef = dynamic_cast<Claf*>(symbol);
-        if (!clef) continue;
+        if (!clef || (drawnOnly && !clef->GetGlyph())) continue;
+        if (!dynamic_cast<MovingClaf*>(clef)) {
+            start = clef;
+            continue;
+        }
         const int32_t x = clef->_x;
-        if (limit && dynamic_cast<MovingClaf*>(clef) && x >= *limit) continue;
-        found = clef;
+        if (limit && x >= *limit) continue;
+        if (!change || x >= change->_x) change = clef;
     }
-    return found;
+    return change ? change : start;
+}
+
+const Claf* LastClefInImpliedAccidental(MeasureStaff* measureStaff, const int32_t* limit) {
+    return ClefInForceInImpliedAccidental(measureStaff, limit, false);
 }
 
 // While a ClefsAndKeysHeld lives: the clef kind in force on each measure
@@ -185,6 +197,10 @@ uint8_t FindClefInForceAt(MeasureStaff* measureStaff, int32_t x) {
         kind, [&] { return ClefInForceAtUnheld(measureStaff, x); }, "ClefsAndKeysHeld: a held clef changed",
         __LINE__);
     return kind;
+}
+
+Claf* ClefAtEndOf(MeasureStaff* measureStaff, bool drawnOnly) {
+    return measureStaff ? ClefInForceInImpliedAccidental(measureStaff, nullptr, drawnOnly) : nullptr;
 }
 
 ClafSignature* FindKeySignature(Measure* measure, DocStaff* docStaff) {

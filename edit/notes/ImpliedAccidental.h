@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class Claf;
 class ClafSignature;
 class DocStaff;
 class GraphicPort;
@@ -33,6 +34,13 @@ uint8_t FindClefInForce(GraphicPort* port, MeasureStaff* measureStaff, Note* not
 // The same at a horizontal position x of the measure staff (a stem's
 // position): clef changes of the measure at or after x do not count.
 uint8_t FindClefInForceAt(MeasureStaff* measureStaff, int32_t x);
+
+// The clef a measure staff ends in, which the next one reads: its clef change
+// of the greatest place (of two at one place, the later in the staff), else
+// its line-start clef; null without either. The staff's order of symbols does
+// not count: a line-start clef comes before every change. With `drawnOnly`,
+// only clefs that draw a glyph count.
+Claf* ClefAtEndOf(MeasureStaff* measureStaff, bool drawnOnly = false);
 
 // The key signature of the measure on the document staff: the first one among
 // its measure staff's symbols, or null ("m && ds").

@@ -2,6 +2,7 @@
 
 #include "display/WindowZuna.h"
 #include "edit/delete/ClefDeletion.h"
+#include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/KeySignaturePatch.h"
@@ -160,11 +161,7 @@ template <class Find> auto FindBefore(MeasureStaff* cell, Find find) {
 
 Claf* FindClafOfStaff(Measure* measure, DocStaff* docStaff) {
     Check(measure && docStaff, "m && ds", kMeasureDeletionModule, __LINE__);
-    Claf* last = nullptr;
-    for (StaffMeasureSymbol* symbol :
-         Children<MeasureStaffMeasStaffSymRel>(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff)))
-        if (auto* clef = dynamic_cast<Claf*>(symbol)) last = clef;
-    return last;
+    return ClefAtEndOf(DocMeasureStaffRel::FindMeasureStaff(measure, docStaff));
 }
 
 ClafSignature* FindKeySignatureOfStaff(Document* document, Measure* measure, DocStaff* docStaff) {

@@ -1,4 +1,5 @@
 #include "edit/structure/SystemPrototype.h"
+#include "edit/notes/ImpliedAccidental.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/StaffGroups.h"
 
@@ -81,13 +82,10 @@ void PairWithDocumentStaves(Document* document, System* system) {
     Check(i == staves.size(), "!doc_staff && !sp", kSystemPrototypeModule, __LINE__);
 }
 
-// The last clef with a glyph among the measure staff's symbols (a start clef
-// or a clef change), null without one.
+// The clef with a glyph the measure staff ends in (a start clef or a clef
+// change), null without one.
 Claf* LastClefInSystemPrototype(MeasureStaff* cell) {
-    Claf* last = nullptr;
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-        if (auto* clef = dynamic_cast<Claf*>(symbol); clef && clef->GetGlyph()) last = clef;
-    return last;
+    return ClefAtEndOf(cell, true);
 }
 
 // The clef in force at the end of the system on the document staff: its last

@@ -1,6 +1,7 @@
 #include "edit/structure/SystemStartRefresh.h"
 
 #include "display/PageDrawContext.h"
+#include "edit/notes/ImpliedAccidental.h"
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/StructureDestruction.h"
 #include "model/marks/FontSymbol.h"
@@ -110,11 +111,13 @@ uint8_t RefreshStartClef(GraphicPort* port, WindowSheet* sheet, Document* docume
     working.y = state.y;
     Hold(port, document, working.glyph, state.glyph);
     for (StaffMeasureSymbol* symbol : SymbolsOfInSystemStartRefresh(measureStaff)) {
-        auto* clef = dynamic_cast<Claf*>(symbol);
+        auto* clef = dynamic_cast<StaticClaf*>(symbol);
         if (!clef) continue;
         if (clef->GetGlyph()) TakeClef(port, document, working, clef);
-        if (dynamic_cast<StaticClaf*>(clef)) DestroyStaffMeasureSymbol(sheet, document, clef);
+        DestroyStaffMeasureSymbol(sheet, document, clef);
     }
+    // The staff goes on in the clef it ends in: its last change by place.
+    if (Claf* change = ClefAtEndOf(measureStaff, true)) TakeClef(port, document, working, change);
     if (StartsSystem(measureStaff) && state.glyph)
         MeasureStaffMeasStaffSymRel::NewStaticClaf(
             measureStaff,

@@ -7,19 +7,29 @@
 // triplet eighths starts on the third beat.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "PartExtractingShell.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "SpacingDialog.h"
+#include "StructureCommandShell.h"
 #include "ViewPixels.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/SymbolPalette.h"
 #include "app/TaskExport.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
+#include "dialogs/commands/BattutePerSistema.h"
+#include "dialogs/commands/DCambiaDurate.h"
+#include "dialogs/commands/Estrai.h"
 #include "dialogs/commands/GruppiIrregolari.h"
+#include "dialogs/commands/LayoutCountFields.h"
 #include "dialogs/commands/TempoBattuta.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SymbolAtPoint.h"
 #include "edit/notes/ImpliedAccidental.h"
+#include "edit/notes/MeasureMoments.h"
+#include "edit/notes/VoiceDuration.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "midi/TimelineCheck.h"
 #include "midi/ZunaPlay.h"
 #include "model/marks/FontSymbol.h"
@@ -36,12 +46,15 @@
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/GenericNoteSoundEventRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/ui/DialogUpDown.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "support/ScoreBuilder.h"
@@ -51,9 +64,12 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -426,4 +442,251 @@ TEST_F(SoundFollowsNotationTest, ATupletThatWouldOverfillTheMeasureIsRefusedWith
     EXPECT_EQ(TimelineCheck::Dump(score), heard);
     EXPECT_EQ(messages, std::vector<std::string>{"Tuplet 2:3 refusé : les notes marquées dépasseraient la "
                                                  "durée de leur mesure."});
+}
+
+// A clef change at the first place of a measure inside a system, an alto
+// clef before two notes. Each command that brings the measure to a system's
+// start gives it the line's clef there, and every note still sounds what its
+// clef in force gives: the alto clef, which follows the line's clef. Before,
+// the line's clef was put after the change at the same place, was read as
+// the clef in force, and the notes sounded as the alto clef reads them while
+// the treble clef was in force by the rule.
+class ClefChangeAtSystemStartTest : public StructureCommandShell {
+protected:
+    static constexpr uint8_t kAlto = 8;
+    static constexpr int32_t kChangeSize = 80;
+    static constexpr int16_t kSteps[] = {3, 9};
+    static constexpr int32_t kNoteXs[] = {100, 500};
+
+    void Change(ScoreBuilder& built, GraphicPort* port) override {
+        Measure* second = built.MeasuresOf(0).at(1);
+        DocStaff* violin = Children<DocumentDocStaffRel>(built.GetDocument()).Next();
+        MeasureStaffMeasStaffSymRel::NewMovingClaf(
+            DocMeasureStaffRel::FindMeasureStaff(second, violin),
+            AcquireFontSymbol(port, built.GetDocument(), ClafKinds::GlyphName(kAlto)), kAlto, 0, kChangeSize,
+            0, ClafKinds::Y(kAlto));
+        for (size_t i = 0; i < std::size(kNoteXs); ++i) {
+            ChordSpec chord;
+            chord.x = kNoteXs[i], chord.steps = {kSteps[i]};
+            built.Chord(port, second, chord);
+        }
+    }
+};
+
+TEST_F(ClefChangeAtSystemStartTest, NotesAfterAClefChangeKeepTheirSoundWhenTheirMeasureStartsASystem) {
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"one measure a system",
+         [this] {
+             RunWithDialog<DBattutePerSistema>(kCmdMeasuresPerSystem, [](DBattutePerSistema& dialog) {
+                 dialog.SetItemText(LayoutCountFields::kCountField, "1");
+                 Click(dialog, LayoutCountFields::kAll);
+                 Click(dialog, ui::kIdOk);
+             });
+         }},
+        {"the first measure removed", [this] { RemoveMeasures(1, 1); }},
+    };
+    ASSERT_EQ(TimelineCheck::Faults(score), std::vector<std::string>{});
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        command.run();
+        // The measure with the change now starts a system, with the line's clef.
+        Measure* moved = nullptr;
+        for (System* system : Systems())
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (dynamic_cast<MovingClaf*>(symbol)) moved = measure;
+        ASSERT_NE(moved, nullptr);
+        ASSERT_EQ(Children<SystemMeasureRel>(SystemMeasureRel::GetSystem(moved)).Next(), moved)
+            << "the measure does not start a system";
+        EXPECT_EQ(TimelineCheck::Faults(score), std::vector<std::string>{});
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(TimelineCheck::Faults(score), std::vector<std::string>{}) << "undone";
+    }
+}
+
+// Notes clicked around clef changes inside the measures of an extracted
+// part, with symbols, erasures and durations among them, each followed by a
+// command that lays the measures out anew ("Espacement", "Nb. de mesures par
+// système", the automatic spacing). After every step every note sounds what
+// its clef in force gives (the timeline check), and every clef change stands
+// between the notes struck before it and those struck after it. Before, a
+// note laid out past a clef change kept the key of the clef it was clicked
+// under: "measure 6 voice 1 symbol 1: key -219, expected -229".
+class ClefChangesLaidOutAnewTest : public PartExtractingShell {
+protected:
+    static constexpr unsigned kSeeds = 3;
+    static constexpr int kSteps = 30;
+    // What a step draws: note values, then the other kinds of step.
+    static constexpr int kNoteValues[] = {kCmdToolQuarterNote, kCmdToolEighthNote, kCmdToolHalfNote,
+                                          kCmdTool16thNote, kCmdToolWholeNote};
+    enum Step : unsigned {
+        kNote = 0,
+        kClef = 5,
+        kSymbol,
+        kSpacing,
+        kEraser = 10,
+        kPerSystem,
+        kAutoSpacing,
+        kDurations,
+        kKinds
+    };
+    static constexpr int kMostPerSystem = 5;
+    static constexpr unsigned kSymbols2 = 4;
+    static constexpr size_t kFirstDurationButton = 2, kDurationButtons = 6;
+    static constexpr double kSameTime = 1e-9;
+    static constexpr QSize kViewSize{700, 900};
+
+    // Each clef change whose place puts it after a note struck at or after
+    // the time of a note it stands before.
+    static std::vector<std::string> SideFaults(Document* score) {
+        std::vector<std::string> faults;
+        for (Page* page : Children<DocumentPageRel>(score))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system))
+                    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+                        std::vector<std::pair<int32_t, double>> chords;
+                        for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+                            double time = 0;
+                            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                                const bool grace = MeasureMoments::IsGraceChord(symbol);
+                                if (auto* chord = dynamic_cast<Chords*>(symbol);
+                                    chord && !grace && chord->GetChordSymbol())
+                                    chords.emplace_back(chord->GetChordSymbol()->GetX(), time);
+                                if (!grace) time += SymbolDuration(symbol);
+                            }
+                        }
+                        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                            if (auto* clef = dynamic_cast<MovingClaf*>(symbol)) {
+                                double before = -1, after = std::numeric_limits<double>::max();
+                                for (const auto& [x, time] : chords)
+                                    (x <= clef->_x ? before : after) =
+                                        x <= clef->_x ? std::max(before, time) : std::min(after, time);
+                                if (before >= after - kSameTime)
+                                    faults.push_back("measure " + std::to_string(measure->GetNumber()) +
+                                                     " clef change at " + std::to_string(clef->_x));
+                            }
+                    }
+        return faults;
+    }
+
+    std::mt19937 generator;
+    unsigned Draw(unsigned n) { return unsigned(generator() % n); }
+    void Tool(int palette, int show, int command) {
+        if (!frame->Palette(palette)->isVisible()) RunCommand(show);
+        PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(palette)), command);
+        RunCommand(kCmdCursorInsert);
+    }
+    // A click at a drawn point of the view.
+    void Click(CZunaWinView* view) {
+        PressAndRelease(view->viewport(), QPointF(Draw(unsigned(view->viewport()->width())),
+                                                  Draw(unsigned(view->viewport()->height()))));
+        view->UpdateNow();
+    }
+    // Runs one drawn step in the part; returns what it was.
+    std::string RunStep(CZunaWinView* part, Document* score) {
+        const unsigned kind = Draw(kKinds);
+        if (kind < kClef) {
+            Tool(CMainFrame::kNotes, kCmdPaletteNotes, kNoteValues[Draw(std::size(kNoteValues))]);
+            Click(part);
+            return "note";
+        }
+        if (kind == kClef) {
+            Tool(CMainFrame::kClefs, kCmdPaletteClefs, Draw(2) ? kCmdToolAltoClef : kCmdToolTrebleClef);
+            Click(part);
+            return "clef";
+        }
+        if (kind == kSymbol) {
+            Tool(CMainFrame::kSymbols2, kCmdPaletteSymbols2, kCmdToolSymbols2First + int(Draw(kSymbols2)));
+            Click(part);
+            return "symbol";
+        }
+        if (kind == kEraser) {
+            RunCommand(kCmdCursorEraser);
+            Click(part);
+            return "eraser";
+        }
+        RunCommand(kCmdCursorArrow);
+        if (kind == kPerSystem) {
+            const int count = 1 + int(Draw(kMostPerSystem));
+            DriveModalDialog<DBattutePerSistema>([&] { RunCommand(kCmdMeasuresPerSystem); },
+                                                 [count](DBattutePerSistema& dialog) {
+                                                     dialog.SetItemText(LayoutCountFields::kCountField,
+                                                                        QString::number(count));
+                                                     ClickItem(dialog, LayoutCountFields::kAll);
+                                                     ClickItem(dialog, ui::kIdOk);
+                                                 });
+            return "Nb. de mesures par système " + std::to_string(count);
+        }
+        if (kind == kAutoSpacing) {
+            RunCommand(kCmdAutoSpacing);
+            return "automatic spacing";
+        }
+        if (kind == kDurations) {
+            MarkWholePage(*part);
+            const size_t button = kFirstDurationButton + Draw(kDurationButtons);
+            DriveModalDialog<DCambiaDurate>([&] { RunCommand(kCmdChangeDurations); },
+                                            [button](DCambiaDurate& dialog) {
+                                                ClickItem(dialog, DCambiaDurate::kValueButtons[button]);
+                                                ClickItem(dialog, ui::kIdOk);
+                                            });
+            part->GetPort()->DeleteSelection();
+            return "Changer les durées";
+        }
+        SpaceMeasures(*app, int16_t(LastMeasureNumber(score)), Draw(2));
+        return "Espacement";
+    }
+};
+
+TEST_F(ClefChangesLaidOutAnewTest, NotesSoundTheirClefInForceAndStandOnTheirSideOfItsChange) {
+    QTemporaryDir folder;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        generator.seed(seed);
+        const QString copy = folder.filePath(QString("duo-%1.zun").arg(seed));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/duo-one-page.zun"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        auto* document = static_cast<CZunaWinDoc*>(app->OpenDocument(copy));
+        ASSERT_NE(document, nullptr);
+        CZunaWinView* view = document->ScoreView();
+        view->resize(kViewSize);
+        view->UpdateNow();
+        Tool(CMainFrame::kClefs, kCmdPaletteClefs, kCmdToolAltoClef);
+        Click(view);
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+        TaskEstrazione::SetSavePathChooser([&] { return folder.filePath(QString("part-%1.zun").arg(seed)); });
+        ASSERT_TRUE(DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
+                                              [&](DEstrai& dialog) {
+                                                  auto* list = qobject_cast<QListWidget*>(
+                                                      dialog.Item(DEstrai::kStaffList).Widget());
+                                                  list->item(0)->setSelected(true);
+                                                  list->item(1)->setSelected(true);
+                                                  ClickItem(dialog, ui::kIdOk);
+                                              }));
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        CZunaWinView* part = opened->ScoreView();
+        ASSERT_NE(part, view);
+        part->resize(kViewSize);
+        RunCommand(kCmdZoomFitPage);
+        part->UpdateNow();
+        Document* score = part->WindowZuna::GetDocument();
+        for (int step = 0; step < kSteps; ++step) {
+            const std::string what = RunStep(part, score);
+            RunCommand(kCmdCursorArrow);
+            const std::vector<std::string> faults = TimelineCheck::Faults(score);
+            EXPECT_EQ(faults, std::vector<std::string>{}) << "step " << step << ": " << what;
+            EXPECT_EQ(SideFaults(score), std::vector<std::string>{}) << "step " << step << ": " << what;
+            if (!faults.empty()) break;
+        }
+        part->GetPort()->DeleteSelection();
+        opened->SetModified(false);
+        opened->CloseDocument();
+        view->GetPort()->DeleteSelection();
+        document->SetModified(false);
+        document->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

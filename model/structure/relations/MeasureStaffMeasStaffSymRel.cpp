@@ -42,7 +42,22 @@ void MeasureStaffMeasStaffSymRel::InsertOrdered(MeasureStaff* measureStaff, Staf
 StaticClaf* MeasureStaffMeasStaffSymRel::NewStaticClaf(MeasureStaff* measureStaff, FontSymbol* glyph,
                                                        uint8_t kind, uint8_t secondByte, int32_t x,
                                                        int32_t y) {
-    return MakeOrdered<StaticClaf>(measureStaff, "StaticClaf", glyph, kind, secondByte, x, y);
+    void* storage = MemoryManager::Allocate(sizeof(StaticClaf), "StaticClaf");
+    auto* clef = ::new (storage) StaticClaf(glyph, kind, secondByte, x, y);
+    // A line-start clef goes before the clef changes of its measure staff,
+    // also before one at its own x (a measure brought to a system's start with
+    // a change at its first place): a clef change follows the line's clef.
+    StaffMeasureSymbol* previous = nullptr;
+    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+        if (SymbolKeys::StaffSymbolX(symbol) > x) break;
+        if (dynamic_cast<MovingClaf*>(symbol)) {
+            LinkAt(measureStaff, clef, OrderedPlace<StaffMeasureSymbol>{false, previous});
+            return clef;
+        }
+        previous = symbol;
+    }
+    InsertOrdered(measureStaff, clef);
+    return clef;
 }
 MovingClaf* MeasureStaffMeasStaffSymRel::NewMovingClaf(MeasureStaff* measureStaff, FontSymbol* glyph,
                                                        uint8_t kind, uint8_t secondByte, int32_t size,
