@@ -398,6 +398,18 @@ protected:
         return view;
     }
 
+    // The score printed through "Imprimer" into a PDF file kept in the
+    // build's artifacts under `name`.
+    void PrintIntoArtifacts(CZunaWinView* view, const char* name) {
+        const QString pdf = folder.filePath(QString::fromLatin1(name));
+        CZunaWinView::SetPrintPathChooser([pdf] { return pdf; });
+        EXPECT_TRUE(view->PrintDocument(false));
+        CZunaWinView::SetPrintPathChooser(nullptr);
+        const QString kept = QString(ZUNA_TEST_ARTIFACTS) + "/" + QString::fromLatin1(name);
+        QFile::remove(kept);
+        EXPECT_TRUE(QFile::copy(pdf, kept));
+    }
+
     QTemporaryDir folder;
 };
 
@@ -481,13 +493,7 @@ TEST_F(ImportedPagesTest, SystemsKeepRoomForNamesWhereTheyStandAndTakeTheMeasure
 TEST_F(ImportedPagesTest, TheOrchestralImportPrintsItsRestsClearOfTheNotes) {
     CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
     ASSERT_NE(view, nullptr);
-    const QString pdf = folder.filePath("orchestre.pdf");
-    CZunaWinView::SetPrintPathChooser([pdf] { return pdf; });
-    EXPECT_TRUE(view->PrintDocument(false));
-    CZunaWinView::SetPrintPathChooser(nullptr);
-    const QString kept = QString(ZUNA_TEST_ARTIFACTS) + "/orchestra-import.pdf";
-    QFile::remove(kept);
-    EXPECT_TRUE(QFile::copy(pdf, kept));
+    PrintIntoArtifacts(view, "orchestra-import.pdf");
     std::vector<std::string> restFaults;
     for (const std::string& fault : ScoreEngravingFaults(view->WindowZuna::GetDocument(), ""))
         if (fault.find("rest") != std::string::npos) restFaults.push_back(fault);
@@ -915,13 +921,7 @@ TEST_F(ImportedPagesTest, TheChoirsSystemsStandAReadableDistanceApart) {
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
     // Printed through "Imprimer" into the build's artifacts (choir-import.pdf),
     // to be looked at as a musician reads it.
-    const QString pdf = folder.filePath("choeur.pdf");
-    CZunaWinView::SetPrintPathChooser([pdf] { return pdf; });
-    EXPECT_TRUE(view->PrintDocument(false));
-    CZunaWinView::SetPrintPathChooser(nullptr);
-    const QString kept = QString(ZUNA_TEST_ARTIFACTS) + "/choir-import.pdf";
-    QFile::remove(kept);
-    EXPECT_TRUE(QFile::copy(pdf, kept));
+    PrintIntoArtifacts(view, "choir-import.pdf");
 }
 
 // The orchestral score, one system of twelve staves a page, fills each
