@@ -34,10 +34,15 @@ Staff* DrawingStaffIn(System* system, MeasureStaff* cell) {
 } // namespace
 
 void CarryMeasureStaffLyrics(MeasureStaff* cell, const Staff& from, const Staff& to) {
+    CarryMeasureStaffLyrics(cell, from.GetBottom(), from.GetLineSpace(), to);
+}
+
+void CarryMeasureStaffLyrics(MeasureStaff* cell, int32_t fromBottom, int32_t fromLineSpace, const Staff& to) {
     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
             for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
-                if (auto* lyric = dynamic_cast<Liriche*>(attribute)) lyric->CarryToStaff(from, to);
+                if (auto* lyric = dynamic_cast<Liriche*>(attribute))
+                    lyric->CarryToStaff(fromBottom, fromLineSpace, to.GetBottom(), to.GetLineSpace());
 }
 
 void DrawMeasureOnItsSystemStaves(Measure* measure) {

@@ -1,5 +1,6 @@
 #include "edit/structure/StaffGroups.h"
 
+#include "edit/structure/LyricsFollowStaves.h"
 #include "edit/structure/PageList.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
@@ -57,6 +58,7 @@ void SetEntryLineSpace(MultiStaff* entry, int32_t size) {
 // entries above the first change stay where they stand.
 void ApplyGroupAttributesToSystem(System* system, AllStaff* group, int32_t size, bool sizeForAll,
                                   bool distanceForAll) {
+    const LyricsFollowStaves lyrics(system);
     const std::vector<MultiStaff*> entries = EntriesOf(system);
     size_t firstChanged = entries.size();
     for (size_t i = 0; i < entries.size(); ++i) {

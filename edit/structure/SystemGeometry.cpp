@@ -1,6 +1,7 @@
 #include "edit/structure/SystemGeometry.h"
 
 #include "edit/notes/BeamFitting.h"
+#include "edit/structure/LyricsFollowStaves.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/BeamSymbolAttribute.h"
@@ -100,6 +101,7 @@ void DealSystemsOnPage(Page* page, bool keepStaves) {
         system->SetTop(y);
         const int32_t own = keepStaves ? OwnHeightOfSystem(system) : 0;
         if (!keepStaves || own > share) {
+            const LyricsFollowStaves lyrics(system);
             system->SetHeight(share);
             SystemStaffRel::SpreadStaves(system);
         } else {
@@ -163,6 +165,7 @@ void ScaleSystemsToPageHeight(Document* document, int32_t previousUsableHeight) 
     if (previousUsableHeight <= 0) return;
     for (Page* page : Children<DocumentPageRel>(document))
         for (System* system : Children<PageSystemRel>(page)) {
+            const LyricsFollowStaves lyrics(system);
             const double factor = static_cast<double>(UsablePageHeight(page)) / previousUsableHeight;
             ScaleSystemVertically(system, factor);
             for (Staff* staff : SystemStaffIterator(system))

@@ -49,13 +49,22 @@ void Liriche::SetOffset(int32_t x, int32_t y) {
 }
 
 int32_t Liriche::HeightUnder(int32_t y, const Staff& from, const Staff& to) {
-    const int64_t below = int64_t(y) - from.GetBottom();
-    const int64_t scaled = from.GetLineSpace() > 0 ? below * to.GetLineSpace() / from.GetLineSpace() : below;
-    return static_cast<int32_t>(to.GetBottom() + scaled);
+    return HeightUnder(y, from.GetBottom(), from.GetLineSpace(), to.GetBottom(), to.GetLineSpace());
+}
+
+int32_t Liriche::HeightUnder(int32_t y, int32_t fromBottom, int32_t fromLineSpace, int32_t toBottom,
+                             int32_t toLineSpace) {
+    const int64_t below = int64_t(y) - fromBottom;
+    const int64_t scaled = fromLineSpace > 0 ? below * toLineSpace / fromLineSpace : below;
+    return static_cast<int32_t>(toBottom + scaled);
 }
 
 void Liriche::CarryToStaff(const Staff& from, const Staff& to) {
-    const int32_t y = HeightUnder(_y, from, to);
+    CarryToStaff(from.GetBottom(), from.GetLineSpace(), to.GetBottom(), to.GetLineSpace());
+}
+
+void Liriche::CarryToStaff(int32_t fromBottom, int32_t fromLineSpace, int32_t toBottom, int32_t toLineSpace) {
+    const int32_t y = HeightUnder(_y, fromBottom, fromLineSpace, toBottom, toLineSpace);
     if (y != _y) SetOffset(_x, y);
 }
 

@@ -52,8 +52,13 @@ public:
     // (its text is sized by the line space as well). Both staves' tops are
     // system-relative, as the lyric's height is.
     static int32_t HeightUnder(int32_t y, const Staff& from, const Staff& to);
+    // The same rule for a staff that moved or changed size in its system:
+    // its bottom line and line space before and after.
+    static int32_t HeightUnder(int32_t y, int32_t fromBottom, int32_t fromLineSpace, int32_t toBottom,
+                               int32_t toLineSpace);
     // Moves the lyric to that height.
     void CarryToStaff(const Staff& from, const Staff& to);
+    void CarryToStaff(int32_t fromBottom, int32_t fromLineSpace, int32_t toBottom, int32_t toLineSpace);
 
     // A copy for the destination document of the current copy between
     // documents: the same offsets and words, the font acquired there like

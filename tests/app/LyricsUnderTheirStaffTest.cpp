@@ -6,7 +6,8 @@
 // - in a part extracted with "Extraction de parties" ("Piano": its bass staff
 //   moves up from under the violin and the treble staff);
 // - pasted with "Coller" onto another staff;
-// - dealt by "Ajout de mesures" into a system whose staves stand farther apart.
+// - dealt by "Ajout de mesures" into a system whose staves stand farther apart;
+// - spread with their staves by "Centrage automatique > Portées".
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "PartExtractingShell.h"
@@ -290,6 +291,36 @@ TEST_F(LyricsUnderTheirStaffTest, AMeasureDealtIntoASystemOfWiderStavesKeepsItsL
     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(third))
         EXPECT_EQ(cell->GetStaff(), DrawingStaff(cell));
     ExpectSungUnderTheirStaves(view, {{"hi", {kLyricDepth}}, {"lo", {kLyricDepth}}});
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Two systems whose piano lyrics stand under both hands: "Centrage
+// automatique > Portées" spreads each system's staves over its share of the
+// page, and every syllable goes down with its staff; Undo gives back the score.
+TEST_F(LyricsUnderTheirStaffTest, StavesSpreadOverThePageTakeTheirLyricsAlong) {
+    CZunaWinView* view = OpenBuilt("spread.zun", 2, [](ScoreBuilder& built, GraphicPort* port) {
+        int index = 0;
+        for (int system = 0; system < 2; ++system)
+            for (Measure* measure : built.MeasuresOf(system)) {
+                const std::string n = std::to_string(++index);
+                SungQuarter(built, port, measure, kLyricsTreble, ("t" + n).c_str());
+                SungQuarter(built, port, measure, kLyricsBass, ("b" + n).c_str());
+            }
+    });
+    ASSERT_NE(view, nullptr);
+    Document* score = view->WindowZuna::GetDocument();
+    const int32_t bassTop = SystemStaves(DocumentSystems(score).front()).at(kLyricsBass)->GetTop();
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(RunCommand(kCmdCenterStaves));
+    ASSERT_NE(SystemStaves(DocumentSystems(score).front()).at(kLyricsBass)->GetTop(), bassTop)
+        << "the staves were spread";
+    Depths depths;
+    for (const char* hand : {"t", "b"})
+        for (int n = 1; n <= 6; ++n)
+            depths[hand + std::to_string(n)] = {kLyricDepth};
+    ExpectSungUnderTheirStaves(view, depths);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_TRUE(messages.empty()) << messages.front();
