@@ -106,12 +106,38 @@ constexpr size_t kEighthButton = 4, kSixteenthButton = 5;
 
 class MarksFollowTheirChordsTest : public ShellFixture {
 protected:
-    void Open(const std::string& name) {
+    // Writes and opens a score of piano staves, one measure wide, which
+    // `build` fills in through its first measure.
+    template <typename Build> void OpenBuilt(const std::string& name, Build build) {
         const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
-        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
+        ASSERT_TRUE(WriteBuiltScore(path, [&build](ScoreBuilder& score, GraphicPort* port) {
             score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
             score.Pages({1}).PianoStaves(port).Measures(kMeasures);
-            Measure* measure = score.MeasuresOf(0).at(0);
+            build(score, port, score.MeasuresOf(0).at(0));
+        }));
+        view = OpenShownScore(path);
+        ASSERT_NE(view, nullptr);
+    }
+    // An arpeggio at x of the right hand's measure staff.
+    static void AddArpeggio(ScoreBuilder& score, GraphicPort* port, Measure* measure, int32_t x) {
+        MeasureStaffMeasStaffSymRel::InsertOrdered(
+            score.MeasureStaffAt(measure, 0),
+            new Arpeggio(AcquireFontSymbol(port, score.GetDocument(), "_Arpeggio_"), x, kArpeggioTop, x,
+                         kArpeggioBottom));
+    }
+    // "dolce" at x of the right hand's measure staff.
+    static void AddDolce(ScoreBuilder& score, GraphicPort* port, Measure* measure, int32_t x) {
+        MeasureStaffMeasStaffSymRel::InsertOrdered(
+            score.MeasureStaffAt(measure, 0),
+            new MeasureStaffText(
+                new GenericText(
+                    DocumentFontRel::AcquireFont(port, score.GetDocument(), "Times New Roman", kTextSize, 0),
+                    "dolce"),
+                x, kTextY));
+    }
+
+    void Open(const std::string& name) {
+        OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
             for (const auto& [staff, value, xs] :
                  {std::tuple{0, NoteValue::kQuarter,
                              std::vector<int32_t>(std::begin(kUpperXs), std::end(kUpperXs))},
@@ -121,38 +147,22 @@ protected:
                     chord.docStaff = staff, chord.value = uint8_t(value), chord.x = x;
                     score.Chord(port, measure, chord);
                 }
-            MeasureStaff* upper = score.MeasureStaffAt(measure, 0);
-            Document* document = score.GetDocument();
-            const int32_t arpeggioX = kUpperXs[1] - kArpeggioLead;
-            MeasureStaffMeasStaffSymRel::InsertOrdered(
-                upper, new Arpeggio(AcquireFontSymbol(port, document, "_Arpeggio_"), arpeggioX, kArpeggioTop,
-                                    arpeggioX, kArpeggioBottom));
-            MeasureStaffMeasStaffSymRel::InsertOrdered(
-                upper,
-                new MeasureStaffText(new GenericText(DocumentFontRel::AcquireFont(
-                                                         port, document, "Times New Roman", kTextSize, 0),
-                                                     "dolce"),
-                                     kUpperXs[2], kTextY));
+            AddArpeggio(score, port, measure, kUpperXs[1] - kArpeggioLead);
+            AddDolce(score, port, measure, kUpperXs[2]);
             score.SlurIn(measure, 0,
                          {{kUpperXs[0], kSlurY},
                           {kUpperXs[1], kSlurArchY},
                           {kUpperXs[2], kSlurArchY},
                           {kUpperXs[3], kSlurY}},
                          0);
-        }));
-        view = OpenShownScore(path);
-        ASSERT_NE(view, nullptr);
+        });
     }
 
     // The same right hand's quarters over a second voice of two halves, with
     // p under the first quarter, f and a diminuendo's apex under the last,
     // the diminuendo's leg end at the second and "dolce" at the third.
     void OpenTwoVoices(const std::string& name) {
-        const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
-        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
-            score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
-            score.Pages({1}).PianoStaves(port).Measures(kMeasures);
-            Measure* measure = score.MeasuresOf(0).at(0);
+        OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
             for (const auto& [staff, voice, value, xs] :
                  {std::tuple{0, 1, NoteValue::kQuarter,
                              std::vector<int32_t>(std::begin(kUpperXs), std::end(kUpperXs))},
@@ -168,31 +178,20 @@ protected:
                 }
             score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
             score.Dynamics(port, measure, 0, kForte, kUpperXs[3], kDynamicsY);
+            AddDolce(score, port, measure, kUpperXs[2]);
             MeasureStaff* upper = score.MeasureStaffAt(measure, 0);
-            MeasureStaffMeasStaffSymRel::InsertOrdered(
-                upper, new MeasureStaffText(
-                           new GenericText(DocumentFontRel::AcquireFont(port, score.GetDocument(),
-                                                                        "Times New Roman", kTextSize, 0),
-                                           "dolce"),
-                           kUpperXs[2], kTextY));
             auto* anchor = new MarkHairpin();
             MeasureStaffMeasStaffSymRel::Link(upper, anchor);
             HairpinMarkHairpinRel::Link(
                 new Hairpin(Hairpin::kDiminuendo, kUpperXs[3], kApexY, kUpperXs[1], kLegY), anchor);
-        }));
-        view = OpenShownScore(path);
-        ASSERT_NE(view, nullptr);
+        });
     }
 
     // The right hand's quarters over a second voice that strikes alone
     // between them (kAloneVoiceXs), with p under the first quarter, f under
     // the third and an arpeggio just left of it, "dolce" at the fourth.
     void OpenCrossingVoices(const std::string& name) {
-        const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
-        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
-            score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
-            score.Pages({1}).PianoStaves(port).Measures(kMeasures);
-            Measure* measure = score.MeasuresOf(0).at(0);
+        OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
             for (int32_t x : kUpperXs) {
                 ChordSpec chord;
                 chord.x = x;
@@ -211,32 +210,16 @@ protected:
             }
             score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
             score.Dynamics(port, measure, 0, kForte, kUpperXs[2], kDynamicsY);
-            MeasureStaff* upper = score.MeasureStaffAt(measure, 0);
-            Document* document = score.GetDocument();
-            const int32_t arpeggioX = kUpperXs[2] - kCrossingArpeggioLead;
-            MeasureStaffMeasStaffSymRel::InsertOrdered(
-                upper, new Arpeggio(AcquireFontSymbol(port, document, "_Arpeggio_"), arpeggioX, kArpeggioTop,
-                                    arpeggioX, kArpeggioBottom));
-            MeasureStaffMeasStaffSymRel::InsertOrdered(
-                upper,
-                new MeasureStaffText(new GenericText(DocumentFontRel::AcquireFont(
-                                                         port, document, "Times New Roman", kTextSize, 0),
-                                                     "dolce"),
-                                     kUpperXs[3], kTextY));
-        }));
-        view = OpenShownScore(path);
-        ASSERT_NE(view, nullptr);
+            AddArpeggio(score, port, measure, kUpperXs[2] - kCrossingArpeggioLead);
+            AddDolce(score, port, measure, kUpperXs[3]);
+        });
     }
 
     // The right hand's quarters with a grace chord before the third, p under
     // the first quarter and f under the grace chord, over the left hand's
     // halves.
     void OpenGrace(const std::string& name) {
-        const QString path = folder.filePath(QString::fromStdString(name) + ".zun");
-        ASSERT_TRUE(WriteBuiltScore(path, [](ScoreBuilder& score, GraphicPort* port) {
-            score.SystemWidth(kSystemWidth).Pages({}).AllPreferences(port);
-            score.Pages({1}).PianoStaves(port).Measures(kMeasures);
-            Measure* measure = score.MeasuresOf(0).at(0);
+        OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
             for (int32_t x : kUpperXs) {
                 ChordSpec chord;
                 chord.x = x;
@@ -252,9 +235,7 @@ protected:
             }
             score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
             score.Dynamics(port, measure, 0, kForte, kGraceX, kDynamicsY);
-        }));
-        view = OpenShownScore(path);
-        ASSERT_NE(view, nullptr);
+        });
     }
 
     // The right hand's measure staff.
