@@ -35,15 +35,9 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
      "started at"},
     {"111.6: marks stay behind when an edit moves one voice past a moment of the other",
      "after \"Changer les durées\", dynamics mark", "stood", "AttachedSymbols"},
-    {"111.10: a line drawn over a part's multi-measure rest shrinks after a measure command", "",
-     "graphic line"},
     // Issue 112.
     {"112.1: after \"Grouper les notes\" the upper of two voices on a staff points its stems both ways", "",
      "the stems of its two voices do not point apart", "AttachedSymbols"},
-    {"112.8: an extracted part keeps the score's page layout", "AttachedSymbolsPart",
-     "not from the top of the page as a part's systems stand"},
-    {"112.8: an extracted part keeps the score's page layout", "AttachedSymbolsPart",
-     "take less than half its height"},
     // Found by these checks, no item yet: see the issue's note.
     {"a tie over a bar line goes when \"Changer les durées\" changes the tied notes",
      "after \"Changer les durées\", tie", "was removed, its notes stay", "AttachedSymbols"},
@@ -58,8 +52,9 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "
      "6267)",
      "minuet-in-g-", "the exported file strikes nothing there"},
-    {"a drag puts a chord into a part's multi-measure rest", "part-", "a multi-measure rest holds a chord"},
-    {"a drag puts a chord into a part's multi-measure rest", "part-",
+    {"a drag or a click puts a chord into a part's multi-measure rest", "part-",
+     "a multi-measure rest holds a chord"},
+    {"a drag or a click puts a chord into a part's multi-measure rest", "part-",
      "but the exported file strikes nothing there"},
 };
 

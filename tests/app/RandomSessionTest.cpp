@@ -19,6 +19,12 @@
 // after another from its generator, so that a shorter run of a seed is the
 // start of a longer one.
 //
+// A seed listed "aimed" takes, between its drawn steps, steps aimed at what
+// hangs on the music and what is worked out from it (AimedKind: lyrics, a
+// page text, a soloed or removed staff, a second voice, a part), each followed
+// by the checks of attached symbols and derived values that follow every
+// edit (support/AttachedSymbols, support/DerivedState).
+//
 // The suite replays the seeds of tests/data/random-session-seeds.txt: a few
 // of bounded length, and every seed that once failed (scripts/random-sessions
 // runs many seeds long and adds the failing ones). At the end of each of them
@@ -28,20 +34,40 @@
 // without collisions and as the music it holds. ZUNA_RANDOM_SEED and
 // ZUNA_RANDOM_STEPS run one seed of the given length instead, without the
 // page check: random clicks write notes on each other at random points, as a
-// user may, and long sessions leave such music behind.
+// user may, and long sessions leave such music behind; ZUNA_RANDOM_AIMED
+// gives it the aimed steps.
 #include "EngravedScore.h"
+#include "ModalDialog.h"
+#include "NoteHeadClicks.h"
 #include "ScriptedRecording.h"
 #include "ShellClicks.h"
 #include "SweptSession.h"
 #include "VelocityLedger.h"
 
 #include "app/CZunaWinApp.h"
+#include "app/SymbolPalette.h"
+#include "dialogs/commands/DLiriche.h"
+#include "dialogs/commands/DRimuoviPentagramma.h"
+#include "dialogs/commands/DTesto.h"
+#include "dialogs/commands/Estrai.h"
+#include "dialogs/commands/Testo.h"
 #include "edit/ClipboardLists.h"
+#include "edit/structure/SystemGeometry.h"
+#include "midi/DMixer.h"
+#include "midi/Mixer.h"
+#include "midi/MixerRow.h"
+#include "model/notes/GraceChord.h"
+#include "model/notes/Note.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "support/EngravingCheck.h"
+#include "tools/insert/PaletteToolState.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -67,7 +93,21 @@ constexpr int kDragMoves = 4;
 constexpr int kDragReach = 120;
 
 // The kinds of step, each with its weight among the draws.
-enum class StepKind { kCommand, kToolClick, kDrag, kKey, kCharacter, kSwitch, kOpen, kClose, kUndo, kRedo };
+// The aimed step (kAimed) is never drawn by weight: it runs between the drawn
+// steps of an aimed seed (AimedKind).
+enum class StepKind {
+    kCommand,
+    kToolClick,
+    kDrag,
+    kKey,
+    kCharacter,
+    kSwitch,
+    kOpen,
+    kClose,
+    kUndo,
+    kRedo,
+    kAimed
+};
 const std::vector<std::pair<StepKind, int>> kWeights = {
     {StepKind::kCommand, 30},  {StepKind::kToolClick, 30}, {StepKind::kDrag, 8}, {StepKind::kKey, 8},
     {StepKind::kCharacter, 6}, {StepKind::kSwitch, 4},     {StepKind::kOpen, 2}, {StepKind::kClose, 2},
@@ -81,10 +121,23 @@ const Qt::KeyboardModifiers kModifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Q
                                             Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier};
 const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz .,+-#=<>()/";
 
-// A seed of the list, with its length.
+// The steps aimed at what hangs on the music and what is worked out from it,
+// as a user takes them: lyrics clicked on a note after their syllables were
+// typed into "Insertion de paroles"; a text typed into "Insertion de texte"
+// for the page and clicked onto the last page; a staff soloed in the mixer;
+// a staff removed through "Suppression de portées"; notes clicked into the
+// second voice chosen in the voice box; a part extracted through "Extraction
+// de parties". They are drawn from a generator of their own, one in
+// kAimedOneIn between the drawn steps, so that the drawn steps stay those of
+// the seed.
+enum class AimedKind { kLyrics, kPageText, kSolo, kStaffRemoval, kSecondVoice, kExtraction, kCount };
+constexpr unsigned kAimedOneIn = 3;
+
+// A seed of the list, with its length, and whether it takes aimed steps.
 struct Seed {
     unsigned seed;
     int steps;
+    bool aimed = false;
 };
 
 // The seeds the suite replays: one per line, "SEED [STEPS]", "#" starts a comment.
@@ -98,7 +151,8 @@ std::vector<Seed> ListedSeeds() {
         if (line.isEmpty()) continue;
         const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
         const int steps = fields.size() > 1 ? fields[1].toInt() : kDefaultSteps;
-        seeds.push_back({fields[0].toUInt(), std::clamp(steps, 1, kMostSteps)});
+        seeds.push_back({fields[0].toUInt(), std::clamp(steps, 1, kMostSteps),
+                         fields.size() > 2 && fields[2] == "aimed"});
     }
     return seeds;
 }
@@ -139,6 +193,7 @@ protected:
     void RunSeed(Seed seed) {
         generator.seed(seed.seed);
         recordings.seed(seed.seed);
+        aimedDraws.seed(~seed.seed);
         commands = swept::ReachableCommands();
         for (const ToolbarResource& bar : ToolbarResource::All())
             for (int command : bar.Buttons())
@@ -151,6 +206,16 @@ protected:
             if (OpenViews().empty()) OpenExample();
             step = "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) + ": ";
             RandomStep();
+            if (HasFailure()) {
+                std::fprintf(stderr, "FAILED %s\n", step.c_str());
+                return;
+            }
+            if (!seed.aimed || aimedDraws() % kAimedOneIn != 0 || !ProgramRunning() || OpenViews().empty())
+                continue;
+            const auto aimed = AimedKind(aimedDraws() % unsigned(AimedKind::kCount));
+            step = "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) + " aimed: ";
+            PrepareAimed(aimed);
+            if (!HasFailure()) RandomStep(aimed);
             if (HasFailure()) {
                 std::fprintf(stderr, "FAILED %s\n", step.c_str());
                 return;
@@ -214,16 +279,23 @@ protected:
         std::fflush(stderr);
     }
 
-    void RandomStep() {
-        answers = Draw(2) ? Answers::Confirm : Answers::Cancel;
+    void RandomStep(std::optional<AimedKind> aimed = {}) {
+        answers = aimed || Draw(2) ? Answers::Confirm : Answers::Cancel;
         CZunaWinView* view = CurrentView();
-        const StepKind kind = DrawKind();
+        const StepKind kind = aimed ? StepKind::kAimed : DrawKind();
         const QPointer<CZunaWinView> current = view;
         std::vector<uint8_t> before = view ? swept::DocumentBytes(view) : std::vector<uint8_t>{};
         velocities::Ledger sounded = velocities::Read(view);
         velocities::Setter setter = velocities::Setter::kMarksOnly;
         const std::set<QWidget*> shown = ShownWindows();
         const bool heldCut = HoldsPendingCut(view);
+        const swept::ScoreReadings readings = swept::ReadScore(view);
+        const size_t told = messages.size();
+        // What the step may do to the symbols it does not aim at: a drag
+        // moves one by hand, and takes it out with the eraser; a command, a
+        // delete key or a click with a tool as the command or tool does.
+        AttachedSymbols::Edit edit;
+        bool setsTempo = false;
         switch (kind) {
         case StepKind::kCommand: {
             const int command = commands[Draw(unsigned(commands.size()))];
@@ -232,7 +304,10 @@ protected:
                      (answers == Answers::Confirm ? " confirmed" : " cancelled") +
                      (state.enabled && state.handled ? "" : " (disabled)"));
             setter = velocities::SetterOf(command);
-            if (answers == Answers::Confirm && state.enabled && state.handled) NoteLayoutCommand(command);
+            if (answers == Answers::Confirm && state.enabled && state.handled) {
+                NoteLayoutCommand(command);
+                NoteStemsCommand(command);
+            }
             const std::vector<CZunaWinView*> views = OpenViews();
             if (state.enabled && state.handled) Step([this, command] { RunCommand(command); });
             // A recent file is one the session opened before and may have saved
@@ -240,11 +315,26 @@ protected:
             // command gave, whatever its marks say, and the places the user
             // gave its chords and rests, as a saved score does.
             const bool reopened = command >= kCmdRecentFileFirst && command <= kCmdRecentFileLast;
-            if (!reopened)
+            edit.removes = swept::TakesSymbolsOut(command);
+            edit.dropsPages = swept::RemovesPages(command);
+            setsTempo = swept::SetsTempo(command);
+            if (!reopened) {
                 EXPECT_EQ(velocities::OpenedWindowFaults(views, OpenViews(), command == kCmdImportMidi),
                           std::vector<std::string>{})
                     << step << ": velocities of the scores it opened";
-            else
+                for (CZunaWinView* opened : OpenViews())
+                    if (std::find(views.begin(), views.end(), opened) == views.end()) {
+                        if (swept::OwnCommand(command) == kCmdPartExtraction) NotePart(opened);
+                        EXPECT_EQ(swept::OpenedScoreFaults(opened,
+                                                           swept::OwnCommand(command) == kCmdPartExtraction &&
+                                                                   current == view
+                                                               ? &readings
+                                                               : nullptr,
+                                                           Title(opened) + ", "),
+                                  std::vector<std::string>{})
+                            << step << ": the scores it opened";
+                    }
+            } else
                 for (CZunaWinView* opened : OpenViews())
                     if (std::find(views.begin(), views.end(), opened) == views.end()) NoteReopened(opened);
             // The recording set up is made at once, in a step of its own
@@ -259,6 +349,8 @@ protected:
                 if (before != unarmed) lastBefore[view] = unarmed;
                 sounded = velocities::Read(view);
                 setter = velocities::Setter::kRecording;
+                // The recording writes over its range, as a paste does.
+                edit.removes = true;
                 Record(*view);
             }
             break;
@@ -271,6 +363,7 @@ protected:
                      std::to_string(int(at.y())) + ") of " + std::to_string(view->viewport()->width()) + "x" +
                      std::to_string(view->viewport()->height()));
             const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
+            edit.removes = setsTempo = true;
             Step([&] {
                 if (app->EvaluateCommand(tool).enabled) RunCommand(tool);
                 PressAndRelease(view->viewport(), at);
@@ -286,6 +379,7 @@ protected:
             Describe("drag from (" + std::to_string(int(from.x())) + ", " + std::to_string(int(from.y())) +
                      ") by (" + std::to_string(int(by.x())) + ", " + std::to_string(int(by.y())) + ")");
             const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
+            edit.moves = edit.removes = setsTempo = true;
             Step([&] {
                 if (SendPress(target, from)) return; // the press ended at once: nothing to drag
                 for (int move = 1; move <= kDragMoves; ++move)
@@ -304,6 +398,10 @@ protected:
             const Qt::KeyboardModifiers modifiers = kModifiers[Draw(std::size(kModifiers))];
             Describe("key " + std::to_string(key) + " modifiers " + std::to_string(int(modifiers)));
             if (!view) break;
+            // A delete key takes out what is marked or chosen; other keys
+            // may reach a handle or a command.
+            edit.removes = setsTempo = true;
+            edit.moves = key != Qt::Key_Delete && key != Qt::Key_Backspace;
             Step([&] {
                 QKeyEvent press(QEvent::KeyPress, key, modifiers);
                 QApplication::sendEvent(view, &press);
@@ -339,6 +437,10 @@ protected:
                      (answers == Answers::Confirm ? " confirmed" : " cancelled"));
             if (view) Step([&] { view->Frame()->CloseFrame(); });
             break;
+        case StepKind::kAimed:
+            if (!view) break;
+            AimedStep(*aimed, *view, edit);
+            break;
         case StepKind::kUndo:
         case StepKind::kRedo: {
             const bool undo = kind == StepKind::kUndo;
@@ -371,12 +473,17 @@ protected:
             lastBefore.erase(current);
         } else {
             if (swept::DocumentBytes(current) != before) {
-                EXPECT_EQ(velocities::Faults(sounded, velocities::Read(current), setter, played),
+                const velocities::Ledger now = velocities::Read(current);
+                EXPECT_EQ(swept::NotBeingMended(velocities::Faults(sounded, now, setter, played)),
                           std::vector<std::string>{})
                     << step << ": velocities";
                 EXPECT_EQ(UnlistedReadingFaults(*current, Title(current) + ", ", LayoutOf(current)),
                           std::vector<std::string>{})
                     << step << ": read back";
+                edit.dropsPages = edit.dropsPages || messages.size() > told;
+                EXPECT_EQ(swept::ScoreFaultsAfter(readings, current, edit, setsTempo, Title(current) + ", "),
+                          std::vector<std::string>{})
+                    << step << ": attached symbols and derived values";
             }
             ExpectOneStep(current, before);
         }
@@ -463,6 +570,194 @@ protected:
         Describe(", " + std::to_string(played.size()) + " keys taken");
     }
 
+    unsigned DrawAimed(unsigned count) { return count ? unsigned(aimedDraws() % count) : 0; }
+
+    // What an aimed step sets up in a step of its own, before the step that
+    // is judged: the syllables or the text typed into their dialog, the
+    // second voice chosen. The set-up is checked as any step.
+    void PrepareAimed(AimedKind aimed) {
+        static const char* const kSyllables[] = {"la/li/lo", "Ky/ri/e", "do//mi"};
+        static const char* const kTexts[] = {"D.C. al Fine", "Fine", "rit."};
+        constexpr int16_t kTextTool = 1;
+        constexpr int16_t kLyricsTool = 2;
+        constexpr int kSecondVoice = 2;
+        answers = Answers::Confirm;
+        switch (aimed) {
+        case AimedKind::kLyrics:
+        case AimedKind::kPageText: {
+            const bool lyrics = aimed == AimedKind::kLyrics;
+            const char* text =
+                lyrics ? kSyllables[DrawAimed(std::size(kSyllables))] : kTexts[DrawAimed(std::size(kTexts))];
+            Describe(std::string(lyrics ? "the lyrics \"" : "the page text \"") + text + "\" typed");
+            const std::vector<uint8_t> before = swept::DocumentBytes(CurrentView());
+            Step([&] {
+                SymbolPalette* palette = ChooseTextTool(lyrics ? kLyricsTool : kTextTool);
+                if (!palette) return;
+                QTimer::singleShot(0, [text, lyrics] {
+                    if (auto* dialog = dynamic_cast<DLiriche*>(QApplication::activeModalWidget());
+                        dialog && lyrics) {
+                        dialog->SetItemText(DLiriche::kTextField, text);
+                        dialog->OnOK();
+                    } else if (auto* words = dynamic_cast<Testo*>(QApplication::activeModalWidget())) {
+                        words->SetItemText(Testo::kTextField, text);
+                        static_cast<QAbstractButton*>(words->Item(DTesto::kPage).Widget())->click();
+                        words->OnOK();
+                    }
+                });
+                palette->OnPaletteDoubleClick();
+            });
+            EXPECT_EQ(Faults(), std::vector<std::string>{}) << step;
+            if (CurrentView() && swept::DocumentBytes(CurrentView()) != before)
+                lastBefore[CurrentView()] = before;
+            break;
+        }
+        case AimedKind::kSecondVoice:
+            Describe("the second voice chosen");
+            Step([] {
+                QComboBox* voices = DefaultToolbar::Instance()->VoiceCombo();
+                voices->setCurrentIndex(kSecondVoice);
+                emit voices->activated(kSecondVoice);
+            });
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The text palette's tool of the item chosen by its button; the palette, or null.
+    SymbolPalette* ChooseTextTool(int16_t item) {
+        RunCommand(kCmdPaletteText);
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kText));
+        QToolButton* button = palette ? PaletteItemButton(palette, kToolText, item) : nullptr;
+        if (!button) return nullptr;
+        PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+        return palette;
+    }
+
+    // The chords of the page the window shows, in score order.
+    static std::vector<Chords*> ChordsShown(CZunaWinView& view) {
+        std::vector<Chords*> chords;
+        for (System* system : Children<PageSystemRel>(view.GetPage()))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                            if (auto* chord = dynamic_cast<Chords*>(symbol);
+                                chord && !dynamic_cast<GraceChord*>(chord) && chord->GetChordSymbol())
+                                chords.push_back(chord);
+        return chords;
+    }
+
+    // A click on the head of a chord the page shows, drawn at random.
+    void ClickAChordShown(CZunaWinView& view) {
+        const std::vector<Chords*> chords = ChordsShown(view);
+        if (chords.empty()) return;
+        auto* note =
+            dynamic_cast<Note*>(Children<ChordNoteRel>(chords[DrawAimed(unsigned(chords.size()))]).Next());
+        if (!note) return;
+        const Point at = NoteHeadPoint(&view, note);
+        PressAndRelease(view.viewport(), QPointF(PageToDevice(&view, at.h, at.v)));
+    }
+
+    // The aimed step itself, judged as every step is.
+    void AimedStep(AimedKind aimed, CZunaWinView& view, AttachedSymbols::Edit& edit) {
+        constexpr int kNoteTools[] = {kCmdToolQuarterNote, kCmdToolEighthNote, kCmdToolHalfNote,
+                                      kCmdTool16thNote};
+        constexpr int kAllVoices = 0;
+        switch (aimed) {
+        case AimedKind::kLyrics:
+            Describe(", clicked on a note with the lyric tool");
+            Step([&] { ClickAChordShown(view); });
+            break;
+        case AimedKind::kPageText: {
+            Describe(", clicked on the last page with the text tool");
+            Step([&] {
+                Page* last = nullptr;
+                for (Page* page : Children<DocumentPageRel>(view.WindowZuna::GetDocument()))
+                    last = page;
+                if (!last) return;
+                view.ShowPage(last->GetNumber());
+                const int32_t h =
+                    last->GetLeftMargin() + int32_t(DrawAimed(unsigned(std::max(1, UsablePageWidth(last)))));
+                const int32_t v =
+                    last->GetTopMargin() + int32_t(DrawAimed(unsigned(std::max(1, UsablePageHeight(last)))));
+                PressAndRelease(view.viewport(), QPointF(PageToDevice(&view, h, v)));
+            });
+            break;
+        }
+        case AimedKind::kSolo:
+            Describe("a staff soloed in the mixer");
+            Step([&] {
+                RunCommand(kCmdMixer);
+                DMixer* mixer = Mixer::Dialog();
+                if (mixer && mixer->RowCount() > 0)
+                    mixer->Row(int(DrawAimed(unsigned(mixer->RowCount()))))->_soloBox->click();
+                Mixer::Close();
+            });
+            break;
+        case AimedKind::kStaffRemoval:
+            Describe("a staff removed through \"Suppression de portées\"");
+            edit.removes = true;
+            // The pages keep the count of systems the user set them to hold,
+            // as after "Ajouter > Mesures": their use is the user's.
+            NoteLaidOutByUser(&view);
+            Step([&] {
+                QTimer::singleShot(0, [this] {
+                    auto* dialog = dynamic_cast<DRimuoviPentagramma*>(QApplication::activeModalWidget());
+                    if (!dialog) return;
+                    auto* list =
+                        static_cast<QListWidget*>(dialog->Item(DRimuoviPentagramma::kStaffList).Widget());
+                    if (list->count() > 0)
+                        list->item(int(DrawAimed(unsigned(list->count()))))->setSelected(true);
+                    ClickItem(*dialog, DRimuoviPentagramma::kRemove);
+                    ClickItem(*dialog, ui::kIdOk);
+                });
+                RunCommand(kCmdRemoveStaves);
+            });
+            break;
+        case AimedKind::kSecondVoice: {
+            const int tool = kNoteTools[DrawAimed(std::size(kNoteTools))];
+            Describe(", a note clicked into it with the tool " + std::to_string(tool));
+            const SymbolPlaces places = page_reading::PlacesOf(view.WindowZuna::GetDocument());
+            Step([&] {
+                if (app->EvaluateCommand(tool).enabled) RunCommand(tool);
+                ClickAChordShown(view);
+                QComboBox* voices = DefaultToolbar::Instance()->VoiceCombo();
+                voices->setCurrentIndex(kAllVoices);
+                emit voices->activated(kAllVoices);
+            });
+            NoteClickedPlaces(&view, places);
+            break;
+        }
+        case AimedKind::kExtraction: {
+            Describe("a part extracted");
+            const std::vector<CZunaWinView*> views = OpenViews();
+            const swept::ScoreReadings source = swept::ReadScore(&view);
+            Step([&] {
+                QTimer::singleShot(0, [this] {
+                    auto* dialog = dynamic_cast<DEstrai*>(QApplication::activeModalWidget());
+                    if (!dialog) return;
+                    auto* list = qobject_cast<QListWidget*>(dialog->Item(DEstrai::kStaffList).Widget());
+                    if (list && list->count() > 0)
+                        list->item(int(DrawAimed(unsigned(list->count()))))->setSelected(true);
+                    ClickItem(*dialog, ui::kIdOk);
+                });
+                RunCommand(kCmdPartExtraction);
+            });
+            for (CZunaWinView* opened : OpenViews())
+                if (std::find(views.begin(), views.end(), opened) == views.end()) {
+                    NotePart(opened);
+                    EXPECT_EQ(swept::OpenedScoreFaults(opened, &source, Title(opened) + ", "),
+                              std::vector<std::string>{})
+                        << step << ": the part it opened";
+                }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
     void OpenExample() {
         const QStringList examples = Examples();
         OpenCopy(examples[int(Draw(unsigned(examples.size())))]);
@@ -474,6 +769,7 @@ protected:
     std::map<const CZunaWinView*, std::vector<uint8_t>> lastBefore;
     std::string step;
     std::mt19937 recordings;
+    std::mt19937 aimedDraws;
     std::optional<scripted::Keyboard> keyboard;
     velocities::Played played; // by the last recording
 };
@@ -493,7 +789,8 @@ TYPED_TEST(RandomSessionTest, TheListedSeedsLeaveSoundScoresAndEveryEditIsOneSte
     if (const char* seed = std::getenv("ZUNA_RANDOM_SEED")) {
         if (TypeParam::kIndex != 0) GTEST_SKIP() << "the seed given runs in RandomSessionTest/0";
         const char* steps = std::getenv("ZUNA_RANDOM_STEPS");
-        this->RunSeed({unsigned(std::strtoul(seed, nullptr, 10)), steps ? std::atoi(steps) : kDefaultSteps});
+        this->RunSeed({unsigned(std::strtoul(seed, nullptr, 10)), steps ? std::atoi(steps) : kDefaultSteps,
+                       std::getenv("ZUNA_RANDOM_AIMED") != nullptr});
         return;
     }
     const std::vector<Seed> seeds = SeedsOfPart(TypeParam::kIndex);
