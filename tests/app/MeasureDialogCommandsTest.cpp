@@ -222,8 +222,9 @@ TEST_F(MeasureDialogCommandsTest, AKeyForABackwardRangeOnAllStavesIsOneUndoableS
     ASSERT_EQ(KeysAt(3), none);
     RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [](DAlterazioniChiave& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Armure");
+        // With no measures selected, a key is set for the whole score.
         EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kFromField), "1");
-        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "1");
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), "6");
         EXPECT_TRUE(dialog.IsItemChecked(DAlterazioniChiave::kAllStaves));
         dialog.SetItemText(MeasureRangeFields::kFromField, "4");
         dialog.SetItemText(MeasureRangeFields::kToField, "2");
