@@ -24,9 +24,6 @@ struct OpenMendFault {
 };
 inline constexpr OpenMendFault kOpenMendFaults[] = {
     // Issue 111.
-    {"111.1: a lyric's height is kept from its system, not from its staff (extraction, \"Centrage "
-     "automatique > Portées\")",
-     "", "below its staff's top line", "AttachedSymbols"},
     {"111.2: a part of a soloed staff keeps the staff's solo switch without the solo mode", "",
      "is soloed, but the score is not in solo mode"},
     {"111.3: a page emptied by a reflow is deleted with its page texts", "",
