@@ -254,6 +254,32 @@ bool RespaceRetimedMeasures(Document* document, GraphicPort* port, WindowSheet* 
     return true;
 }
 
+namespace {
+
+// A tie, slur or line that runs into a moved measure staff from the one
+// before it, or out of it into the one after, is filed with that neighbour:
+// it is filed again with it, so that its ends are drawn where its chords now
+// stand. A neighbour on another page is not shown and keeps its filing.
+void RefileNeighboursOfMoved(const std::vector<MeasureStaff*>& moved) {
+    const PageDrawContext& context = PageDrawContext::Current();
+    if (!context.sheet || !context.page) return;
+    std::vector<MeasureStaff*> refiled;
+    for (MeasureStaff* measureStaff : moved)
+        for (MeasureStaff* neighbour : {DocMeasureStaffRel::PreviousMeasureStaff(measureStaff),
+                                        DocMeasureStaffRel::NextMeasureStaff(measureStaff)}) {
+            if (!neighbour || std::count(moved.begin(), moved.end(), neighbour) ||
+                std::count(refiled.begin(), refiled.end(), neighbour))
+                continue;
+            Measure* measure = MeasureMeasureStaffRel::GetMeasure(neighbour);
+            System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+            if (!system || PageSystemRel::GetPage(system) != context.page) continue;
+            RedrawMeasureStaff(neighbour);
+            refiled.push_back(neighbour);
+        }
+}
+
+} // namespace
+
 void RespaceErasedMeasure(Document* document, GraphicPort* port, Measure* measure) {
     if (!measure || !SpacesAutomatically(document)) return;
     // As RespaceMeasureRange lays out one measure: in the room it has, and
@@ -265,4 +291,5 @@ void RespaceErasedMeasure(Document* document, GraphicPort* port, Measure* measur
         outcome.widthsChanged = outcome.widthsChanged || grown.widthsChanged;
     }
     RefileLaidOut(measure, outcome);
+    if (!outcome.widthsChanged) RefileNeighboursOfMoved(outcome.moved);
 }
