@@ -13,7 +13,6 @@
 #include "edit/delete/BeamDissolution.h"
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/PlaybackUpkeep.h"
-#include "edit/notes/TieBreaking.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
 #include "model/marks/MarkValue.h"
@@ -43,6 +42,7 @@
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -158,7 +158,12 @@ void ModifyNoteDuration::DissolveStemBeams(GenericNote* note) {
 
 void ModifyNoteDuration::ChangeChordDuration(Chords* chord) {
     if (!IsValueCode(_value)) AssertFailed("0", kModifyNoteDurationFile, __LINE__);
-    RemoveChordTies(chord);
+    // The chord's ties stay: their notes keep their pitches and their order.
+    // Their sounds are parted while the chord's events are made again, and
+    // joined once the chord sounds for its new value.
+    const std::vector<std::pair<Note*, Note*>> ties = ChordTies(chord);
+    for (const auto& [first, last] : ties)
+        PlaybackUpkeep::SplitTiedNoteEvents(first, last);
     PlaybackUpkeep::RemoveSymbolEvents(chord);
     const auto value = static_cast<uint8_t>(_value & 0xff);
     if (ChordSymbol* chordSymbol = chord->GetChordSymbol()) chordSymbol->SetValueCode(value);
@@ -169,24 +174,24 @@ void ModifyNoteDuration::ChangeChordDuration(Chords* chord) {
     PlaybackUpkeep::InsertSymbolEvents(chord);
     for (GenericNote* generic : Children<ChordNoteRel>(chord))
         if (auto* note = dynamic_cast<Note*>(generic)) PlaybackUpkeep::UpdateNotePitch(_port, note);
+    for (const auto& [first, last] : ties)
+        PlaybackUpkeep::JoinTiedNoteEvents(first, last);
 }
 
-// Each tie goes with its first note given the note-off and its last note the
-// note-on, whichever end the chord's note is.
-void ModifyNoteDuration::RemoveChordTies(Chords* chord) {
-    std::vector<Note*> notes;
-    for (GenericNote* generic : Children<ChordNoteRel>(chord))
-        if (auto* note = dynamic_cast<Note*>(generic)) notes.push_back(note);
-    for (Note* note : notes)
-        for (;;) {
-            const std::vector<MarkValue*> marks = AttributesOf<MarkValue, GenericNoteAttributeRel>(note);
-            if (marks.empty()) break;
-            TieValue* tie = TieValueMarkValueRel::GetTieValue(marks.front());
-            Note* other = tie ? tie->FirstNote() : nullptr;
-            if (other == note) other = tie->LastNote();
-            Check(other != nullptr, "n", kModifyNoteDurationFile, __LINE__);
-            RemoveTieBetweenNotes(_sheet, note, other);
+// The two notes of each tie on a note of the chord, the tie's first note first.
+std::vector<std::pair<Note*, Note*>> ModifyNoteDuration::ChordTies(Chords* chord) {
+    std::vector<std::pair<Note*, Note*>> ties;
+    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+        auto* note = dynamic_cast<Note*>(generic);
+        if (!note) continue;
+        for (MarkValue* mark : AttributesOf<MarkValue, GenericNoteAttributeRel>(note)) {
+            TieValue* tie = TieValueMarkValueRel::GetTieValue(mark);
+            Note* first = tie ? tie->FirstNote() : nullptr;
+            Note* last = tie ? tie->LastNote() : nullptr;
+            if (first && last && first != last) ties.emplace_back(first, last);
         }
+    }
+    return ties;
 }
 
 void ModifyNoteDuration::RepickNoteHeads(Chords* chord) {

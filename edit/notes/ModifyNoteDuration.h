@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Chords;
@@ -15,9 +16,11 @@ class WindowSheet;
 // new number of augmentation dots, and everything that follows from the value
 // is brought into line: the beams through the selected notes are dissolved
 // (every stem of such a beam gets the default stem length and, from the eighth
-// on, its flag back), the chords' ties are removed, the heads, flag, stem
-// visibility and dots are picked anew and the chords' playback events are
-// made again, so that the later chords of the voice move by the difference.
+// on, its flag back), the heads, flag, stem visibility and dots are picked
+// anew and the chords' playback events are made again, so that the later
+// chords of the voice move by the difference. The chords' ties stay, a tie
+// over a bar line too: their notes keep their pitches and their order, and
+// tied notes go on sounding as one.
 // Grace notes lose their beam but keep their value. The chords keep their
 // places; the command lays the measures it changed (ChangedMeasures) out
 // again where the document spaces automatically. Inside the caller's edit
@@ -45,7 +48,7 @@ public:
 
 private:
     void DissolveStemBeams(GenericNote* note);
-    void RemoveChordTies(Chords* chord);
+    static std::vector<std::pair<Note*, Note*>> ChordTies(Chords* chord);
     void RepickNoteHeads(Chords* chord);
     void RepickFlagAndStem(Chords* chord);
     void ReplaceDots(Chords* chord);

@@ -36,8 +36,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     {"112.1: after \"Grouper les notes\" the upper of two voices on a staff points its stems both ways", "",
      "the stems of its two voices do not point apart", "AttachedSymbols"},
     // Found by these checks, no item yet: see the note.
-    {"a tie over a bar line goes when \"Changer les durées\" changes the tied notes",
-     "after \"Changer les durées\", tie", "was removed, its notes stay", "AttachedSymbols"},
     {"a recording over the notes of a staff of two voices moves their marks and writes other velocities",
      "AttachedSymbols", "after a recording played on the keyboard, "},
     {"a recording over the first note of a tie keeps the tied note, unplayed", "",
@@ -49,10 +47,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "
      "6267)",
      "minuet-in-g-", "the exported file strikes nothing there"},
-    {"a drag or a click puts a chord into a part's multi-measure rest", "part-",
-     "a multi-measure rest holds a chord"},
-    {"a drag or a click puts a chord into a part's multi-measure rest", "part-",
-     "but the exported file strikes nothing there"},
 };
 
 // The known open faults met so far by this program.
