@@ -98,6 +98,9 @@ void SayWhyTheClickInsertedNothing() {
     case InsertionRefusal::NoRoomForNotes:
         notice = ui::StringTable::Load(kStrInsertNoRoomForNotes);
         break;
+    case InsertionRefusal::MultiMeasureRest:
+        notice = ui::StringTable::Load(kStrInsertIntoMultiMeasureRest);
+        break;
     }
     ui::Application* app = ui::Application::Instance();
     if (ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr)

@@ -58,5 +58,8 @@ void RegisterShellStrings() {
          "l'accord pour une note nouvelle."},
         {kStrInsertNoRoomForNotes,
          "La mesure n'a pas de place après sa clé et ses indications : élargissez-la pour y écrire."},
+        {kStrInsertIntoMultiMeasureRest,
+         "Une pause multiple tient ici des mesures vides : rien ne s'y écrit. Écrivez ces notes dans la "
+         "partition, puis extrayez la partie de nouveau."},
     });
 }

@@ -47,10 +47,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "
      "6267)",
      "minuet-in-g-", "the exported file strikes nothing there"},
-    {"a drag or a click puts a chord into a part's multi-measure rest", "part-",
-     "a multi-measure rest holds a chord"},
-    {"a drag or a click puts a chord into a part's multi-measure rest", "part-",
-     "but the exported file strikes nothing there"},
 };
 
 // The known open faults met so far by this program.

@@ -1,7 +1,8 @@
 // A violin part extracted with "Extraction de parties" rests from its second
 // measure to its sixth, shown as one multi-measure rest "5". The rest is
 // what the part's reader counts: every later edit leaves it standing for its
-// five bars, on every staff, with what the user drew over it.
+// five bars, on every staff, with what the user drew over it, and nothing
+// the note palette writes goes into it.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ObjectInk.h"
@@ -9,6 +10,7 @@
 #include "ShellClicks.h"
 
 #include "app/BorrowedDeviceContext.h"
+#include "app/SymbolPalette.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/commands/DAggiungiPentagrammo.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -29,12 +31,15 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/StringTable.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "resources/StringIds.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/PaletteToolState.h"
 
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <string>
@@ -47,6 +52,9 @@ constexpr int kViolinLineInRestPart = 0;
 // How far the pen's width and the pixels move a printed line's ends, in
 // thousandths of a measure's width.
 constexpr int32_t kPenSlack = 3;
+// How many line spaces a note pressed into the rest is dragged up, in moves
+// of one line space each.
+constexpr int kDragLineSpaces = 2;
 
 // The part's bars as its reader counts them: each measure's number, with "x"
 // and the count of a multi-measure rest, as "1 2x5 7".
@@ -141,6 +149,18 @@ protected:
                     place.measureWidth - place.headerWidth};
     }
 
+    // The chords and rests that the voices of the rest hold, on every staff.
+    int VoiceSymbolsInTheRest() const {
+        int count = 0;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(TheRest()))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                    (void)symbol;
+                    ++count;
+                }
+        return count;
+    }
+
     QTemporaryDir folder;
     CZunaWinView* view = nullptr;
     Document* part = nullptr;
@@ -228,5 +248,59 @@ TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItAfterAMeasureCommand)
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The rest stands for five empty bars: a note or a rest of the note palette
+// clicked into it, or a note pressed there and dragged up as a user drags a
+// new note to its pitch, writes nothing, and the status bar says why.
+TEST_F(PartRestsAfterEditsTest, ANoteOrARestClickedOrDraggedIntoTheRestIsRefusedWithItsReason) {
+    ASSERT_NE(TheRest(), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdZoom100));
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    view->UpdateNow();
+    Staff* staff = Children<MeasureMeasureStaffRel>(TheRest()).Next()->GetStaff();
+    System* system = SystemMeasureRel::GetSystem(TheRest());
+    const Span span = RestMusicSpan();
+    // On the staff's top line a fifth into the rest's music, away from its sign.
+    const QPointF at(PageToDevice(view, span.left + span.width / 5, system->GetTop() + staff->GetTop()));
+    int32_t lineSpace = staff->GetLineSpace();
+    view->GetPort()->ScaleToDevice(lineSpace);
+    struct Gesture {
+        const char* what;
+        CommandId tool;
+        bool drag;
+    };
+    const Gesture gestures[] = {
+        {"a quarter note clicked", kCmdToolQuarterNote, false},
+        {"a quarter rest clicked", kCmdToolQuarterRest, false},
+        {"a quarter note dragged", kCmdToolQuarterNote, true},
+    };
+    for (const Gesture& gesture : gestures) {
+        ASSERT_TRUE(PressPaletteButton(static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes)),
+                                       gesture.tool));
+        const std::vector<uint8_t> before = SavedBytes();
+        frame->statusBar()->clearMessage();
+        if (gesture.drag) {
+            SendPress(view->viewport(), at);
+            for (int move = 1; move <= kDragLineSpaces; ++move)
+                SendMouse(view->viewport(), QEvent::MouseMove, at - QPointF(0, lineSpace * move),
+                          Qt::LeftButton);
+            SendMouse(view->viewport(), QEvent::MouseButtonRelease,
+                      at - QPointF(0, lineSpace * kDragLineSpaces), Qt::NoButton);
+        } else {
+            PressAndRelease(view->viewport(), at);
+        }
+        app->OnIdle(0);
+        view->UpdateNow();
+        EXPECT_EQ(BarsOf(part), "1 2x5 7") << gesture.what;
+        ASSERT_NE(TheRest(), nullptr) << gesture.what;
+        EXPECT_EQ(VoiceSymbolsInTheRest(), 0) << gesture.what;
+        EXPECT_TRUE(SavedBytes() == before) << gesture.what;
+        EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
+                  ui::StringTable::Load(kStrInsertIntoMultiMeasureRest).toStdString())
+            << gesture.what;
+    }
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
