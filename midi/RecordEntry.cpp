@@ -344,8 +344,8 @@ VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division) {
     return before;
 }
 
-void ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureStaff* measureStaff,
-               int32_t lo, int32_t hi, int32_t division) {
+std::vector<VoiceSymbol*> ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document,
+                                    MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division) {
     const int16_t entry = EntryVoiceNumber();
     SpanInRecordEntry span = ReadSpan(measureStaff, lo, hi, division);
     for (Slur* slur : SlursOfGoingChords(measureStaff, span.going))
@@ -375,14 +375,17 @@ void ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document, Measur
         if (each->GetNumber() == uint16_t(entry)) voice = each;
     VoiceSymbol* last = nullptr;
     const int32_t kept = TicksBefore(voice, span.firstAfter, division, last);
+    std::vector<VoiceSymbol*> filled;
     if (kept < lo) {
-        const std::vector<VoiceSymbol*> filled =
-            RecordedVoiceWriter::FillWithRests(port, document, measureStaff, last, kept, lo, division);
+        filled = RecordedVoiceWriter::FillWithRests(port, document, measureStaff, last, kept, lo, division);
         if (!filled.empty()) last = filled.back();
     }
-    if (span.firstAfter && span.firstAfterStart > hi)
-        RecordedVoiceWriter::FillWithRests(port, document, measureStaff, last, hi, span.firstAfterStart,
-                                           division);
+    if (span.firstAfter && span.firstAfterStart > hi) {
+        const std::vector<VoiceSymbol*> after = RecordedVoiceWriter::FillWithRests(
+            port, document, measureStaff, last, hi, span.firstAfterStart, division);
+        filled.insert(filled.end(), after.begin(), after.end());
+    }
+    return filled;
 }
 
 } // namespace RecordEntry

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class DocStaff;
 class Document;
@@ -59,8 +60,9 @@ bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division);
 // by lo (a chord in a tuplet goes instead). Rests then fill what the voice
 // lacks before lo, so that the recording is written where it was played, and
 // the time between hi and the music kept after the span, which so keeps its
-// place. What is to go is gathered before anything is deleted.
-void ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document, MeasureStaff* measureStaff,
-               int32_t lo, int32_t hi, int32_t division);
+// place. What is to go is gathered before anything is deleted. Returns the
+// rests written, which the layout that follows is to place.
+std::vector<VoiceSymbol*> ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document,
+                                    MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division);
 
 } // namespace RecordEntry

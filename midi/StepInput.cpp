@@ -2,6 +2,7 @@
 
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/CarriedMarks.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -188,14 +189,15 @@ void StepInput::PrepareMeasure(int32_t index) {
     _cleared = false;
 }
 
-void StepInput::ClearCurrentMeasure(GraphicPort* port, WindowSheet* sheet) {
-    if (_cleared) return;
+std::vector<VoiceSymbol*> StepInput::ClearCurrentMeasure(GraphicPort* port, WindowSheet* sheet) {
+    if (_cleared) return {};
     _cleared = true;
     int32_t lo = 0;
     int32_t hi = 0;
     SpanOf(_index, lo, hi);
-    if (MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(_index)], _docStaff))
-        RecordEntry::ClearSpan(port, sheet, _document, cell, lo, hi, kStepTicksPerQuarter);
+    MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(_measures[size_t(_index)], _docStaff);
+    if (!cell) return {};
+    return RecordEntry::ClearSpan(port, sheet, _document, cell, lo, hi, kStepTicksPerQuarter);
 }
 
 bool StepInput::Poll(GraphicPort* port, WindowSheet* sheet) {
@@ -268,14 +270,14 @@ bool StepInput::EnterPending(GraphicPort* port, WindowSheet* sheet) {
                              [&](const TranscribedNote& n) { return n.key == int8_t(h.key); }))
                 symbol.notes.push_back(TranscribedNote{int8_t(h.key), int8_t(h.velocity), false});
     }
-    ClearCurrentMeasure(port, sheet);
+    std::vector<VoiceSymbol*> unplaced = ClearCurrentMeasure(port, sheet);
     TranscribedVoice voice;
     voice.symbols.push_back(symbol);
     const std::vector<VoiceSymbol*> written =
         RecordedVoiceWriter::Write(port, sheet, _document, _docStaff, _measures, *_map, voice);
     _entered.insert(_entered.end(), written.begin(), written.end());
-    const int16_t number = _measures[size_t(_index)]->GetNumber();
-    RespaceMeasureRange(_document, port, sheet, 1, number, number);
+    unplaced.insert(unplaced.end(), written.begin(), written.end());
+    RespaceEntered(port, sheet, unplaced);
     Advance(symbol.ticks, port, sheet);
     return !written.empty();
 }
@@ -331,6 +333,14 @@ void StepInput::FillRestOfMeasure(GraphicPort* port, WindowSheet* sheet) {
     const std::vector<VoiceSymbol*> rests =
         RecordedVoiceWriter::FillWithRests(port, _document, cell, after, at, hi, kStepTicksPerQuarter);
     _entered.insert(_entered.end(), rests.begin(), rests.end());
+    RespaceEntered(port, sheet, rests);
+}
+
+void StepInput::RespaceEntered(GraphicPort* port, WindowSheet* sheet,
+                               const std::vector<VoiceSymbol*>& unplaced) const {
+    // What was just written stands where nothing stood: the marks stay with
+    // the chords they stood at, and the notes keep the velocities played.
+    const CarriedMarks::Unplaced written(unplaced);
     const int16_t number = _measures[size_t(_index)]->GetNumber();
     RespaceMeasureRange(_document, port, sheet, 1, number, number);
 }

@@ -93,8 +93,13 @@ private:
     // the first measure, up to the end of the end beat in the last.
     void SpanOf(int32_t index, int32_t& lo, int32_t& hi) const;
     void PrepareMeasure(int32_t index);
-    void ClearCurrentMeasure(GraphicPort* port, WindowSheet* sheet);
+    // Empties the entry's part of the current measure the first time it is
+    // asked; returns the rests written to keep the music outside it in place.
+    std::vector<VoiceSymbol*> ClearCurrentMeasure(GraphicPort* port, WindowSheet* sheet);
     void FillRestOfMeasure(GraphicPort* port, WindowSheet* sheet);
+    // Lays out the current measure, the symbols `unplaced` just written.
+    void RespaceEntered(GraphicPort* port, WindowSheet* sheet,
+                        const std::vector<VoiceSymbol*>& unplaced) const;
     bool IsEndMeasure(int32_t index) const;
     void BuildMeasureMap();
     // The ticks of one beat of measure `index`.

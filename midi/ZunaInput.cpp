@@ -2,6 +2,7 @@
 
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/BeatRebeaming.h"
+#include "edit/notes/CarriedMarks.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportMeasureMap.h"
@@ -354,18 +355,27 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
 
     // Only now is the score touched: the start measure from the start beat,
     // the later measures as far as the recording reaches.
-    RecordEntry::ClearSpan(port, sheet, _document, startCell, startPosition, startHi, division);
+    std::vector<VoiceSymbol*> unplaced =
+        RecordEntry::ClearSpan(port, sheet, _document, startCell, startPosition, startHi, division);
     const int32_t lastIndex = std::min(endIndex, voice.symbols.back().measure);
     for (int32_t i = 1; i <= lastIndex; ++i) {
         MeasureStaff* cell = DocMeasureStaffRel::FindMeasureStaff(measures[size_t(i)], _recordStaff);
         if (!cell) continue;
         const int32_t hi = i == endIndex ? endHi : map.TicksOf(i);
-        RecordEntry::ClearSpan(port, sheet, _document, cell, 0, hi, division);
+        const std::vector<VoiceSymbol*> rests =
+            RecordEntry::ClearSpan(port, sheet, _document, cell, 0, hi, division);
+        unplaced.insert(unplaced.end(), rests.begin(), rests.end());
     }
     const std::vector<VoiceSymbol*> written =
         RecordedVoiceWriter::Write(port, sheet, _document, _recordStaff, measures, map, voice);
-    RespaceMeasureRange(_document, port, sheet, 1, measures.front()->GetNumber(),
-                        measures[size_t(lastIndex)]->GetNumber());
+    unplaced.insert(unplaced.end(), written.begin(), written.end());
+    {
+        // What was just written stands where nothing stood: the marks stay
+        // with the chords they stood at, and the notes keep the velocities played.
+        const CarriedMarks::Unplaced recorded(unplaced);
+        RespaceMeasureRange(_document, port, sheet, 1, measures.front()->GetNumber(),
+                            measures[size_t(lastIndex)]->GetNumber());
+    }
     auto* notePref = DocumentPreferencesRel::Get<NotePref>(_document);
     if (notePref && notePref->GetAutoBeam() != 0) {
         SetCurrentNotePref(_document, port);

@@ -14,6 +14,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -115,13 +116,26 @@ bool TurnedInCarriedMarks(const std::vector<int32_t>& from, const std::vector<in
     return false;
 }
 
+// The symbols that CarriedMarks::Unplaced lists now.
+std::vector<VoiceSymbol*>& UnplacedInCarriedMarks() {
+    static std::vector<VoiceSymbol*> unplaced;
+    return unplaced;
+}
+
+bool IsUnplacedInCarriedMarks(VoiceSymbol* symbol) {
+    const std::vector<VoiceSymbol*>& unplaced = UnplacedInCarriedMarks();
+    return std::find(unplaced.begin(), unplaced.end(), symbol) != unplaced.end();
+}
+
 // Where each chord, grace chord and rest of the measure staff stands; a whole
-// rest in the middle of its measure stands by a rule of its own and is no column.
+// rest in the middle of its measure stands by a rule of its own and is no
+// column, nor is a symbol not yet placed.
 std::map<VoiceSymbol*, int32_t> PlacesInCarriedMarks(const MeasureMoments& moments,
                                                      MeasureStaff* measureStaff) {
     std::map<VoiceSymbol*, int32_t> places;
     for (const MeasureMoments::Start& start : moments.Starts())
-        if (start.measureStaff == measureStaff && (start.AtMoment() || start.grace))
+        if (start.measureStaff == measureStaff && (start.AtMoment() || start.grace) &&
+            !IsUnplacedInCarriedMarks(start.symbol))
             places[start.symbol] = StoredPlaceOfVoiceSymbol(start.symbol);
     return places;
 }
@@ -146,7 +160,8 @@ std::vector<std::pair<Chords*, Dinamiche*>> GovernorsInCarriedMarks(AuxNotePref*
                                                DynamicMarkVelocities::kNoVelocity;
     if (!setsVelocity) return governors;
     for (Chords* chord : ChordsInCarriedMarks(measureStaff))
-        governors.emplace_back(chord, DynamicMarkVelocities::AtChord(preferences, chord).mark);
+        if (!IsUnplacedInCarriedMarks(AsVoiceSymbol(chord)))
+            governors.emplace_back(chord, DynamicMarkVelocities::AtChord(preferences, chord).mark);
     return governors;
 }
 
@@ -247,6 +262,15 @@ void CarriedMarks::Carry(std::vector<MeasureStaff*>& moved) const {
             moved.push_back(measureStaff);
         FollowDynamicsInCarriedMarks(_measure, staff.governors);
     }
+}
+
+CarriedMarks::Unplaced::Unplaced(const std::vector<VoiceSymbol*>& symbols)
+    : _outer(UnplacedInCarriedMarks()) {
+    UnplacedInCarriedMarks().insert(UnplacedInCarriedMarks().end(), symbols.begin(), symbols.end());
+}
+
+CarriedMarks::Unplaced::~Unplaced() {
+    UnplacedInCarriedMarks() = _outer;
 }
 
 void CarriedMarks::FollowClefChanges(Measure* measure) {

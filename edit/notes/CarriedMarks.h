@@ -60,6 +60,23 @@ public:
     // in the later ones up to the staff's next clef.
     static void FollowClefChanges(Measure* measure);
 
+    // While it lives, the symbols listed were written where nothing of theirs
+    // stood, at a place the layout that follows is to give them (a
+    // recording writes them at a place in proportion to their time): a
+    // reading takes them for no column, so that the marks stay with the
+    // chords they stood at, and their notes keep the velocities written,
+    // whatever mark governs them once placed.
+    class Unplaced {
+    public:
+        explicit Unplaced(const std::vector<VoiceSymbol*>& symbols);
+        ~Unplaced();
+        Unplaced(const Unplaced&) = delete;
+        Unplaced& operator=(const Unplaced&) = delete;
+
+    private:
+        std::vector<VoiceSymbol*> _outer;
+    };
+
 private:
     // Where each chord, grace chord and rest of a staff stood.
     using Places = std::map<VoiceSymbol*, int32_t>;
