@@ -136,6 +136,9 @@ void IndentFirstSystem(GraphicPort* port, Document* document, Page* page) {
     Check(system != nullptr, "s", kFirstSystemIndentsModule, __LINE__);
     System* previous = PreviousSystem(document, system);
     const int32_t left = previous ? previous->GetRight() : 0;
+    // The system moves to follow the one before it whole: moving its left
+    // edge alone would widen it past the page, and its measures with it.
+    system->SetRight(left + system->GetWidth());
     int32_t indent = left;
     // Room is made when the names are shown, and also when the document asks
     // for its first systems to be shifted right with the names hidden.

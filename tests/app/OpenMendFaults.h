@@ -42,8 +42,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
      "a note of key 71 that was not played"},
     {"a recording into a staff of two voices writes another velocity than the key's", "",
      "played at 8 was written at 45"},
-    {"chords not drawn on the page a measures- or systems-per-page command filled", "AttachedSymbols",
-     "is not drawn", "AttachedSymbols"},
     {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "
      "6267)",
      "minuet-in-g-", "the exported file strikes nothing there"},
