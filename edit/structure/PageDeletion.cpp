@@ -126,7 +126,7 @@ void KeepKeyAfterPages(GraphicPort* port, WindowSheet* sheet, Document* document
 // The copy of the tempo mark in force stands at the measure's start unless
 // the tempo now in force there is the same; otherwise it goes.
 void CarryTempo(GraphicPort* port, WindowSheet* sheet, Document* document, Measure* measure, Time* copy) {
-    Time* now = FindTimeInForce(document, measure);
+    Time* now = FindTimeInForceAtStart(document, measure);
     if (now && TempoMarksMatch(now, copy)) {
         delete copy;
         return;
@@ -173,7 +173,7 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
     Time* tempoCopy = nullptr;
     if (after) {
         meter = MeterShownAt(document, after);
-        if (Time* inForce = FindTimeInForce(document, after)) tempoCopy = inForce->Clone();
+        if (Time* inForce = FindTimeInForceAtStart(document, after)) tempoCopy = inForce->Clone();
     }
 
     if (after) KeepKeyAfterPages(port, sheet, document, FirstMeasureOfInPageDeletion(going.front()), after);
