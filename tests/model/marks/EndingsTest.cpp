@@ -8,9 +8,11 @@
 #include "model/marks/SpannerAnchors.h"
 #include "model/marks/Stringa.h"
 #include "model/structure/coordinates/MeasureCrd.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/staves/Staff.h"
 #include "store/PersistentClasses.h"
 #include "support/PersistentFrameChecks.h"
 
@@ -100,7 +102,12 @@ TEST_F(EndingsTest, AnEndingOverASystemBreakHasAPiecePerSystem) {
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0].left, PageX(3, MeasureAt(3)->GetLeft()) - 100);
     EXPECT_EQ(rects[0].right, PageX(3, MeasureAt(3)->GetRight()));
-    EXPECT_EQ(rects[1].left, PageX(4, MeasureAt(4)->GetLeft()));
+    // The piece on the next system starts after the clef and key that open it.
+    Measure* fourth = MeasureAt(4);
+    const int32_t header =
+        MeasureHeaderWidths::ClefAndKey(&port, fourth, fourth->GetFirstStaff()->GetLineSpace());
+    EXPECT_GT(header, 0);
+    EXPECT_EQ(rects[1].left, PageX(4, fourth->GetLeft()) + header);
     EXPECT_EQ(rects[1].right, PageX(4, MeasureAt(4)->GetRight()) + 100);
     EXPECT_EQ(rects[1].top, PageY(4, -300));
     port.Clear();
