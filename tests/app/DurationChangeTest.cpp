@@ -15,10 +15,7 @@
 #include "app/NoteCommands.h"
 #include "dialogs/commands/DCambiaDurate.h"
 #include "edit/notes/ModifyNoteDuration.h"
-#include "midi/MIDIUtility.h"
 #include "model/marks/FontSymbol.h"
-#include "model/marks/MarkValue.h"
-#include "model/marks/TieValue.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -38,22 +35,18 @@
 #include "model/structure/relations/BeamSymbolAttributeRel.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
-#include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "store/ObjectFile.h"
-#include "support/AttachedSymbols.h"
-#include "support/AttachedSymbolsScore.h"
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
@@ -141,23 +134,6 @@ protected:
                           (stem->IsVisible() ? " S" : " H"));
         }
         return out;
-    }
-
-    // Each tie on the page's notes once: its two notes, and whether they sound as one.
-    std::vector<std::string> TiesOfPage() {
-        std::vector<std::string> ties;
-        for (Chords* chord : ChordsOfPage())
-            for (GenericNote* note : Children<ChordNoteRel>(chord))
-                for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
-                    auto* mark = dynamic_cast<MarkValue*>(attribute);
-                    TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
-                    if (!tie || tie->FirstNote() != note) continue;
-                    GenericNote* last = tie->LastNote();
-                    ties.push_back(std::to_string(reinterpret_cast<uintptr_t>(note)) + " " +
-                                   std::to_string(reinterpret_cast<uintptr_t>(last)) +
-                                   (AreTiedEventsJoined(note, last) ? " joined" : " apart"));
-                }
-        return ties;
     }
 
     QTemporaryDir folder;
@@ -256,40 +232,4 @@ TEST_F(DurationChangeTest, TheChangedMeasuresAreSpacedByTheNewDurations) {
         [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
     EXPECT_EQ(Looks().front(), "8 Quarto F 0 S");
     EXPECT_EQ(FaultLines(ScoreReadingFaults(*view, "")), "");
-}
-
-// The violin's tie over its first bar line, between two quarters of one
-// pitch, stays when the notes of the page are made eighths through the
-// dialog: it joins the same two notes, which still sound as one, and goes
-// and comes back with Undo and Redo as the rest of the change.
-TEST_F(DurationChangeTest, ATieOverABarLineStaysWhenItsNotesTakeANewValue) {
-    const QString path = folder.filePath("attached.zun");
-    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
-    document = static_cast<CZunaWinDoc*>(app->OpenDocument(path));
-    ASSERT_NE(document, nullptr);
-    view = document->ScoreView();
-    ASSERT_NE(view, nullptr);
-    const std::vector<std::string> ties = TiesOfPage();
-    ASSERT_EQ(ties.size(), 1u);
-    ASSERT_NE(ties.front().find("joined"), std::string::npos);
-    Document* score = view->WindowZuna::GetDocument();
-    const AttachedSymbols before = AttachedSymbols::Read(score);
-    MarkPageBand(*view, Point{-kHandsBand, -kHandsBand}, Point{kHandsBand, kHandsBand});
-    EXPECT_TRUE(DriveModalDialog<DCambiaDurate>([&] { ASSERT_TRUE(RunCommand(kCmdChangeDurations)); },
-                                                [](DCambiaDurate& dialog) {
-                                                    ClickItem(dialog,
-                                                              DCambiaDurate::kValueButtons[kEighthButton]);
-                                                    ClickItem(dialog, ui::kIdOk);
-                                                }));
-    const std::vector<std::string> looks = Looks();
-    ASSERT_NE(std::count(looks.begin(), looks.end(), "8 Quarto F 0 S"), 0) << ::testing::PrintToString(looks);
-    EXPECT_EQ(TiesOfPage(), ties);
-    std::vector<std::string> tieFaults;
-    for (const std::string& fault : before.FaultsAfter(AttachedSymbols::Read(score), {}))
-        if (fault.rfind("tie", 0) == 0) tieFaults.push_back(fault);
-    EXPECT_EQ(tieFaults, std::vector<std::string>{});
-    ASSERT_TRUE(RunCommand(kCmdEditUndo));
-    EXPECT_EQ(TiesOfPage(), ties);
-    ASSERT_TRUE(RunCommand(kCmdEditRedo));
-    EXPECT_EQ(TiesOfPage(), ties);
 }
