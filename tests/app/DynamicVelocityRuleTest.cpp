@@ -116,6 +116,16 @@ protected:
         ASSERT_TRUE(folder.isValid());
     }
 
+    // The three quarter chords of each measure on the first staff.
+    static void WriteQuarterChords(ScoreBuilder& score, GraphicPort* port) {
+        for (Measure* measure : score.MeasuresOf(0))
+            for (int32_t x : kChordXsInRule) {
+                ChordSpec chord;
+                chord.x = x;
+                score.Chord(port, measure, chord);
+            }
+    }
+
     // A page of one system of two measures, three quarter chords in each on
     // the first staff, eighth grace chords at the given x of the first, with
     // the marks; written without sound events, so that opening it gives every
@@ -124,12 +134,7 @@ protected:
                        const std::vector<int32_t>& lowerXs = {}) {
         const QString path = folder.filePath(QStringLiteral("marks-%1.zun").arg(++written));
         ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [&](ScoreBuilder& score, GraphicPort* port) {
-            for (Measure* measure : score.MeasuresOf(0))
-                for (int32_t x : kChordXsInRule) {
-                    ChordSpec chord;
-                    chord.x = x;
-                    score.Chord(port, measure, chord);
-                }
+            WriteQuarterChords(score, port);
             for (int32_t x : lowerXs) {
                 ChordSpec lower;
                 lower.x = x, lower.docStaff = 1;
@@ -153,12 +158,7 @@ protected:
     void OpenWithSecond() {
         const QString path = folder.filePath(QStringLiteral("second-%1.zun").arg(++written));
         ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [&](ScoreBuilder& score, GraphicPort* port) {
-            for (Measure* measure : score.MeasuresOf(0))
-                for (int32_t x : kChordXsInRule) {
-                    ChordSpec chord;
-                    chord.x = x;
-                    score.Chord(port, measure, chord);
-                }
+            WriteQuarterChords(score, port);
             ChordSpec second;
             second.x = kChordXsInRule[0], second.voice = 2, second.direction = kStemDownInRule;
             second.steps = {kSecondStepInRule};

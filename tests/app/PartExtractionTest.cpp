@@ -7,6 +7,7 @@
 #include "edit/structure/PartExtraction.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "PartBars.h"
 #include "PartExtractingShell.h"
 #include "ShellFixture.h"
 #include "app/CZunaWinDoc.h"
@@ -874,24 +875,6 @@ TEST_F(PartExtractionSoundTest, AMultiMeasureRestLastsAsLongAsTheMeasuresItStand
     for (const auto& [channel, times] : port.strikes)
         if (channel != GetPrefMetronomeChannel()) notes.insert(notes.end(), times.begin(), times.end());
     EXPECT_EQ(notes, (std::vector<int32_t>{ZunaPlay::kLeadIn, ZunaPlay::kLeadIn + kBeatOfLastNote * kBeat}));
-}
-
-// The part's measures as a musician reads them: each measure's number, "x"
-// and the count of a multi-measure rest, and the label of an ending over it
-// in brackets, as "1x2 3[1.] 4[1.] 5[2.] 6x6 12[3.]".
-std::string RestsAndEndings(Document* document) {
-    std::string reading;
-    for (Measure* measure : DocumentMeasures(document)) {
-        if (!reading.empty()) reading += ' ';
-        reading += std::to_string(measure->GetNumber());
-        if (auto* rest = dynamic_cast<MultiMeasure*>(measure))
-            reading += 'x' + std::to_string(rest->GetMeasureCount());
-        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-            if (auto* mark = dynamic_cast<MarkEndings*>(symbol))
-                if (Endings* ending = EndingsMarkEndingsRel::GetEndings(mark))
-                    reading += '[' + std::string(ending->GetTextView()) + ']';
-    }
-    return reading;
 }
 
 // A violin that plays in the first measure only, a piano that plays in every

@@ -6,6 +6,7 @@
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ObjectInk.h"
+#include "PartBars.h"
 #include "PartExtractingShell.h"
 #include "ShellClicks.h"
 
@@ -56,19 +57,6 @@ constexpr int32_t kPenSlack = 3;
 // of one line space each.
 constexpr int kDragLineSpaces = 2;
 
-// The part's bars as its reader counts them: each measure's number, with "x"
-// and the count of a multi-measure rest, as "1 2x5 7".
-std::string BarsOf(Document* document) {
-    std::string reading;
-    for (Measure* measure : DocumentMeasures(document)) {
-        if (!reading.empty()) reading += ' ';
-        reading += std::to_string(measure->GetNumber());
-        if (auto* rest = dynamic_cast<MultiMeasure*>(measure))
-            reading += 'x' + std::to_string(rest->GetMeasureCount());
-    }
-    return reading;
-}
-
 // For every multi-measure rest, the count of its signs on each of its staves.
 std::vector<std::vector<int>> RestSignsOf(Document* document) {
     std::vector<std::vector<int>> signs;
@@ -113,7 +101,7 @@ protected:
         view->resize(QSize(900, 700));
         view->UpdateNow();
         part = view->WindowZuna::GetDocument();
-        ASSERT_EQ(BarsOf(part), "1 2x5 7");
+        ASSERT_EQ(RestsAndEndings(part), "1 2x5 7");
     }
     void TearDown() override {
         ResetPaletteToolState();
@@ -177,7 +165,7 @@ TEST_F(PartRestsAfterEditsTest, AnAddedStaffShowsTheRestSignOfEveryMultiMeasureR
                                                            ClickItem(dialog, DAggiungiPentagrammo::kSimple);
                                                            ClickItem(dialog, ui::kIdOk);
                                                        }));
-    EXPECT_EQ(BarsOf(part), "1 2x5 7");
+    EXPECT_EQ(RestsAndEndings(part), "1 2x5 7");
     EXPECT_EQ(RestSignsOf(part), (std::vector<std::vector<int>>{{1, 1}}));
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     ASSERT_TRUE(app->m_pDocTemplate->Documents().back()->DoSave(folder.filePath("violon+1.zun"), false));
@@ -234,7 +222,7 @@ TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItAfterAMeasureCommand)
                                                        ClickItem(dialog, DAggiungiBattuta::kAfter);
                                                        ClickItem(dialog, ui::kIdOk);
                                                    }));
-    EXPECT_EQ(BarsOf(part), "1 2x5 7 8");
+    EXPECT_EQ(RestsAndEndings(part), "1 2x5 7 8");
     ASSERT_NE(TheRest(), nullptr);
     bool onTheRest = false;
     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(TheRest()))
@@ -293,7 +281,7 @@ TEST_F(PartRestsAfterEditsTest, ANoteOrARestClickedOrDraggedIntoTheRestIsRefused
         }
         app->OnIdle(0);
         view->UpdateNow();
-        EXPECT_EQ(BarsOf(part), "1 2x5 7") << gesture.what;
+        EXPECT_EQ(RestsAndEndings(part), "1 2x5 7") << gesture.what;
         ASSERT_NE(TheRest(), nullptr) << gesture.what;
         EXPECT_EQ(VoiceSymbolsInTheRest(), 0) << gesture.what;
         EXPECT_TRUE(SavedBytes() == before) << gesture.what;
