@@ -49,6 +49,10 @@ inline QImage FullyRedrawnPage(CZunaWinView* view) {
 inline ::testing::AssertionResult SamePixels(const QImage& shown, const QImage& full,
                                              const std::string& name) {
     if (shown.size() != full.size()) return ::testing::AssertionFailure() << name << ": sizes differ";
+    // Equal pictures compare a row at a time (as the pixels below compare,
+    // the unused alpha of RGB32 left aside); only unequal ones are walked
+    // pixel by pixel, which under emulation costs a tenth of a second a page.
+    if (shown == full) return ::testing::AssertionSuccess();
     int differing = 0;
     QRect box;
     for (int y = 0; y < full.height(); ++y)

@@ -104,6 +104,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -579,28 +580,39 @@ protected:
                            QPoint(r.right + offset.h - 1, r.bottom + offset.v - 1));
         }
         const QSize size = view->GetSurface().Image().size();
+        // One white canvas of the window's size serves every object drawn
+        // alone: the rows an object inks are made white again after it, which
+        // under emulation costs a fraction of a new canvas filled white.
+        if (!inkCanvas || inkCanvas->Image().size() != size)
+            inkCanvas = std::make_unique<gdi::Bitmap>(size.width(), size.height());
         gdi::DeviceContext memory = gdi::DeviceContext::CreateCompatible(*port->GetHDC());
-        gdi::Bitmap bitmap(size.width(), size.height());
-        memory.SelectBitmap(&bitmap);
+        memory.SelectBitmap(inkCanvas.get());
         gdi::Region open(kOpenClipRect);
         memory.SelectClipRegion(&open);
         {
             HandedDeviceContext handed(*port, &memory);
             object->Draw(port, view->GetPage(), false);
         }
-        const QImage painted = bitmap.Image().convertToFormat(QImage::Format_RGB32);
-        const std::vector<QRgb> white(size_t(painted.width()), QColor(Qt::white).rgb());
-        const size_t rowBytes = sizeof(QRgb) * white.size();
+        QImage& painted = inkCanvas->Image();
+        ASSERT_EQ(painted.format(), QImage::Format_RGB32);
+        // White is every bit set: a row is white when the AND of its pixels is.
+        constexpr QRgb kWhite = 0xFFFFFFFF;
+        const int width = painted.width();
         int outside = 0, inked = 0;
         QPoint first;
         for (int y = 0; y < painted.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
-            if (std::memcmp(row, white.data(), rowBytes) == 0) continue;
-            for (int x = 0; x < painted.width(); ++x) {
-                if (row[x] == white[0]) continue;
+            QRgb all = kWhite;
+            for (int x = 0; x < width; ++x)
+                all &= row[x];
+            if (all == kWhite) continue;
+            for (int x = 0; x < width; ++x) {
+                if (row[x] == kWhite) continue;
                 ++inked;
                 if (!filed.contains(QPoint(x, y)) && outside++ == 0) first = QPoint(x, y);
             }
+            auto* white = reinterpret_cast<QRgb*>(painted.scanLine(y));
+            std::fill(white, white + width, kWhite);
         }
         EXPECT_EQ(outside, 0) << what << " of " << inked << " pixels paints " << outside
                               << " outside its cells, the first at (" << first.x() << ", " << first.y()
@@ -647,6 +659,8 @@ protected:
 
     CZunaWinView* view = nullptr;
     System* system = nullptr;
+    // The canvas the objects are drawn on alone (see ExpectPaintedInsideItsCells).
+    std::unique_ptr<gdi::Bitmap> inkCanvas;
 };
 
 constexpr int kRepaintInvariantTestTreble = 0;
