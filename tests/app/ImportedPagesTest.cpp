@@ -57,6 +57,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -410,6 +411,33 @@ protected:
         EXPECT_TRUE(QFile::copy(pdf, kept));
     }
 
+    // What a musician reads off the pages of an import, and where its ink
+    // meets ink.
+    struct PageFaults {
+        std::vector<std::string> reading;
+        std::vector<std::string> engraving;
+    };
+    static PageFaults FaultsOfPages(CZunaWinView& view) {
+        return {ScoreReadingFaults(view, ""), ScoreEngravingFaults(view.WindowZuna::GetDocument(), "")};
+    }
+    // The same for a file imported through Imported(), read once a run: the
+    // cases that import the file alike read the same pages (the orchestral
+    // file's take a few seconds to read under emulation).
+    static const PageFaults& FaultsOfImport(CZunaWinView& view, const Bytes& bytes) {
+        static std::map<Bytes, PageFaults> found;
+        auto it = found.find(bytes);
+        if (it == found.end()) it = found.emplace(bytes, FaultsOfPages(view)).first;
+        return it->second;
+    }
+    // The faults of both kinds, each led by the label.
+    static std::vector<std::string> AllFaults(const PageFaults& faults, const std::string& label = "") {
+        std::vector<std::string> all;
+        for (const std::vector<std::string>* kind : {&faults.reading, &faults.engraving})
+            for (const std::string& fault : *kind)
+                all.push_back(label + fault);
+        return all;
+    }
+
     QTemporaryDir folder;
 };
 
@@ -424,10 +452,8 @@ TEST_F(ImportedPagesTest, ImportedSystemsFillTheirPages) {
         const std::vector<std::string> faults = HalfEmptyPages(document);
         EXPECT_TRUE(faults.empty()) << SystemsAndMeasuresOfPages(document) << FaultLines(faults);
         // Read back as a musician reads it, and free of ink that meets ink.
-        const std::string label = std::string(c.name) + ", ";
-        std::vector<std::string> read = ScoreReadingFaults(*view, label);
-        const std::vector<std::string> engraved = ScoreEngravingFaults(document, label);
-        read.insert(read.end(), engraved.begin(), engraved.end());
+        const std::vector<std::string> read =
+            AllFaults(FaultsOfImport(*view, c.bytes), std::string(c.name) + ", ");
         EXPECT_TRUE(read.empty()) << FaultLines(read);
         view->Frame()->DestroyFrame();
         QCoreApplication::processEvents();
@@ -491,11 +517,12 @@ TEST_F(ImportedPagesTest, SystemsKeepRoomForNamesWhereTheyStandAndTakeTheMeasure
 // the build's artifacts (orchestra-import.pdf), to be looked at as a
 // musician reads it; no rest is drawn on another voice's notes.
 TEST_F(ImportedPagesTest, TheOrchestralImportPrintsItsRestsClearOfTheNotes) {
-    CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
+    const Bytes orchestral = OrchestralFile();
+    CZunaWinView* view = Imported("orchestre.mid", orchestral);
     ASSERT_NE(view, nullptr);
     PrintIntoArtifacts(view, "orchestra-import.pdf");
     std::vector<std::string> restFaults;
-    for (const std::string& fault : ScoreEngravingFaults(view->WindowZuna::GetDocument(), ""))
+    for (const std::string& fault : FaultsOfImport(*view, orchestral).engraving)
         if (fault.find("rest") != std::string::npos) restFaults.push_back(fault);
     EXPECT_TRUE(restFaults.empty()) << FaultLines(restFaults);
 }
@@ -686,7 +713,8 @@ TEST_F(ImportedPagesTest, AVoiceRestingWhileAnotherPlaysShowsOneWholeRestOnItsSi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CZunaWinView* view = nullptr;
-        if (c.name == std::string("orchestre.mid"))
+        const bool orchestral = c.name == std::string("orchestre.mid");
+        if (orchestral)
             view = Imported(c.name, OrchestralFile());
         else
             ImportSpaced(*app, QStringLiteral(ZUNA_TEST_DATA "/midi/") + c.name, view);
@@ -738,10 +766,11 @@ TEST_F(ImportedPagesTest, AVoiceRestingWhileAnotherPlaysShowsOneWholeRestOnItsSi
                     EXPECT_GE(highest - (y + ink.bottom), space / 2);
             }
         }
+        const PageFaults pages = orchestral ? FaultsOfImport(*view, OrchestralFile()) : FaultsOfPages(*view);
         std::vector<std::string> faults;
-        for (const std::string& fault : ScoreReadingFaults(*view, ""))
+        for (const std::string& fault : pages.reading)
             if (fault.find(" rest") != std::string::npos) faults.push_back(fault);
-        for (const std::string& fault : ScoreEngravingFaults(document, ""))
+        for (const std::string& fault : pages.engraving)
             if (fault.find("rest ") != std::string::npos) faults.push_back(fault);
         EXPECT_TRUE(faults.empty()) << FaultLines(faults);
         view->Frame()->DestroyFrame();
@@ -774,7 +803,8 @@ TEST_F(ImportedPagesTest, RestsOneAfterAnotherStandAHeadApart) {
 // most of its dense 4/4 ones two to a system; the pages still read back as
 // the file plays, free of ink that meets ink.
 TEST_F(ImportedPagesTest, TheOrchestralImportSetsItsMeasuresTwoOrMoreToASystem) {
-    CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
+    const Bytes orchestral = OrchestralFile();
+    CZunaWinView* view = Imported("orchestre.mid", orchestral);
     ASSERT_NE(view, nullptr);
     Document* document = view->WindowZuna::GetDocument();
     SCOPED_TRACE(SystemsAndMeasuresOfPages(document));
@@ -791,9 +821,7 @@ TEST_F(ImportedPagesTest, TheOrchestralImportSetsItsMeasuresTwoOrMoreToASystem) 
     }
     EXPECT_GT(threeFour, 0);
     EXPECT_GT(shared, single);
-    std::vector<std::string> faults = ScoreReadingFaults(*view, "");
-    const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
-    faults.insert(faults.end(), engraved.begin(), engraved.end());
+    const std::vector<std::string> faults = AllFaults(FaultsOfImport(*view, orchestral));
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
@@ -931,7 +959,8 @@ TEST_F(ImportedPagesTest, TheChoirsSystemsStandAReadableDistanceApart) {
 TEST_F(ImportedPagesTest, TheOrchestralScoreFillsEachPageWithItsSystem) {
     // The most of a page's usable height left under its lowest staff line.
     constexpr double kMostEmptyShare = 0.12;
-    CZunaWinView* view = Imported("orchestre.mid", OrchestralFile());
+    const Bytes orchestral = OrchestralFile();
+    CZunaWinView* view = Imported("orchestre.mid", orchestral);
     ASSERT_NE(view, nullptr);
     Document* document = view->WindowZuna::GetDocument();
     SCOPED_TRACE(SystemsAndMeasuresOfPages(document));
@@ -943,9 +972,7 @@ TEST_F(ImportedPagesTest, TheOrchestralScoreFillsEachPageWithItsSystem) {
         EXPECT_LE(empty, kMostEmptyShare * usable) << "page " << page->GetNumber();
         EXPECT_GE(empty, 0) << "page " << page->GetNumber();
     }
-    std::vector<std::string> faults = ScoreReadingFaults(*view, "");
-    const std::vector<std::string> engraved = ScoreEngravingFaults(document, "");
-    faults.insert(faults.end(), engraved.begin(), engraved.end());
+    const std::vector<std::string> faults = AllFaults(FaultsOfImport(*view, orchestral));
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
 }
 
