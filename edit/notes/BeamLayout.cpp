@@ -58,8 +58,14 @@ Staff* StaffOfNoteInBeamLayout(Note* note) {
     return staff ? staff : note->FindStaff();
 }
 
-// The voice of the beam's first stem: the chord of that stem's first note.
+// The voice that directs the beam: the first voice of its stems' notes that
+// shares its staff with another voice, so that a beam over the staves turns
+// that voice's stems apart from the other voice's; else the voice of the
+// beam's first stem, the chord of that stem's first note.
 Voice* BeamVoice(Beam* beam) {
+    for (BeamMarker* marker : beam->Markers())
+        if (auto* stem = KindCast<Stem>(marker->GetHolder()))
+            if (Voice* shared = SharedStaffVoiceOf(stem)) return shared;
     for (BeamMarker* marker : beam->Markers())
         if (auto* stem = KindCast<Stem>(marker->GetHolder())) {
             Note* note = stem->FirstNote();

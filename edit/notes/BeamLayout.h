@@ -57,8 +57,9 @@ void FitBeamSymbolsToLine(GraphicPort* port, Beam* beam, System* system, const B
 
 // Whether the voice of the beam's first stem forces the stem direction
 // (ForcedStemsUp: it does unless the single-voice switch is on and the voice
-// is alone in its measure staff), and whether it forces it up. A beam without
-// stems fails with "0".
+// is alone in its measure staff), and whether it forces it up; a beam over
+// the staves whose notes include a voice sharing its staff with another
+// follows that voice (SharedStaffVoiceOf). A beam without stems fails with "0".
 bool BeamDirectionFromVoice(Beam* beam);
 bool VoiceStemsUp(Beam* beam);
 

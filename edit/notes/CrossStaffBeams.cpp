@@ -13,6 +13,7 @@
 #include "edit/notes/BeamInsertion.h"
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/NoteGlyphNames.h"
+#include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -206,15 +208,22 @@ void ChooseCrossChordStemDirection(GraphicPort* port, Stem* stem) {
     const int l = last->GetStep();
     const int d = first == last ? f - kCrossStaffBeamsMiddleStep
                                 : (f - kCrossStaffBeamsMiddleStep) - (kCrossStaffBeamsMiddleStep - l);
+    bool down = d > 0;
+    // Notes of a voice that shares its staff with another voice point the
+    // way that voice's stems point there, apart from the other voice's:
+    // turned by the outer notes, the upper voice's stem would hang down
+    // through the lower voice's heads.
+    if (Voice* shared = SharedStaffVoiceOf(stem))
+        if (const std::optional<bool> up = ForcedStemsUp(shared)) down = !*up;
     const uint8_t value = ValueOfStem(stem);
     const uint8_t now = stem->GetDirection();
     uint8_t code = 0;
     if (value == NoteValue::kWhole || value == NoteValue::kDoubleWhole)
-        code = d > 0 ? Stem::kDownHidden : Stem::kUpHidden;
+        code = down ? Stem::kDownHidden : Stem::kUpHidden;
     else if (now == Stem::kDown || now == Stem::kUp)
-        code = d > 0 ? Stem::kDown : Stem::kUp;
+        code = down ? Stem::kDown : Stem::kUp;
     else
-        code = d > 0 ? Stem::kDownHidden : Stem::kUpHidden;
+        code = down ? Stem::kDownHidden : Stem::kUpHidden;
     if (code != now) stem->SetDirection(code, port);
 }
 

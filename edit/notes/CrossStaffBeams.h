@@ -69,7 +69,9 @@ void SplitTuplets(WindowSheet* sheet, Chords* chord);
 
 // The direction of a stem from its outer notes: d = (f - 5) - (5 - l), or
 // f - 5 for one note, with f the first (highest) and l the last note's step;
-// d > 0 points down. Whole and double whole values get the codes 2 and 3;
+// d > 0 points down; where a voice of its notes shares its staff with
+// another voice (SharedStaffVoiceOf), the stem points the way that voice's
+// stems point instead. Whole and double whole values get the codes 2 and 3;
 // others keep whether the code was 0/1 or 2/3.
 void ChooseCrossChordStemDirection(GraphicPort* port, Stem* stem);
 // The stem's flags taken off (their glyphs given back) and the flag of its

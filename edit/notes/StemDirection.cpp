@@ -146,6 +146,15 @@ std::optional<bool> ForcedStemsUp(Voice* voice) {
     return number != bottomVoice;
 }
 
+Voice* SharedStaffVoiceOf(Stem* stem) {
+    for (GenericNote* note : Children<StemNoteRel>(stem)) {
+        Chords* chord = ChordNoteRel::GetChord(note);
+        Voice* voice = chord ? VoiceVoiceSymbolRel::par(chord) : nullptr;
+        if (voice && OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), voice->GetNumber())) return voice;
+    }
+    return nullptr;
+}
+
 uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step) {
     const bool hidden = !NoteValue::HasStem(valueCode);
     return StemCode(ForcedStemsUp(voice).value_or(step <= kStemDirectionMiddleLineStep), hidden);

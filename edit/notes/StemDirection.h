@@ -34,6 +34,13 @@ class WindowSheet;
 // voice's stems never run through the upper voice's heads. A voice number
 // outside 1 to 8 (a damaged file) reads as up.
 std::optional<bool> ForcedStemsUp(Voice* voice);
+// The voice whose direction a stem over the notes of several voices follows
+// (a cross-staff chord, or a beam over such chords): the first of its notes'
+// voices that shares its measure staff with another voice in use, so that
+// the stem points where ForcedStemsUp turns that voice, apart from the
+// voice beside it; null where each voice of its notes is alone in its
+// measure staff.
+Voice* SharedStaffVoiceOf(Stem* stem);
 // The stem code of a chord of the value being made in the voice for a note at
 // the staff step: the voice's direction (ForcedStemsUp), or where that follows
 // the notes, up up to the middle line (step 5) and down above it.

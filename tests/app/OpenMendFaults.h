@@ -32,9 +32,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
      "started at"},
     {"111.6: marks stay behind when an edit moves one voice past a moment of the other",
      "after \"Changer les durées\", dynamics mark", "stood", "AttachedSymbols"},
-    // Issue 112.
-    {"112.1: after \"Grouper les notes\" the upper of two voices on a staff points its stems both ways", "",
-     "the stems of its two voices do not point apart", "AttachedSymbols"},
     // Found by these checks, no item yet: see the issue's note.
     {"a recording over the notes of a staff of two voices moves their marks and writes other velocities",
      "AttachedSymbols", "after a recording played on the keyboard, "},
