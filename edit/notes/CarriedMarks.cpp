@@ -89,7 +89,8 @@ int32_t CarriedPlaceInCarriedMarks(const KnotsInCarriedMarks& knots, int32_t pla
     if (knots.empty() || place < knots.front().first || place > knots.back().first) return place;
     for (size_t k = 0; k < knots.size(); ++k) {
         if (place == knots[k].first) return knots[k].second;
-        if (k + 1 == knots.size() || place > knots[k + 1].first) continue;
+        // A place at the next column goes with it, never between the two.
+        if (k + 1 == knots.size() || place >= knots[k + 1].first) continue;
         const auto [from, to] = knots[k];
         const auto [nextFrom, nextTo] = knots[k + 1];
         const double span = nextFrom - from;

@@ -55,6 +55,7 @@
 #include "port/Point.h"
 #include "port/Rect.h"
 #include "resources/CommandIds.h"
+#include "support/AttachedSymbols.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/insert/DynamicInsertion.h"
@@ -101,8 +102,12 @@ constexpr uint8_t kAloneVoiceValues[] = {NoteValue::kQuarter, NoteValue::kEighth
                                          NoteValue::kHalf};
 // A grace chord of the first voice before its third quarter.
 constexpr int32_t kGraceX = 400;
-// The value buttons of "Changer les durées" for an eighth and a sixteenth.
-constexpr size_t kEighthButton = 4, kSixteenthButton = 5;
+// The value buttons of "Changer les durées" for a quarter, an eighth and a sixteenth.
+constexpr size_t kQuarterButton = 3, kEighthButton = 4, kSixteenthButton = 5;
+// A second voice of eighths under the first voice's quarters, where the
+// writer put them: the f under the third quarter stands at the fifth eighth.
+constexpr int32_t kEighthsXs[] = {100, 200, 300, 400, 500, 600, 700, 800};
+constexpr int32_t kQuartersOverEighthsXs[] = {100, 300, 500, 700};
 
 class MarksFollowTheirChordsTest : public ShellFixture {
 protected:
@@ -244,6 +249,31 @@ protected:
         Measure* measure = Children<SystemMeasureRel>(system).Next();
         return Children<MeasureMeasureStaffRel>(measure).Next();
     }
+    // The right hand's quarters over a second voice of eighths, p under the
+    // first quarter and f under the third, which the fifth eighth strikes with.
+    void OpenQuartersOverEighths(const std::string& name) {
+        OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
+            for (int32_t x : kQuartersOverEighthsXs) {
+                ChordSpec chord;
+                chord.x = x;
+                score.Chord(port, measure, chord);
+            }
+            for (int32_t x : kEighthsXs) {
+                ChordSpec chord;
+                chord.voice = 2, chord.value = uint8_t(NoteValue::kEighth), chord.x = x;
+                chord.direction = kStemDown, chord.steps = {kSecondVoiceStep};
+                score.Chord(port, measure, chord);
+            }
+            for (int32_t x : kLowerXs) {
+                ChordSpec chord;
+                chord.docStaff = 1, chord.value = uint8_t(NoteValue::kHalf), chord.x = x;
+                score.Chord(port, measure, chord);
+            }
+            score.Dynamics(port, measure, 0, kPiano, kQuartersOverEighthsXs[0], kDynamicsY);
+            score.Dynamics(port, measure, 0, kForte, kQuartersOverEighthsXs[2], kDynamicsY);
+        });
+    }
+
     // The right hand's chords' places, in their order.
     std::vector<int32_t> ChordPlaces() const {
         std::vector<int32_t> places;
@@ -572,4 +602,39 @@ TEST_F(MarksFollowTheirChordsTest, ADynamicUnderAGraceChordStaysUnderItWhenItsMe
         ExpectEveryChordSoundsItsMark();
         Close();
     }
+}
+
+// The f written under the third quarter of a voice over a second voice of
+// eighths stands exactly at that quarter once "Espacement" lays the measure
+// out, and stays there when "Changer les durées" makes the eighths quarters,
+// which moves the second voice past the first one's moments: it stands at
+// the same chords, the quarter before it still sounds p and the third quarter
+// f. Before, a mark standing at a column that followed another was carried
+// to one short of it, so that the f stood left of its quarter, after the
+// eighth before it; once that eighth moved right past the quarter, the f
+// stood before the chord it had stood after.
+TEST_F(MarksFollowTheirChordsTest, AMarkAtItsChordStaysAtItWhenTheSecondVoiceMovesPastTheFirst) {
+    OpenQuartersOverEighths("eighths");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kMeasures));
+    std::vector<Chords*> first = RightHand(true);
+    ASSERT_EQ(first.size(), std::size(kQuartersOverEighthsXs));
+    ASSERT_NE(MarkOfKind(kForte), nullptr);
+    EXPECT_EQ(PlaceOf(MarkOfKind(kForte)), PlaceOf(first[2])) << "laid out by \"Espacement\"";
+    const AttachedSymbols before = AttachedSymbols::Read(view->WindowZuna::GetDocument());
+    const std::vector<Chords*> right = RightHand(false);
+    ChangeDurations(right.front(), right.back(), kQuarterButton);
+    if (HasFatalFailure()) return;
+    first = RightHand(true);
+    ASSERT_EQ(first.size(), std::size(kQuartersOverEighthsXs));
+    // The fourth eighth, the chord before the f, now strikes after the third quarter.
+    ASSERT_GT(PlaceOf(RightHand(false).at(std::size(kQuartersOverEighthsXs) + 3)), PlaceOf(first[2]))
+        << "the second voice did not move past the first";
+    EXPECT_EQ(before.FaultsAfter(AttachedSymbols::Read(view->WindowZuna::GetDocument()), {}),
+              std::vector<std::string>{});
+    EXPECT_EQ(PlaceOf(MarkOfKind(kForte)), PlaceOf(first[2]));
+    EXPECT_EQ(Heard(first[1]), DynamicVelocity(view->WindowZuna::GetDocument(), int16_t(kPiano)));
+    EXPECT_EQ(Heard(first[2]), Forte());
+    ExpectEveryChordSoundsItsMark();
+    Close();
 }

@@ -30,8 +30,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
      "was removed with its page, which the user did not ask"},
     {"111.5: the tempo in force after deleted measures is lost", "after \"Supprimer > Mesures\"",
      "started at"},
-    {"111.6: marks stay behind when an edit moves one voice past a moment of the other",
-     "after \"Changer les durées\", dynamics mark", "stood", "AttachedSymbols"},
     // Found by these checks, no item yet: see the note.
     {"a recording over the notes of a staff of two voices moves their marks and writes other velocities",
      "AttachedSymbols", "after a recording played on the keyboard, "},
