@@ -27,6 +27,7 @@
 #include "midi/ZunaPlay.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/SoundPort.h"
+#include "model/notes/Tempo.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -34,6 +35,7 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/DocStaff.h"
@@ -47,6 +49,7 @@
 #include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "support/ScoreFixture.h"
 #include "tools/insert/DynamicInsertion.h"
 
 #include <QApplication>
@@ -400,6 +403,19 @@ bool PlaybackCommandsPlayToTheEnd(CZunaWinApp& app, CZunaWinView* view, Measure*
     return cursorShown && !TaskPlay::Instance().Active();
 }
 
+// The played measures at a quick tempo, set where the playback starts (no
+// mark is drawn for it): the test waits a playback's length twelve times,
+// and at this tempo each beat still lasts several idle passes of a loaded,
+// emulated machine, so the cursor is drawn on every beat as at the score's own.
+void PlaybackCommandsPlayQuickly(Measure* first) {
+    constexpr int16_t kQuickBeatsPerMinute = 240;
+    ScoreFixture::InStep([&] {
+        Tempo* tempo = MeasureTimeElementRel::AcquireTempo(first, 1, 0);
+        EXPECT_EQ(tempo->GetTime(), nullptr) << "no tempo mark on the page changes";
+        tempo->SetTempo(kQuickBeatsPerMinute);
+    });
+}
+
 } // namespace
 
 TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
@@ -444,6 +460,8 @@ TEST_F(PlaybackCommandsTest, PlayedToTheEndTheWindowShowsWhatAFullRedrawShows) {
                             measures.push_back(measure);
                 from = measures.at(measures.size() - size_t(score.lastMeasures));
             }
+            PlaybackCommandsPlayQuickly(from ? from
+                                             : FindMeasureByNumber(view->WindowZuna::GetDocument(), 1));
             view->UpdateNow();
             EXPECT_TRUE(PlaybackCommandsPlayToTheEnd(*app, view, from)) << name;
             const QImage shown = ShownPage(view);
