@@ -33,8 +33,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     // Found by these checks, no item yet: see the note.
     {"a recording over the notes of a staff of two voices moves their marks and writes other velocities",
      "AttachedSymbols", "after a recording played on the keyboard, "},
-    {"a recording over the first note of a tie keeps the tied note, unplayed", "",
-     "a note of key 71 that was not played"},
     {"a recording into a staff of two voices writes another velocity than the key's", "",
      "played at 8 was written at 45"},
     {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "

@@ -1,7 +1,11 @@
-// A recording played on the keyboard in step entry into a staff that holds
-// two voices and dynamics marks under both (the piano's upper staff of the
-// score of every attached symbol) writes each key at the velocity it was
-// struck with, and the marks of the staff stay with the chords they stood at.
+// A recording played on the keyboard into the score of every attached
+// symbol writes each key at the velocity it was struck with and no note that
+// was not played, and the marks of the staff stay with the chords they stood
+// at: in step entry into a staff that holds two voices and dynamics marks
+// under both (the piano's upper staff); in step entry and in real time over
+// the first note of a tie over a bar line (the violin's), whose tied note,
+// left in a measure the recording does not reach, goes with it and leaves its
+// time to a rest.
 #include "EngravedScore.h"
 #include "ScriptedRecording.h"
 #include "ShellFixture.h"
@@ -9,9 +13,11 @@
 
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/DocStaff.h"
+#include "platform/ui/ChildFrame.h"
 #include "store/MemoryManager.h"
 #include "support/AttachedSymbols.h"
 #include "support/AttachedSymbolsScore.h"
+#include "support/DerivedState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,28 +51,56 @@ protected:
         return AttachedSymbols::Read(view.WindowZuna::GetDocument());
     }
 
+    static DerivedState ReadDerived(CZunaWinView& view) {
+        MemoryManager::Instance()->SetCurrentPool(view.GetPool());
+        return DerivedState::Read(view.WindowZuna::GetDocument(), true, &view);
+    }
+
     QTemporaryDir folder;
 };
 
+struct RecordingRow {
+    const char* name;
+    int staff;
+    scripted::Script script;
+    size_t keys; // the keys the recording takes
+};
+
 TEST_F(RecordingOverTwoVoicesTest, KeepsThePlayedVelocitiesAndTheMarksWithTheirChords) {
-    for (const int staff : {attached_score::kTreble}) {
-        SCOPED_TRACE("staff " + std::to_string(staff));
-        const QString path = folder.filePath("attached" + QString::number(staff) + ".zun");
+    const RecordingRow rows[] = {
+        {"two voices, step entry",
+         attached_score::kTreble,
+         {scripted::kStepMode, '4', 1, 2, {{{61, 33}}, {{63, 97}, {68, 51}}, {{70, 119}}, {{66, 8}}}},
+         5},
+        // Eighths over measure 1, which holds the tie's first note: measure
+        // 2 is not reached, and its first quarter, tied from measure 1, goes.
+        {"over a tie, step entry",
+         attached_score::kViolin,
+         {scripted::kStepMode, '4', 1, 1, {{{61, 33}}, {{63, 97}}, {{66, 8}}}},
+         3},
+        {"over a tie, real time",
+         attached_score::kViolin,
+         {scripted::kRealTimeMode, 0, 1, 1, {{{61, 33}}, {{66, 8}}}},
+         2},
+    };
+    int index = 0;
+    for (const RecordingRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = folder.filePath("attached" + QString::number(index++) + ".zun");
         ASSERT_TRUE(WriteAttachedSymbolsScore(path));
         CZunaWinView* view = OpenShownScore(path);
         ASSERT_NE(view, nullptr);
         SpaceEveryMeasure(*app, *view);
-        ASSERT_TRUE(ArmStaff(*view, staff));
+        ASSERT_TRUE(ArmStaff(*view, row.staff));
         const velocities::Ledger sounded = velocities::Read(view);
         const AttachedSymbols before = ReadAttached(*view);
+        const DerivedState derived = ReadDerived(*view);
         velocities::Played played;
         {
             scripted::Keyboard keyboard(folder.path());
-            const scripted::Script script{
-                scripted::kStepMode, '4', 1, 2, {{{61, 33}}, {{63, 97}, {68, 51}}, {{70, 119}}, {{66, 8}}}};
-            played = keyboard.Record(*app, *view, script);
+            played = keyboard.Record(*app, *view, row.script);
         }
-        ASSERT_EQ(played.size(), 5u) << "every key was taken";
+        ASSERT_EQ(played.size(), row.keys) << "every key was taken";
         EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kRecording, played),
                   std::vector<std::string>{})
             << "velocities";
@@ -74,7 +108,14 @@ TEST_F(RecordingOverTwoVoicesTest, KeepsThePlayedVelocitiesAndTheMarksWithTheirC
         EXPECT_EQ(before.FaultsAfter(ReadAttached(*view), AttachedSymbols::Edit{true, false, false}),
                   std::vector<std::string>{})
             << "attached symbols";
+        // The music kept after the recording is struck when it was.
+        const DerivedState after = ReadDerived(*view);
+        EXPECT_EQ(after.Faults(), std::vector<std::string>{}) << "derived values";
+        EXPECT_EQ(derived.FaultsAfter(after, DerivedState::Edit{false, true}), std::vector<std::string>{})
+            << "derived values over the recording";
         QFile::remove(folder.filePath("keyboard"));
+        if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
+        QCoreApplication::processEvents();
     }
 }
 
