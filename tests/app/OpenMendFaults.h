@@ -23,18 +23,7 @@ struct OpenMendFault {
     const char* metIn = "";
 };
 inline constexpr OpenMendFault kOpenMendFaults[] = {
-    // Issue 111.
-    {"111.2: a part of a soloed staff keeps the staff's solo switch without the solo mode", "",
-     "is soloed, but the score is not in solo mode"},
-    {"111.3: a page emptied by a reflow is deleted with its page texts", "",
-     "was removed with its page, which the user did not ask"},
-    {"111.5: the tempo in force after deleted measures is lost", "after \"Supprimer > Mesures\"",
-     "started at"},
     // Found by these checks, no item yet: see the issue's note.
-    {"a recording over the notes of a staff of two voices moves their marks and writes other velocities",
-     "AttachedSymbols", "after a recording played on the keyboard, "},
-    {"a recording into a staff of two voices writes another velocity than the key's", "",
-     "played at 8 was written at 45"},
     {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "
      "6267)",
      "minuet-in-g-", "the exported file strikes nothing there"},
