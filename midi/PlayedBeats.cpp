@@ -1,21 +1,65 @@
 #include "midi/PlayedBeats.h"
 
+#include "edit/notes/VoiceDuration.h"
+#include "midi/MIDIUtility.h"
+#include "model/notes/GraceChord.h"
 #include "model/notes/MarkUp.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Pause.h"
 #include "model/notes/TimeElement.h"
 #include "model/notes/TimeOff.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/LinkedChildren.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // A meter that cannot be counted (a damaged file) plays as 4/4.
 constexpr int32_t kFallbackBeatsInPlayedBeats = 4;
 constexpr int16_t kFallbackUnitInPlayedBeats = 4;
 constexpr int64_t kQuartersPerWholeInPlayedBeats = 4;
+// Durations within this many whole notes are one, as the overfilled voice is told.
+constexpr double kSameLengthInPlayedBeats = 0.0001;
+
+// Whether the voice holds a whole rest and, besides it, grace chords at
+// most: such a rest stands for the whole measure, whatever its meter.
+bool HoldsAMeasureRest(Voice* voice) {
+    int symbols = 0;
+    bool wholeRest = false;
+    for (VoiceSymbol* symbol : LinkedChildrenOf<VoiceVoiceSymbolRel>(voice)) {
+        if (dynamic_cast<GraceChord*>(symbol)) continue;
+        ++symbols;
+        auto* rest = dynamic_cast<Pause*>(symbol);
+        wholeRest = rest && rest->GetValueCode() == NoteValue::kWhole;
+    }
+    return symbols == 1 && wholeRest;
+}
 } // namespace
+
+int32_t PlayedBeats::Written(Measure* measure, int16_t unit) {
+    double longest = 0.0;
+    for (MeasureStaff* cell : LinkedChildrenOf<MeasureMeasureStaffRel>(measure))
+        for (Voice* voice : LinkedChildrenOf<MeasureStaffVoiceRel>(cell)) {
+            if (HoldsAMeasureRest(voice)) continue;
+            // The voice's chords and rests, grace chords left out: a grace
+            // note takes no time of the measure.
+            double total = 0.0;
+            VoiceExceedsMeter(voice, total);
+            longest = std::max(longest, total);
+        }
+    // Beats are counted from 1: music that ends on a beat's start lies in
+    // the beats before it; anything inside a beat needs the beat itself.
+    const double beats = longest * ReducedBeatUnit(unit);
+    return std::max<int32_t>(0, int32_t(std::ceil(beats - kSameLengthInPlayedBeats * ReducedBeatUnit(unit))));
+}
 
 int32_t PlayedBeats::Reached(Measure* measure) {
     int32_t reached = 0;
@@ -41,8 +85,9 @@ PlayedBeats::Meter PlayedBeats::MeterOf(Measure* measure) {
         meter.unit = kFallbackUnitInPlayedBeats;
     }
     meter.bars = std::max<int32_t>(1, MultiMeasure::MeasuresStoodFor(measure));
-    // A multi-measure rest holds no notes; any other measure lasts all its music takes.
-    const int32_t reached = meter.bars == 1 ? Reached(measure) : 0;
+    // A multi-measure rest holds no notes; any other measure lasts all its
+    // music is written for, and at least until its last sound event.
+    const int32_t reached = meter.bars == 1 ? std::max(Written(measure, meter.unit), Reached(measure)) : 0;
     meter.lengthened = reached > meter.beats;
     meter.beats = std::max(meter.beats, reached);
     return meter;

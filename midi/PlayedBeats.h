@@ -12,11 +12,15 @@ class Measure;
 // range and the velocity ramp all take, so that each of them puts a time at
 // the same measure and beat. A measure lasts the beats of its meter (4/4 when
 // its meter cannot be counted), unless its music reaches past them (a measure
-// given a meter shorter than what it holds): it then lasts as many whole
-// beats as its notes take, so that every note written in it sounds at its
-// written place and the next measure starts after it. A note's start takes
-// the beat it stands on; a note's end on the start of a beat takes only the
-// beats before it. A multi-measure rest lasts every bar it stands for.
+// given a meter shorter than what it holds, or a voice written past its
+// meter): it then lasts as many whole beats as its longest voice is written
+// for, its rests as much as its notes, so that every note written in it
+// sounds at its written place and the next measure starts after it, as a
+// musician reading it counts. A grace note takes no time of the measure; a
+// whole rest alone in its voice stands for the measure, whatever its meter.
+// Its sound events all fall inside it, a note's end on the start of a beat
+// taking only the beats before it. A multi-measure rest lasts every bar it
+// stands for.
 class PlayedBeats {
 public:
     struct Meter {
@@ -27,7 +31,11 @@ public:
         int32_t Total() const { return beats * bars; }
     };
 
-    // The beats the measure's note-on and note-off marks reach, 0 when it has none.
+    // The whole beats of `unit` (a beat unit as written) that the measure's
+    // longest voice is written for, 0 when it holds none.
+    static int32_t Written(Measure* measure, int16_t unit);
+    // The beats the measure's note-on and note-off marks reach, 0 when it
+    // has none: a mark never lies past the written music of a sound score.
     static int32_t Reached(Measure* measure);
     // The meter the measure is played in.
     static Meter MeterOf(Measure* measure);

@@ -24,9 +24,6 @@ struct OpenMendFault {
 };
 inline constexpr OpenMendFault kOpenMendFaults[] = {
     // Found by these checks, no item yet: see the note.
-    {"a grace note at the end of an overfull measure lengthens it by a beat as played and exported (seed "
-     "6267)",
-     "minuet-in-g-", "the exported file strikes nothing there"},
 };
 
 // The known open faults met so far by this program.
