@@ -301,87 +301,6 @@ int32_t TicksBefore(Voice* voice, VoiceSymbol* stop, int32_t division, VoiceSymb
     }
     return p;
 }
-
-// The note a tie leads on to from the note, or null.
-Note* TiedOnTo(Note* note) {
-    for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
-        auto* mark = dynamic_cast<MarkValue*>(attribute);
-        TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
-        if (tie && tie->FirstNote() == note && tie->LastNote() && tie->LastNote() != note)
-            return tie->LastNote();
-    }
-    return nullptr;
-}
-
-// The held ends of the notes the span replaces: the notes their ties lead on
-// to outside the span, over every tie of a chain, in order. Such a note only
-// holds on the sound of a note the recording takes away or cuts short (the
-// chord that sounds into the span): kept, it would sound as a key struck
-// where nobody struck one, so it goes with the note it held on.
-std::vector<Note*> HeldEndsOf(const SpanInRecordEntry& span) {
-    std::vector<Chords*> replaced;
-    for (VoiceSymbol* symbol : span.going)
-        if (auto* chord = dynamic_cast<Chords*>(symbol)) replaced.push_back(chord);
-    if (span.crossing) replaced.push_back(span.crossing);
-    std::vector<Note*> ends;
-    for (Chords* chord : replaced)
-        for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
-            auto* note = dynamic_cast<Note*>(generic);
-            for (Note* next = note ? TiedOnTo(note) : nullptr; next; next = TiedOnTo(next)) {
-                Chords* held = ChordNoteRel::GetChord(next);
-                const bool inSpan =
-                    std::find(span.going.begin(), span.going.end(), AsVoiceSymbol(held)) != span.going.end();
-                if (!held || inSpan || dynamic_cast<GraceChord*>(held) ||
-                    std::find(ends.begin(), ends.end(), next) != ends.end())
-                    break;
-                ends.push_back(next);
-            }
-        }
-    return ends;
-}
-
-// Whether every note of the chord is among `notes`.
-bool AllNotesAmong(Chords* chord, const std::vector<Note*>& notes) {
-    for (GenericNote* note : Children<ChordNoteRel>(chord))
-        if (std::find(notes.begin(), notes.end(), note) == notes.end()) return false;
-    return true;
-}
-
-// Takes the held ends out. A chord that keeps other notes loses the note
-// alone; a chord of the entry voice that holds nothing else gives its time to
-// rests, so that the music after it keeps its place. A chord of another
-// voice, or of a tuplet, that the note would empty keeps it (its time could
-// not be filled as it stood). Returns the rests written.
-std::vector<VoiceSymbol*> RemoveHeldEnds(GraphicPort* port, WindowSheet* sheet, Document* document,
-                                         const std::vector<Note*>& ends, int32_t division) {
-    const int16_t entry = EntryVoiceNumber();
-    std::vector<VoiceSymbol*> rests;
-    std::vector<Chords*> done;
-    for (Note* end : ends) {
-        Chords* chord = ChordNoteRel::GetChord(end);
-        if (!chord || std::find(done.begin(), done.end(), chord) != done.end()) continue;
-        done.push_back(chord);
-        std::vector<Note*> going;
-        for (Note* each : ends)
-            if (ChordNoteRel::GetChord(each) == chord) going.push_back(each);
-        Voice* voice = VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord));
-        MeasureStaff* cell = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-        if (!cell) continue;
-        const bool emptied = AllNotesAmong(chord, going);
-        if (emptied && (voice->GetNumber() != uint16_t(entry) || InTuplet(AsVoiceSymbol(chord)))) continue;
-        VoiceSymbol* before = nullptr;
-        const int32_t start = TicksBefore(voice, AsVoiceSymbol(chord), division, before);
-        const int32_t length = SymbolTicks(AsVoiceSymbol(chord), division);
-        for (Note* note : going)
-            DeleteNote(port, sheet, document, note, voice->GetNumber(), true);
-        if (!emptied) continue;
-        const std::vector<VoiceSymbol*> written =
-            RecordedVoiceWriter::FillWithRests(port, document, cell, before, start, start + length, division);
-        rests.insert(rests.end(), written.begin(), written.end());
-    }
-    return rests;
-}
-
 } // namespace
 
 int32_t LongestValueWithin(int32_t ticks, int32_t division, int16_t& value, int16_t& dots) {
@@ -425,22 +344,10 @@ VoiceSymbol* SymbolStartingBefore(Voice* voice, int32_t t, int32_t division) {
     return before;
 }
 
-int16_t LastMeasureOf(const std::vector<VoiceSymbol*>& symbols, int16_t atLeast) {
-    int16_t last = atLeast;
-    for (VoiceSymbol* symbol : symbols) {
-        Voice* voice = VoiceVoiceSymbolRel::par(symbol);
-        MeasureStaff* cell = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-        Measure* measure = cell ? MeasureMeasureStaffRel::GetMeasure(cell) : nullptr;
-        if (measure) last = std::max(last, measure->GetNumber());
-    }
-    return last;
-}
-
 std::vector<VoiceSymbol*> ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document,
                                     MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division) {
     const int16_t entry = EntryVoiceNumber();
     SpanInRecordEntry span = ReadSpan(measureStaff, lo, hi, division);
-    const std::vector<Note*> heldEnds = HeldEndsOf(span);
     for (Slur* slur : SlursOfGoingChords(measureStaff, span.going))
         DeleteSlur(sheet, slur);
     if (span.crossing &&
@@ -478,8 +385,6 @@ std::vector<VoiceSymbol*> ClearSpan(GraphicPort* port, WindowSheet* sheet, Docum
             port, document, measureStaff, last, hi, span.firstAfterStart, division);
         filled.insert(filled.end(), after.begin(), after.end());
     }
-    const std::vector<VoiceSymbol*> held = RemoveHeldEnds(port, sheet, document, heldEnds, division);
-    filled.insert(filled.end(), held.begin(), held.end());
     return filled;
 }
 

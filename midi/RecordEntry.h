@@ -60,16 +60,9 @@ bool EntryChordFrom(MeasureStaff* measureStaff, int32_t t, int32_t division);
 // by lo (a chord in a tuplet goes instead). Rests then fill what the voice
 // lacks before lo, so that the recording is written where it was played, and
 // the time between hi and the music kept after the span, which so keeps its
-// place. A note that a tie leads on to from a note that goes or is shortened
-// goes too, over the chain of its ties, also past the span: it only held
-// that note's sound, and kept it would sound a key nobody struck; a chord it
-// empties gives its time to rests. What is to go is gathered before anything
-// is deleted. Returns the rests written, which the layout that follows is to
-// place, also in the later measures a tie led to (LastMeasureOf).
+// place. What is to go is gathered before anything is deleted. Returns the
+// rests written, which the layout that follows is to place.
 std::vector<VoiceSymbol*> ClearSpan(GraphicPort* port, WindowSheet* sheet, Document* document,
                                     MeasureStaff* measureStaff, int32_t lo, int32_t hi, int32_t division);
-
-// The greatest number of the measures the symbols stand in, at least `atLeast`.
-int16_t LastMeasureOf(const std::vector<VoiceSymbol*>& symbols, int16_t atLeast);
 
 } // namespace RecordEntry

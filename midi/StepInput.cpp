@@ -342,7 +342,7 @@ void StepInput::RespaceEntered(GraphicPort* port, WindowSheet* sheet,
     // the chords they stood at, and the notes keep the velocities played.
     const CarriedMarks::Unplaced written(unplaced);
     const int16_t number = _measures[size_t(_index)]->GetNumber();
-    RespaceMeasureRange(_document, port, sheet, 1, number, RecordEntry::LastMeasureOf(unplaced, number));
+    RespaceMeasureRange(_document, port, sheet, 1, number, number);
 }
 
 void StepInput::Finish(GraphicPort* port, WindowSheet* sheet) {

@@ -374,7 +374,7 @@ bool ZunaInput::WriteRecording(GraphicPort* port, WindowSheet* sheet) {
         // with the chords they stood at, and the notes keep the velocities played.
         const CarriedMarks::Unplaced recorded(unplaced);
         RespaceMeasureRange(_document, port, sheet, 1, measures.front()->GetNumber(),
-                            RecordEntry::LastMeasureOf(unplaced, measures[size_t(lastIndex)]->GetNumber()));
+                            measures[size_t(lastIndex)]->GetNumber());
     }
     auto* notePref = DocumentPreferencesRel::Get<NotePref>(_document);
     if (notePref && notePref->GetAutoBeam() != 0) {

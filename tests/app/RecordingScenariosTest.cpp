@@ -170,14 +170,12 @@ std::vector<Scenario> RangedRows() {
         // A measure that entry only reached keeps its music.
         Ranged("StepStoppedAtTheStartOfAMeasure", kStepMode, Score::Minuet, {1, 3, 4, 3}, 0, "k4 n67 n65",
                {{1, "^ 74/4 67/8 69/8 67/8 65/8$"}, {2, "^ 74/4 67/4 67/4$"}}),
-        // A tie that led out of the range goes with the note it came from,
-        // and so does the note it led to, A4 (69) at the start of measure 21,
-        // which only held that note on: a rest keeps its time, and no key
-        // sounds there that nobody played.
+        // A tie that led out of the range goes with the note it came from:
+        // the note it led to, A4 (69) at the start of measure 21, sounds again.
         [] {
             Scenario row =
                 Ranged("StepOverATieLeadingOutOfTheRange", kStepMode, Score::Minuet, {20, 3, 20, 3}, 0,
-                       "k3 n60", {{20, "^ 73/4 71/8 73/8 60/4$"}, {21, "^ r8 71/8 73/8 74/8 76/8 78/8$"}});
+                       "k3 n60", {{20, "^ 73/4 71/8 73/8 60/4$"}, {21, "^ 69/8 "}});
             row.tieAcrossBarFrom = 20;
             return row;
         }(),

@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velocities {
@@ -94,6 +95,9 @@ struct NoteSound {
 
 struct Ledger {
     std::map<const GenericNote*, NoteSound> notes;
+    // The notes that sound no key of their own (a tie from the note before
+    // holds them on), with the measure staff and voice they stand in.
+    std::map<const GenericNote*, std::pair<MeasureStaff*, int>> heldOn;
     // The velocity command's kept choice: one value, or a ramp from start to end.
     bool singleValue = true;
     int value = 0, start = 0, end = 0;
@@ -164,6 +168,8 @@ inline Ledger Read(CZunaWinView* view) {
                             for (const auto& [markX, mark] : marks)
                                 if (DynamicMarkVelocities::Governs(markX, ruleX)) governing = mark;
                             for (GenericNote* note : Children<ChordNoteRel>(chord))
+                                if (!NoteOnOf(note)) ledger.heldOn[note] = {cell, voice->GetNumber()};
+                            for (GenericNote* note : Children<ChordNoteRel>(chord))
                                 if (NoteOn* on = NoteOnOf(note))
                                     ledger.notes[note] = {on->GetVelocity(),
                                                           on->GetPitch(),
@@ -196,6 +202,13 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
     for (const auto& [note, now] : after.notes) {
         const auto found = before.notes.find(note);
         if (setter == Setter::kRecording) {
+            // A note the recording left where it stood, which a tie from a
+            // note the recording took away held on before, now sounds by
+            // itself: it is the user's, not a note the recording wrote.
+            const auto held = before.heldOn.find(note);
+            if (found == before.notes.end() && held != before.heldOn.end() &&
+                held->second == std::make_pair(now.cell, now.voice))
+                continue;
             // A note in the place of one the recording took away (its memory again) is new too.
             const bool made = found == before.notes.end() || found->second.key != now.key ||
                               found->second.voice != now.voice || found->second.cell != now.cell;
