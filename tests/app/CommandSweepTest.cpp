@@ -189,9 +189,9 @@ protected:
         if (!view) return nullptr;
         const swept::ScoreReadings written = swept::ReadScore(view);
         SpaceEveryMeasure(*app, *view);
-        EXPECT_EQ(swept::ScoreFaultsAfter(written, view, {}, false,
-                                          StateName() + ", \"Espacement\" at its making, "),
-                  std::vector<std::string>{})
+        EXPECT_EQ(
+            swept::ScoreFaultsAfter(written, view, {}, {}, StateName() + ", \"Espacement\" at its making, "),
+            std::vector<std::string>{})
             << "attached symbols and derived values";
         return view;
     }
@@ -430,9 +430,11 @@ protected:
             const AttachedSymbols::Edit edit{swept::TakesSymbolsOut(command) ||
                                                  command == velocities::kRecordingStep,
                                              false, swept::RemovesPages(command) || messages.size() > told};
-            EXPECT_EQ(swept::ScoreFaultsAfter(readings, view, edit, swept::SetsTempo(command),
-                                              StateName() + ", after " + Said(command) + ", "),
-                      std::vector<std::string>{})
+            EXPECT_EQ(
+                swept::ScoreFaultsAfter(readings, view, edit,
+                                        {swept::SetsTempo(command), setter != velocities::Setter::kMarksOnly},
+                                        StateName() + ", after " + Said(command) + ", "),
+                std::vector<std::string>{})
                 << "attached symbols and derived values";
         }
         ExpectReadsBack(*view, command);

@@ -481,7 +481,10 @@ protected:
                           std::vector<std::string>{})
                     << step << ": read back";
                 edit.dropsPages = edit.dropsPages || messages.size() > told;
-                EXPECT_EQ(swept::ScoreFaultsAfter(readings, current, edit, setsTempo, Title(current) + ", "),
+                EXPECT_EQ(swept::ScoreFaultsAfter(
+                              readings, current, edit,
+                              {setsTempo, setter != velocities::Setter::kMarksOnly || edit.moves},
+                              Title(current) + ", "),
                           std::vector<std::string>{})
                     << step << ": attached symbols and derived values";
             }

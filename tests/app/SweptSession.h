@@ -238,7 +238,7 @@ inline ScoreReadings ReadScore(CZunaWinView* view, bool alone = false) {
     MemoryManager* manager = MemoryManager::Instance();
     NewMemoryPool* current = manager->CurrentPoolOrNull();
     manager->SetCurrentPool(view->GetPool());
-    ScoreReadings readings{AttachedSymbols::Read(document), DerivedState::Read(document, alone)};
+    ScoreReadings readings{AttachedSymbols::Read(document), DerivedState::Read(document, alone, view)};
     if (current) manager->SetCurrentPool(current);
     ReadingSeconds() += timer.nsecsElapsed() / 1e9;
     return readings;
@@ -247,13 +247,14 @@ inline ScoreReadings ReadScore(CZunaWinView* view, bool alone = false) {
 // What a step did to the attached symbols and derived values of the window's
 // score, read before it as `before`, but the faults being mended; each led by `label`.
 inline std::vector<std::string> ScoreFaultsAfter(const ScoreReadings& before, CZunaWinView* view,
-                                                 const AttachedSymbols::Edit& edit, bool setsTempo,
+                                                 const AttachedSymbols::Edit& edit,
+                                                 const DerivedState::Edit& derivedEdit,
                                                  const std::string& label) {
     const ScoreReadings after = ReadScore(view, true);
     std::vector<std::string> faults = before.attached.FaultsAfter(after.attached, edit);
     for (const std::string& fault : after.derived.Faults())
         faults.push_back(fault);
-    for (const std::string& fault : before.derived.FaultsAfter(after.derived, setsTempo))
+    for (const std::string& fault : before.derived.FaultsAfter(after.derived, derivedEdit))
         faults.push_back(fault);
     for (std::string& fault : faults)
         fault = label + fault;

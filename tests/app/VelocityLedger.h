@@ -6,12 +6,10 @@
 // where its governing mark changed, and then to that mark's velocity (the
 // score's own velocity, 64, where no mark governs); a chord whose governing
 // mark changed while it stayed in place takes the new mark's velocity. The
-// governing mark of a chord is the last dynamics mark of its staff that sets a
-// velocity, at or before the chord's x by the program's own comparison
-// (DynamicMarkVelocities::Governs), carried over measures; a mark clicked or
-// dragged with its glyph under a head stands at that chord's x, and the chords
-// struck together at one moment are read at one place
-// (DynamicMarkVelocities::ChordPlaces). A chord that followed its mark (its
+// governing mark of a chord is the mark in force over it as the derived
+// values' check reads it (DerivedState::MarksInForce): the last dynamics mark
+// of its staff that sets a velocity, at or before the chord's x by the
+// program's own comparison, carried over measures. A chord that followed its mark (its
 // velocity the mark's) takes the mark's new velocity when the dynamics values
 // change. The velocity command sets velocities itself: what it changed takes
 // the value or lies in the ramp it was given. A recording writes the notes
@@ -52,6 +50,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "support/DerivedState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -103,13 +102,6 @@ struct Ledger {
     int value = 0, start = 0, end = 0;
 };
 
-// The velocity of a dynamics mark, or -1 for a kind without one.
-inline int MarkVelocity(const AuxNotePref* preferences, Dinamiche* mark) {
-    FontSymbol* glyph = mark->GetGlyph();
-    const int entry = glyph ? DynamicsKinds::VelocityEntry(DynamicsKinds::KindOfGlyph(glyph->GetName())) : 0;
-    return entry && preferences ? preferences->GetVelocityEntry(entry) : -1;
-}
-
 // Reads the window's score, with its pool made current for the walk.
 inline Ledger Read(CZunaWinView* view) {
     Ledger ledger;
@@ -118,55 +110,25 @@ inline Ledger Read(CZunaWinView* view) {
     MemoryManager* manager = MemoryManager::Instance();
     NewMemoryPool* current = manager->CurrentPoolOrNull();
     manager->SetCurrentPool(view->GetPool());
-    const auto* preferences = DocumentPreferencesRel::Get<AuxNotePref>(document);
     if (const auto* notes = DocumentPreferencesRel::Get<NotePref>(document)) {
         ledger.singleValue = notes->GetVelocityMode() != 0;
         ledger.value = notes->GetVelocityValue();
         ledger.start = notes->GetVelocityStart();
         ledger.end = notes->GetVelocityEnd();
     }
-    struct Governing {
-        const void* mark = nullptr;
-        int velocity = NoteOn::kScoreVelocity;
-        std::string place = "none";
-    };
-    std::map<DocStaff*, Governing> carried;
+    const std::map<const Chords*, DerivedState::MarkInForce> inForce = DerivedState::MarksInForce(document);
     int pageNumber = 0;
     for (Page* page : Children<DocumentPageRel>(document)) {
         ++pageNumber;
         for (System* system : Children<PageSystemRel>(page))
             for (Measure* measure : Children<SystemMeasureRel>(system))
-                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
-                    DocStaff* staff = DocMeasureStaffRel::GetDocStaff(cell);
-                    // The marks that set a velocity, in order of x, marks of one x in staff order.
-                    std::vector<std::pair<int32_t, Governing>> marks;
-                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-                        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
-                            const int velocity = MarkVelocity(preferences, mark);
-                            if (velocity < 0) continue;
-                            Point at{0, 0};
-                            mark->GetOffset(at);
-                            marks.push_back({at.h,
-                                             {mark, velocity,
-                                              "measure " + std::to_string(measure->GetNumber()) + " x " +
-                                                  std::to_string(at.h)}});
-                        }
-                    std::stable_sort(marks.begin(), marks.end(),
-                                     [](const auto& a, const auto& b) { return a.first < b.first; });
-                    const Governing before = carried[staff];
-                    // Where the program's rule reads each chord: one place for a moment's chords.
-                    const std::map<Chords*, int32_t> rulePlaces = DynamicMarkVelocities::ChordPlaces(cell);
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
                     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
                         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-                            auto* chord = dynamic_cast<Chords*>(symbol);
-                            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
-                            if (!chordSymbol) continue;
-                            const int32_t x = chordSymbol->GetX();
-                            const auto rulePlace = rulePlaces.find(chord);
-                            const int32_t ruleX = rulePlace == rulePlaces.end() ? x : rulePlace->second;
-                            Governing governing = before;
-                            for (const auto& [markX, mark] : marks)
-                                if (DynamicMarkVelocities::Governs(markX, ruleX)) governing = mark;
+                            const auto governing = inForce.find(dynamic_cast<Chords*>(symbol));
+                            if (governing == inForce.end()) continue;
+                            auto* chord = const_cast<Chords*>(governing->first);
+                            const int32_t x = chord->GetChordSymbol()->GetX();
                             for (GenericNote* note : Children<ChordNoteRel>(chord))
                                 if (!NoteOnOf(note)) ledger.heldOn[note] = {cell, voice->GetNumber()};
                             for (GenericNote* note : Children<ChordNoteRel>(chord))
@@ -176,15 +138,13 @@ inline Ledger Read(CZunaWinView* view) {
                                                           voice->GetNumber(),
                                                           cell,
                                                           x,
-                                                          governing.mark,
-                                                          governing.place,
-                                                          governing.velocity,
+                                                          governing->second.mark,
+                                                          governing->second.place,
+                                                          governing->second.velocity,
                                                           "page " + std::to_string(pageNumber) + " measure " +
                                                               std::to_string(measure->GetNumber()) + " x " +
                                                               std::to_string(x)};
                         }
-                    if (!marks.empty()) carried[staff] = marks.back().second;
-                }
     }
     if (current) manager->SetCurrentPool(current);
     return ledger;

@@ -1,11 +1,22 @@
 #include "support/DerivedState.h"
 
+#include "app/TransportBar.h"
+#include "display/WindowZuna.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/VoiceDuration.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "midi/ExportMidi.h"
 #include "midi/MIDIUtility.h"
 #include "midi/MidiFileReader.h"
+#include "midi/PlayCursor.h"
+#include "midi/RecordEntry.h"
+#include "midi/VelocityRamp.h"
+#include "model/marks/FontSymbol.h"
+#include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
+#include "model/notes/DynamicsKinds.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/MarkUp.h"
 #include "model/notes/MultiPause.h"
@@ -20,10 +31,12 @@
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/MarkUpSoundEventRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
@@ -77,6 +90,26 @@ double PlayedWholes(Measure* measure) {
     return std::ceil(longest * unit - kSameLength) / unit;
 }
 
+// The beats a measure plays, in its meter's unit (a power of two), every bar
+// of a multi-measure rest counted.
+int PlayedBeatCount(Measure* measure) {
+    return int(std::lround(PlayedWholes(measure) * PowerOfTwoUnit(measure->GetBeatUnit()))) *
+           std::max(1, int(MultiMeasure::MeasuresStoodFor(measure)));
+}
+
+// The clock units of a quarter that the recorder is asked to lay measures out at.
+constexpr int32_t kRecordDivision = 480;
+constexpr int32_t kQuartersPerWhole = 4;
+// Weights within this share of each other are one.
+constexpr double kSameWeight = 1e-9;
+
+// The velocity a dynamics mark gives, or -1 for a kind that sets none.
+int MarkVelocity(const AuxNotePref* preferences, Dinamiche* mark) {
+    FontSymbol* glyph = mark->GetGlyph();
+    const int entry = glyph ? DynamicsKinds::VelocityEntry(DynamicsKinds::KindOfGlyph(glyph->GetName())) : 0;
+    return entry && preferences ? preferences->GetVelocityEntry(entry) : -1;
+}
+
 std::string TempoText(const Tempo* tempo) {
     if (!tempo) return "none";
     std::ostringstream text;
@@ -114,7 +147,7 @@ bool Exported(NoteOn* on, DocStaff* staff) {
 // The walk over a document that fills a reading.
 class DerivedStateReader {
 public:
-    DerivedStateReader(DerivedState& reading, Document* document, bool alone)
+    DerivedStateReader(DerivedState& reading, Document* document, bool alone, WindowZuna* window)
         : _reading(reading), _document(document) {
         for (Page* page : Children<DocumentPageRel>(document))
             for (System* system : Children<PageSystemRel>(page))
@@ -124,10 +157,12 @@ public:
         for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
             _staffNumbers[docStaff] = ++staff;
         ReadTempi();
+        ReadVelocities();
         if (!alone) return;
         ReadSolo();
         ReadRestSigns();
         ReadExportedTimes();
+        ReadMeasureLengths(window);
     }
 
 private:
@@ -189,6 +224,78 @@ private:
                           " at beat " + std::to_string(mark->GetBeat()) + " plays elsewhere");
             }
         }
+    }
+
+    void ReadVelocities() {
+        const std::map<const Chords*, DerivedState::MarkInForce> inForce =
+            DerivedState::MarksInForce(_document);
+        for (Measure* measure : _measures)
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                    for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                        const auto mark = inForce.find(dynamic_cast<Chords*>(symbol));
+                        if (mark == inForce.end()) continue;
+                        for (GenericNote* note : Children<ChordNoteRel>(const_cast<Chords*>(mark->first)))
+                            if (NoteOn* on = NoteOnOf(note))
+                                _reading._velocities[note] = {
+                                    on->GetVelocity(), mark->second.velocity, on->GetPitch(),
+                                    Where(measure, cell) + " voice " + std::to_string(voice->GetNumber()) +
+                                        " (its mark at " + mark->second.place + ")"};
+                    }
+    }
+
+    // Each consumer's length of each measure against the beats it plays.
+    void ReadMeasureLengths(WindowZuna* window) {
+        const TransportBar::Bounds bounds = TransportBar::BoundsOf(_document);
+        const bool madeHere = PlayCursor::Existing() == nullptr;
+        PlayCursor* cursor = ShownCursor(window);
+        for (Measure* measure : _measures) {
+            const int beats = PlayedBeatCount(measure);
+            const std::string plays = ", but it plays " + std::to_string(beats) + " beats of 1/" +
+                                      std::to_string(PowerOfTwoUnit(measure->GetBeatUnit()));
+            const int64_t ticks = std::llround(PlayedWholes(measure) * kQuartersPerWhole * kRecordDivision *
+                                               std::max(1, int(MultiMeasure::MeasuresStoodFor(measure))));
+            const int32_t recorded = RecordEntry::MeasureTicks(measure, kRecordDivision);
+            if (std::llabs(recorded - ticks) > kTickSlack)
+                Fault(Where(measure) + ": the recorder lays it over " + std::to_string(recorded) +
+                      " ticks of " + std::to_string(ticks) + plays);
+            if (FindMeasureByNumber(_document, measure->GetNumber()) == measure &&
+                bounds.beats(measure->GetNumber()) != std::max(1, beats))
+                Fault(Where(measure) + ": the transport bar gives it " +
+                      std::to_string(bounds.beats(measure->GetNumber())) + " beats" + plays);
+            const double ramp = MeasureTimeWeight(_document, measure);
+            if (std::abs(MeasureTimeWeight(_document, measure, beats) - ramp) > kSameWeight * ramp)
+                Fault(Where(measure) + ": the velocity ramp weighs it otherwise than its beats" + plays);
+            if (cursor) ReadCursorBars(cursor, measure, beats, plays);
+        }
+        if (cursor && madeHere) PlayCursor::Destroy();
+    }
+
+    // The play cursor of the window: the playing one when it draws there,
+    // else one made for the reading (and gone after it); null while another
+    // window plays, or when the cursor does not follow the playback.
+    static PlayCursor* ShownCursor(WindowZuna* window) {
+        if (!window) return nullptr;
+        if (PlayCursor* playing = PlayCursor::Existing()) return playing->DrawsIn(window) ? playing : nullptr;
+        return PlayCursor::Instance(window);
+    }
+
+    // The cursor steps over a measure's beats in equal steps from after its
+    // header: past its last beat it stands at the measure's right edge, less
+    // what the steps' rounding left.
+    void ReadCursorBars(PlayCursor* cursor, Measure* measure, int beats, const std::string& plays) {
+        System* system = SystemMeasureRel::GetSystem(measure);
+        Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+        if (!page || beats < 1) return;
+        const int32_t right =
+            measure->GetLeft() + measure->GetWidth() - system->GetLeft() + page->GetLeftMargin();
+        const int32_t first = cursor->BarAt(measure, 0).x;
+        const int32_t past = cursor->BarAt(measure, int16_t(beats)).x;
+        // A measure narrower than its beats' rounding says nothing.
+        if (right - first < beats * beats) return;
+        if (past > right || past <= right - beats)
+            Fault(Where(measure) + ": the play cursor steps past its last beat to x " + std::to_string(past) +
+                  ", its right edge at " + std::to_string(right) + plays);
     }
 
     // Where each note that sounds on its own chord's start is struck, in
@@ -272,15 +379,71 @@ private:
     std::map<const void*, int> _staffNumbers;
 };
 
-DerivedState DerivedState::Read(Document* document, bool alone) {
+DerivedState DerivedState::Read(Document* document, bool alone, WindowZuna* window) {
     DerivedState reading;
-    if (document) DerivedStateReader(reading, document, alone);
+    if (document) DerivedStateReader(reading, document, alone, window);
     return reading;
 }
 
-std::vector<std::string> DerivedState::FaultsAfter(const DerivedState& after, bool setsTempo) const {
+std::map<const Chords*, DerivedState::MarkInForce> DerivedState::MarksInForce(Document* document) {
+    std::map<const Chords*, MarkInForce> inForce;
+    const auto* preferences = DocumentPreferencesRel::Get<AuxNotePref>(document);
+    const MarkInForce none{nullptr, NoteOn::kScoreVelocity, "none"};
+    std::map<DocStaff*, MarkInForce> carried;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+                    DocStaff* staff = DocMeasureStaffRel::GetDocStaff(cell);
+                    // The marks that set a velocity, in order of x, marks of one x in staff order.
+                    std::vector<std::pair<int32_t, MarkInForce>> marks;
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+                            const int velocity = MarkVelocity(preferences, mark);
+                            if (velocity < 0) continue;
+                            Point at{0, 0};
+                            mark->GetOffset(at);
+                            marks.push_back({at.h,
+                                             {mark, velocity,
+                                              "measure " + std::to_string(measure->GetNumber()) + " x " +
+                                                  std::to_string(at.h)}});
+                        }
+                    std::stable_sort(marks.begin(), marks.end(),
+                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                    const auto before = carried.emplace(staff, none).first->second;
+                    // Where the program's rule reads each chord: one place for a moment's chords.
+                    const std::map<Chords*, int32_t> places = DynamicMarkVelocities::ChordPlaces(cell);
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                            auto* chord = dynamic_cast<Chords*>(symbol);
+                            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+                            if (!chordSymbol) continue;
+                            const auto place = places.find(chord);
+                            const int32_t x = place == places.end() ? chordSymbol->GetX() : place->second;
+                            MarkInForce governing = before;
+                            for (const auto& [markX, mark] : marks)
+                                if (DynamicMarkVelocities::Governs(markX, x)) governing = mark;
+                            inForce[chord] = governing;
+                        }
+                    if (!marks.empty()) carried[staff] = marks.back().second;
+                }
+    return inForce;
+}
+
+std::vector<std::string> DerivedState::FaultsAfter(const DerivedState& after, Edit edit) const {
     std::vector<std::string> faults;
-    if (setsTempo) return faults;
+    if (!edit.setsVelocities)
+        for (const auto& [note, was] : _velocities) {
+            const auto now = after._velocities.find(note);
+            if (was.velocity != was.inForce || now == after._velocities.end() || now->second.key != was.key ||
+                now->second.velocity == now->second.inForce)
+                continue;
+            const std::string fault =
+                now->second.where + " sounds at " + std::to_string(now->second.velocity) + ", not the " +
+                std::to_string(now->second.inForce) + " of its mark, though it followed its mark before";
+            if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(fault);
+        }
+    if (edit.setsTempo) return faults;
     for (const auto& [measure, was] : _startTempi) {
         const auto now = after._startTempi.find(measure);
         if (now == after._startTempi.end() || now->second.tempo == was.tempo) continue;
