@@ -24,6 +24,14 @@ struct OpenMendFault {
 };
 inline constexpr OpenMendFault kOpenMendFaults[] = {
     // Found by these checks, no item yet: see the note.
+    {"a recording in step entry into a part's staff of two voices writes its chords beside the other voice's "
+     "column, and the recorded voice's stems point as the other's",
+     "AttachedSymbolsPart, after a recording played on the keyboard", "stands in more than one column",
+     "AttachedSymbolsPart"},
+    {"a recording in step entry into a part's staff of two voices writes its chords beside the other voice's "
+     "column, and the recorded voice's stems point as the other's",
+     "AttachedSymbolsPart, after a recording played on the keyboard",
+     "the stems of its two voices do not point apart", "AttachedSymbolsPart"},
 };
 
 // The known open faults met so far by this program.
