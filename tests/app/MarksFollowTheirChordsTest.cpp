@@ -109,6 +109,25 @@ constexpr size_t kQuarterButton = 3, kEighthButton = 4, kSixteenthButton = 5;
 constexpr int32_t kEighthsXs[] = {100, 200, 300, 400, 500, 600, 700, 800};
 constexpr int32_t kQuartersOverEighthsXs[] = {100, 300, 500, 700};
 
+// The right hand's first voice: quarters at `xs`.
+template <size_t N>
+void WriteUpperQuarters(ScoreBuilder& score, GraphicPort* port, Measure* measure, const int32_t (&xs)[N]) {
+    for (int32_t x : xs) {
+        ChordSpec chord;
+        chord.x = x;
+        score.Chord(port, measure, chord);
+    }
+}
+
+// The left hand's halves.
+void WriteLowerHalves(ScoreBuilder& score, GraphicPort* port, Measure* measure) {
+    for (int32_t x : kLowerXs) {
+        ChordSpec chord;
+        chord.docStaff = 1, chord.value = uint8_t(NoteValue::kHalf), chord.x = x;
+        score.Chord(port, measure, chord);
+    }
+}
+
 class MarksFollowTheirChordsTest : public ShellFixture {
 protected:
     // Writes and opens a score of piano staves, one measure wide, which
@@ -197,22 +216,14 @@ protected:
     // the third and an arpeggio just left of it, "dolce" at the fourth.
     void OpenCrossingVoices(const std::string& name) {
         OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
-            for (int32_t x : kUpperXs) {
-                ChordSpec chord;
-                chord.x = x;
-                score.Chord(port, measure, chord);
-            }
+            WriteUpperQuarters(score, port, measure, kUpperXs);
             for (size_t i = 0; i < std::size(kAloneVoiceXs); ++i) {
                 ChordSpec chord;
                 chord.voice = 2, chord.value = kAloneVoiceValues[i], chord.x = kAloneVoiceXs[i];
                 chord.direction = kStemDown, chord.steps = {kSecondVoiceStep};
                 score.Chord(port, measure, chord);
             }
-            for (int32_t x : kLowerXs) {
-                ChordSpec chord;
-                chord.docStaff = 1, chord.value = uint8_t(NoteValue::kHalf), chord.x = x;
-                score.Chord(port, measure, chord);
-            }
+            WriteLowerHalves(score, port, measure);
             score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
             score.Dynamics(port, measure, 0, kForte, kUpperXs[2], kDynamicsY);
             AddArpeggio(score, port, measure, kUpperXs[2] - kCrossingArpeggioLead);
@@ -225,19 +236,11 @@ protected:
     // halves.
     void OpenGrace(const std::string& name) {
         OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
-            for (int32_t x : kUpperXs) {
-                ChordSpec chord;
-                chord.x = x;
-                score.Chord(port, measure, chord);
-            }
+            WriteUpperQuarters(score, port, measure, kUpperXs);
             ChordSpec grace;
             grace.x = kGraceX, grace.value = uint8_t(NoteValue::kEighth), grace.grace = true;
             score.Chord(port, measure, grace);
-            for (int32_t x : kLowerXs) {
-                ChordSpec chord;
-                chord.docStaff = 1, chord.value = uint8_t(NoteValue::kHalf), chord.x = x;
-                score.Chord(port, measure, chord);
-            }
+            WriteLowerHalves(score, port, measure);
             score.Dynamics(port, measure, 0, kPiano, kUpperXs[0], kDynamicsY);
             score.Dynamics(port, measure, 0, kForte, kGraceX, kDynamicsY);
         });
@@ -253,22 +256,14 @@ protected:
     // first quarter and f under the third, which the fifth eighth strikes with.
     void OpenQuartersOverEighths(const std::string& name) {
         OpenBuilt(name, [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
-            for (int32_t x : kQuartersOverEighthsXs) {
-                ChordSpec chord;
-                chord.x = x;
-                score.Chord(port, measure, chord);
-            }
+            WriteUpperQuarters(score, port, measure, kQuartersOverEighthsXs);
             for (int32_t x : kEighthsXs) {
                 ChordSpec chord;
                 chord.voice = 2, chord.value = uint8_t(NoteValue::kEighth), chord.x = x;
                 chord.direction = kStemDown, chord.steps = {kSecondVoiceStep};
                 score.Chord(port, measure, chord);
             }
-            for (int32_t x : kLowerXs) {
-                ChordSpec chord;
-                chord.docStaff = 1, chord.value = uint8_t(NoteValue::kHalf), chord.x = x;
-                score.Chord(port, measure, chord);
-            }
+            WriteLowerHalves(score, port, measure);
             score.Dynamics(port, measure, 0, kPiano, kQuartersOverEighthsXs[0], kDynamicsY);
             score.Dynamics(port, measure, 0, kForte, kQuartersOverEighthsXs[2], kDynamicsY);
         });
