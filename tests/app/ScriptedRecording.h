@@ -195,15 +195,19 @@ public:
              RecordCapture::Capturing());
         if (RecordCommands::Running() && capturing)
             for (const Chord& chord : script.chords) {
+                // A key counts as played once its note-on is taken: a
+                // real-time recording that reaches its end while the key is
+                // held (a slow machine) still writes it.
                 bool taken = true;
-                for (const auto& [key, velocity] : chord)
-                    taken &= Send(app, fd, kNoteOn, key, velocity);
+                for (const auto& [key, velocity] : chord) {
+                    const bool struck = Send(app, fd, kNoteOn, key, velocity);
+                    if (struck) played[key] = velocity;
+                    taken &= struck;
+                }
                 if (script.mode == kRealTimeMode) Hold(app);
                 for (const auto& [key, velocity] : chord)
                     taken &= Send(app, fd, kNoteOff, key, 0);
                 if (!taken) break;
-                for (const auto& [key, velocity] : chord)
-                    played[key] = velocity;
             }
         if (RecordCommands::Running()) bar->StopButton()->click();
         app.OnIdle(0);
