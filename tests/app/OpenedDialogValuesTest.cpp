@@ -8,33 +8,62 @@
 // channel and transposition as its staff record holds them. Each dialog is
 // cancelled once read. A dialog that shows a value changed behind its back,
 // or a mixer switch that its staff does not hold, is a fault.
+//
+// The measure dialogs that open on the selection, "Tempo" and "Armure", open
+// on the measures marked as the document numbers them afresh (its first
+// measure number on, a multi-measure rest taking the numbers of the measures
+// it stands for), bound by its first and last numbers, "Tempo" up to the last
+// beat of the meter of its last measure, over a tempo and a key in force from
+// an earlier measure, after measures are deleted and in an extracted part.
+// Both open on their own starting values whatever tempo or key is in force
+// (metronome 100, start and end 60; no sharps or flats), "Armure" with the
+// choices its preference record keeps; cancelled, neither changes the tempo
+// any measure starts at.
 #include "EngravedScore.h"
+#include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "PartExtractingShell.h"
 #include "ShellFixture.h"
 
+#include "dialogs/commands/DAlterazioniChiave.h"
+#include "dialogs/commands/DRimuoviBattuta.h"
 #include "dialogs/commands/DSettaggiPentagramma.h"
+#include "dialogs/commands/DTempoMetronomo.h"
+#include "dialogs/commands/MeasureRangeFields.h"
+#include "dialogs/options/DNumeriBattuta.h"
 #include "dialogs/options/DValoriDinamiche.h"
 #include "midi/DMixer.h"
 #include "midi/Mixer.h"
 #include "midi/MixerRow.h"
+#include "model/notes/ClafKinds.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
+#include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
 #include "platform/gdi/Windows1252.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/DialogUpDown.h"
 #include "resources/CommandIds.h"
 #include "store/CurrentPoolScope.h"
 #include "store/MemoryManager.h"
 #include "support/AttachedSymbolsScore.h"
+#include "support/DerivedState.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
+#include "support/TempoMarks.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -43,8 +72,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -57,7 +88,31 @@ constexpr int kValueShift = 5;
 // The mixer row whose solo switch the steps click.
 constexpr int kSoloedRow = 1;
 
-class OpenedDialogValuesTest : public ShellFixture {
+// The score of the measure dialogs: two systems of three measures, 4/4 from
+// measure 1, two sharps from measure 2 and 3/4 from measure 3.
+constexpr int kMeterScoreSystems = 2;
+constexpr int kMeterScoreMeasures = 3;
+constexpr int16_t kMeterScoreQuarter = 4;
+constexpr int16_t kMeterScoreFirstBeats = 4;
+constexpr int kMeterScoreKeyMeasure = 2;
+constexpr int8_t kMeterScoreSharps = 2;
+constexpr int kMeterScoreChangeMeasure = 3;
+constexpr int16_t kMeterScoreChangedBeats = 3;
+// The tempo the user sets from measure kMeterScoreKeyMeasure to the end.
+constexpr int kMeterScoreTempo = 72;
+// What "Tempo" opens on, whatever tempo is in force.
+const char* const kOpeningMetronome = "100";
+const char* const kOpeningTempoChange = "60";
+// What "Armure" opens on, whatever key is in force.
+const char* const kOpeningKeyNames = "Ut maj./La min.";
+// The band marking measures keeps this share of their width clear of their bar lines.
+constexpr int32_t kMarkedBandInset = 4;
+// The first measure number "Numéros de mesure" gives the score.
+constexpr int kRenumberedFirst = 5;
+// The violin's line in the list of "Extraction de parties".
+constexpr int kExtractedViolinLine = 0;
+
+class OpenedDialogValuesTest : public PartExtractingShell {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
@@ -66,7 +121,7 @@ protected:
 
     void TearDown() override {
         Mixer::Close();
-        ShellFixture::TearDown();
+        PartExtractingShell::TearDown();
     }
 
     CZunaWinView* OpenAttachedSymbolsScore() {
@@ -209,6 +264,283 @@ protected:
         MemoryManager::Instance()->EndEdit();
     }
 
+    // The score of the measure dialogs (kMeterScoreSystems systems of
+    // kMeterScoreMeasures measures, violin and piano), opened, its tempo set
+    // to kMeterScoreTempo from measure kMeterScoreKeyMeasure to the end through "Tempo".
+    CZunaWinView* OpenMeterAndKeyScore() {
+        const QString path = folder.filePath("meters.zun");
+        const bool written = WriteBuilderScoreOnPort(
+            path, 1, kMeterScoreSystems, kMeterScoreMeasures, [](ScoreBuilder& built, GraphicPort* port) {
+                const std::vector<Measure*>& first = built.MeasuresOf(0);
+                for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff) {
+                    for (int system = 0; system < kMeterScoreSystems; ++system) {
+                        Measure* opening = built.MeasuresOf(system).front();
+                        built.Clef(port, opening, staff, ClafKinds::kTreble);
+                        if (system > 0)
+                            built.Key(port, opening, staff, ClafKinds::kTreble, kMeterScoreSharps);
+                    }
+                    built.Time(port, first.front(), staff, kMeterScoreFirstBeats, kMeterScoreQuarter);
+                    built.Key(port, first[kMeterScoreKeyMeasure - 1], staff, ClafKinds::kTreble,
+                              kMeterScoreSharps);
+                    built.Time(port, first[kMeterScoreChangeMeasure - 1], staff, kMeterScoreChangedBeats,
+                               kMeterScoreQuarter);
+                }
+            });
+        if (!written) return nullptr;
+        view = OpenShownScore(path);
+        if (!view) return nullptr;
+        Mark({});
+        DriveModalDialog<DTempoMetronomo>(
+            [&] { RunCommand(kCmdTempo); },
+            [&](DTempoMetronomo& dialog) {
+                dialog.SetItemInt(MeasureRangeFields::kFromField, kMeterScoreKeyMeasure);
+                dialog.SetItemInt(MeasureRangeFields::kToField, NumberedMeasures().back().last);
+                dialog.SetItemInt(DTempoMetronomo::kMetronomeField, kMeterScoreTempo);
+                ClickItem(dialog, ui::kIdOk);
+            });
+        return view;
+    }
+
+    // A measure as the document numbers it afresh: from its first measure
+    // number on, in the order of its pages, a multi-measure rest taking the
+    // numbers of the measures it stands for; with the beats of its meter.
+    struct NumberedMeasure {
+        Measure* measure;
+        int first;
+        int last;
+        int beats;
+    };
+    std::vector<NumberedMeasure> NumberedMeasures() {
+        CurrentPoolScope scope(view->GetPool());
+        std::vector<NumberedMeasure> measures;
+        int next = FirstMeasureNumber();
+        for (Page* page : Children<DocumentPageRel>(TheDocument()))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                    const int count = std::max(1, int(MultiMeasure::MeasuresStoodFor(measure)));
+                    measures.push_back({measure, next, next + count - 1, measure->GetBeats()});
+                    next += count;
+                }
+        return measures;
+    }
+
+    int FirstMeasureNumber() {
+        CurrentPoolScope scope(view->GetPool());
+        return DocumentPreferencesRel::Get<MeasurePreferences>(TheDocument())->GetFirstMeasureNumber();
+    }
+
+    // The measure that carries the number, or null.
+    Measure* MeasureNumbered(int number) {
+        for (const NumberedMeasure& numbered : NumberedMeasures())
+            if (numbered.first <= number && number <= numbered.last) return numbered.measure;
+        return nullptr;
+    }
+
+    // What a measure dialog opens on, with a run of measures marked: the
+    // bounds of its measure fields, its range (without a mark, the first
+    // measure, or the whole score for a dialog that holds from a measure on)
+    // and the beats of the last measure of the range.
+    struct Opening {
+        int first = 0;
+        int last = 0;
+        int from = 0;
+        int to = 0;
+        int toBeats = 1;
+    };
+    Opening ExpectedOpening(const std::vector<Measure*>& marked, bool wholeScoreUnmarked) {
+        const std::vector<NumberedMeasure> measures = NumberedMeasures();
+        Opening opening;
+        opening.first = FirstMeasureNumber();
+        opening.last = measures.empty() ? opening.first : measures.back().last;
+        opening.from = opening.first;
+        opening.to = wholeScoreUnmarked ? opening.last : opening.first;
+        if (!marked.empty()) {
+            opening.from = INT_MAX;
+            opening.to = INT_MIN;
+            for (const NumberedMeasure& numbered : measures)
+                if (std::find(marked.begin(), marked.end(), numbered.measure) != marked.end()) {
+                    opening.from = std::min(opening.from, numbered.first);
+                    opening.to = std::max(opening.to, numbered.last);
+                }
+        }
+        for (const NumberedMeasure& numbered : measures)
+            if (numbered.first <= opening.to && opening.to <= numbered.last)
+                opening.toBeats = std::max(1, numbered.beats);
+        return opening;
+    }
+
+    // The measures, one run in one system, marked as the arrow's band marks
+    // them: inside their columns, over their system; nothing marked when none.
+    void Mark(const std::vector<Measure*>& measures) {
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        if (measures.empty()) {
+            view->GetPort()->DeleteSelection();
+            return;
+        }
+        CurrentPoolScope scope(view->GetPool());
+        System* system = SystemMeasureRel::GetSystem(measures.front());
+        const int32_t left = view->GetPage()->GetLeftMargin() - system->GetLeft();
+        const int32_t inset = measures.front()->GetWidth() / kMarkedBandInset;
+        MarkPageBand(*view, Point{left + measures.front()->GetLeft() + inset, system->GetTop()},
+                     Point{left + measures.back()->GetRight() - inset, system->GetBottom()});
+    }
+
+    static void Shows(std::vector<std::string>& faults, const std::string& what, const QString& shown,
+                      const QString& wanted) {
+        if (shown != wanted)
+            faults.push_back(what + " shows \"" + shown.toStdString() + "\", the document gives \"" +
+                             wanted.toStdString() + "\"");
+    }
+    static void Chosen(std::vector<std::string>& faults, ui::Dialog& dialog, int button, const char* name,
+                       bool wanted) {
+        if (dialog.IsItemChecked(button) != wanted)
+            faults.push_back(std::string("\"") + name + (wanted ? "\" is not chosen" : "\" is chosen") +
+                             ", its record keeps " + (wanted ? "it" : "the other"));
+    }
+
+    // The measure fields and the reach of their arrows.
+    static void RangeFaults(ui::Dialog& dialog, const Opening& wanted, std::vector<std::string>& faults) {
+        Shows(faults, "\"De la mesure\"", dialog.ItemText(MeasureRangeFields::kFromField),
+              QString::number(wanted.from));
+        Shows(faults, "\"à la mesure\"", dialog.ItemText(MeasureRangeFields::kToField),
+              QString::number(wanted.to));
+        for (int spin : {MeasureRangeFields::kFromSpin, MeasureRangeFields::kToSpin}) {
+            const auto* arrows = static_cast<ui::DialogUpDown*>(dialog.Item(spin).Widget());
+            const std::string which = "the arrows " + std::to_string(spin);
+            Shows(faults, which + "' lowest", QString::number(arrows->Lower()),
+                  QString::number(wanted.first));
+            Shows(faults, which + "' highest", QString::number(arrows->Upper()),
+                  QString::number(wanted.last));
+        }
+    }
+
+    std::vector<std::string> TempoFaults(const Opening& wanted) {
+        std::vector<std::string> faults;
+        const bool ran = DriveModalDialog<DTempoMetronomo>(
+            [&] { RunCommand(kCmdTempo); },
+            [&](DTempoMetronomo& dialog) {
+                using D = DTempoMetronomo;
+                RangeFaults(dialog, wanted, faults);
+                Shows(faults, "\"Du battement\"", dialog.ItemText(D::kFromBeatField), "1");
+                Shows(faults, "\"au battement\"", dialog.ItemText(D::kToBeatField),
+                      QString::number(wanted.toBeats));
+                Shows(faults, "the metronome", dialog.ItemText(D::kMetronomeField), kOpeningMetronome);
+                Shows(faults, "\"valeur de depart\"", dialog.ItemText(D::kStartField), kOpeningTempoChange);
+                Shows(faults, "\"valeur d'arrivée\"", dialog.ItemText(D::kEndField), kOpeningTempoChange);
+                Chosen(faults, dialog, D::kMetronome, "Métronome:", true);
+                ClickItem(dialog, ui::kIdCancel);
+            });
+        if (!ran) faults.push_back("it did not open");
+        return faults;
+    }
+
+    std::vector<std::string> KeyFaults(const Opening& wanted) {
+        std::vector<std::string> faults;
+        const bool ran = DriveModalDialog<DAlterazioniChiave>(
+            [&] { RunCommand(kCmdKeySignature); },
+            [&](DAlterazioniChiave& dialog) {
+                using D = DAlterazioniChiave;
+                RangeFaults(dialog, wanted, faults);
+                Shows(faults, "the key", QString::number(dialog.Item(D::kKeyArrows).Pos()), "0");
+                Shows(faults, "the key's names", dialog.ItemText(D::kNames), kOpeningKeyNames);
+                CurrentPoolScope scope(view->GetPool());
+                const auto* record = DocumentPreferencesRel::Get<MeasurePreferences>(TheDocument());
+                Chosen(faults, dialog, D::kTranspose, "Transposer les notes", record->GetKeyTranspose() != 0);
+                const bool up = record->GetKeyDirection() == D::kDirectionUp;
+                Chosen(faults, dialog, D::kUp, "haut", up);
+                Chosen(faults, dialog, D::kDown, "bas", !up);
+                const bool major = record->GetKeyMode() == D::kModeMajor;
+                Chosen(faults, dialog, D::kMajor, "majeur", major);
+                Chosen(faults, dialog, D::kMinor, "mineur", !major);
+                const bool selected = record->GetKeyStaves() == D::kStavesSelected;
+                Chosen(faults, dialog, D::kSelectedStaves, "pour les portées sel.", selected);
+                Chosen(faults, dialog, D::kAllStaves, "pour toutes les portées", !selected);
+                ClickItem(dialog, ui::kIdCancel);
+            });
+        if (!ran) faults.push_back("it did not open");
+        return faults;
+    }
+
+    DerivedState ReadTempi() {
+        CurrentPoolScope scope(view->GetPool());
+        return DerivedState::Read(TheDocument(), false);
+    }
+
+    // What "Tempo" and "Armure" show, opened with the measures marked, that a
+    // fresh computation from the document does not give, each fault led by
+    // `when`; and a tempo the two change, cancelled.
+    std::vector<std::string> MeasureDialogFaults(const std::string& when,
+                                                 const std::vector<Measure*>& marked) {
+        Mark(marked);
+        const DerivedState before = ReadTempi();
+        std::vector<std::string> faults;
+        for (const std::string& fault : TempoFaults(ExpectedOpening(marked, false)))
+            faults.push_back(when + ", \"Tempo\": " + fault);
+        for (const std::string& fault : KeyFaults(ExpectedOpening(marked, true)))
+            faults.push_back(when + ", \"Armure\": " + fault);
+        for (const std::string& fault : before.FaultsAfter(ReadTempi(), {}))
+            faults.push_back(when + ", both cancelled: " + fault);
+        return faults;
+    }
+
+    // "Suppression de mesures" of the one measure.
+    void RemoveMeasure(int number) {
+        DriveModalDialog<DRimuoviBattuta>([&] { RunCommand(kCmdRemoveMeasures); },
+                                          [&](DRimuoviBattuta& dialog) {
+                                              dialog.SetItemInt(MeasureRangeFields::kFromField, number);
+                                              dialog.SetItemInt(MeasureRangeFields::kToField, number);
+                                              ClickItem(dialog, ui::kIdOk);
+                                          });
+    }
+
+    // "Numéros de mesure" with the first measure numbered `first`.
+    void NumberFrom(int first) {
+        DriveModalDialog<DNumeriBattuta>([&] { RunCommand(kCmdMeasureNumbers); },
+                                         [&](DNumeriBattuta& dialog) {
+                                             ui::Dialog& numbers = *dialog.Page(DNumeriBattuta::kPageC);
+                                             ClickItem(numbers, DNumeriBattuta::kFromFirst);
+                                             numbers.SetItemInt(DNumeriBattuta::kFirstNumberField, first);
+                                             ClickItem(dialog, ui::kIdOk);
+                                         });
+    }
+
+    // The window's frame activated, as a click on it does.
+    void Activate(CZunaWinView* shown) {
+        view = shown;
+        if (ui::ChildFrame* child = shown->Frame()) frame->ActivateChild(child);
+        QCoreApplication::processEvents();
+    }
+
+    // "Armure" confirmed over the measure with each of its four choices
+    // turned to the other, which its record keeps for the next opening.
+    void TurnKeyChoices(Measure* measure) {
+        Mark({measure});
+        DriveModalDialog<DAlterazioniChiave>(
+            [&] { RunCommand(kCmdKeySignature); },
+            [&](DAlterazioniChiave& dialog) {
+                using D = DAlterazioniChiave;
+                ClickItem(dialog, dialog.IsItemChecked(D::kMajor) ? D::kMinor : D::kMajor);
+                ClickItem(dialog, dialog.IsItemChecked(D::kUp) ? D::kDown : D::kUp);
+                ClickItem(dialog, dialog.IsItemChecked(D::kAllStaves) ? D::kSelectedStaves : D::kAllStaves);
+                ClickItem(dialog, D::kTranspose);
+                ClickItem(dialog, ui::kIdOk);
+            });
+    }
+
+    // The violin extracted through "Extraction de parties": the window of
+    // its part, or null when none opened.
+    CZunaWinView* ExtractViolin() {
+        Extract(kExtractedViolinLine, folder.filePath("violin.zun"));
+        QCoreApplication::processEvents();
+        for (ui::ChildFrame* child : frame->ChildFrames())
+            for (auto* shown : child->findChildren<CZunaWinView*>())
+                if (shown != view) return shown;
+        return nullptr;
+    }
+
     QTemporaryDir folder;
     CZunaWinView* view = nullptr;
 };
@@ -275,6 +607,60 @@ TEST_F(OpenedDialogValuesTest, ADialogShowingAValueChangedBehindItsBackIsAFault)
                            [](const std::string& fault) { return fault.find("row 2 solo shows") == 0; }),
               mixer.end())
         << ::testing::PrintToString(mixer);
+}
+
+TEST_F(OpenedDialogValuesTest, TheMeasureDialogsOpenOnTheMarkedMeasuresAsTheDocumentNumbersThem) {
+    CZunaWinView* score = OpenMeterAndKeyScore();
+    ASSERT_NE(score, nullptr);
+    Measure* key = MeasureNumbered(kMeterScoreKeyMeasure);
+    Measure* meter = MeasureNumbered(kMeterScoreChangeMeasure);
+    ASSERT_TRUE(key && meter);
+    {
+        CurrentPoolScope scope(view->GetPool());
+        ASSERT_EQ(TempoMarksOf(key).size(), 1u) << "the tempo set from measure 2";
+    }
+    const std::vector<std::tuple<std::string, std::function<void()>, std::vector<Measure*>>> steps = {
+        {"measure 3 marked, after the tempo set from measure 2", [] {}, {meter}},
+        {"measures 2 and 3 marked", [] {}, {key, meter}},
+        {"nothing marked", [] {}, {}},
+        {"after measure 1 deleted, the measure that was 3 marked", [this] { RemoveMeasure(1); }, {meter}},
+        {"after its Undo", [this] { RunCommand(kCmdEditUndo); }, {meter}},
+        {"after other choices kept by \"Armure\"", [&] { TurnKeyChoices(meter); }, {meter}},
+        {"after the first measure numbered 5", [this] { NumberFrom(kRenumberedFirst); }, {meter}},
+    };
+    for (const auto& [when, step, marked] : steps) {
+        step();
+        app->OnIdle(0);
+        EXPECT_EQ(MeasureDialogFaults(when, marked), std::vector<std::string>{});
+    }
+    EXPECT_EQ(FirstMeasureNumber(), kRenumberedFirst);
+    CZunaWinView* part = ExtractViolin();
+    ASSERT_NE(part, nullptr);
+    Activate(part);
+    // The part's third measure, and each multi-measure rest its empty measures make.
+    std::vector<std::pair<std::string, Measure*>> marks = {{"its third measure", nullptr}};
+    const std::vector<NumberedMeasure> measures = NumberedMeasures();
+    ASSERT_GE(measures.size(), size_t(kMeterScoreChangeMeasure));
+    marks.front().second = measures[kMeterScoreChangeMeasure - 1].measure;
+    for (const NumberedMeasure& numbered : measures)
+        if (numbered.last > numbered.first)
+            marks.emplace_back("the rest of measures " + std::to_string(numbered.first) + " to " +
+                                   std::to_string(numbered.last),
+                               numbered.measure);
+    EXPECT_GT(marks.size(), 1u) << "the part rests somewhere";
+    for (const auto& [what, measure] : marks)
+        EXPECT_EQ(MeasureDialogFaults("in the violin's part, " + what + " marked", {measure}),
+                  std::vector<std::string>{});
+    EXPECT_EQ(MeasureDialogFaults("in the violin's part, nothing marked", {}), std::vector<std::string>{});
+    // Each window's dialogs number its own document's measures.
+    NumberFrom(1);
+    EXPECT_EQ(FirstMeasureNumber(), 1);
+    EXPECT_EQ(MeasureDialogFaults("in the violin's part numbered from 1", {marks.front().second}),
+              std::vector<std::string>{});
+    Activate(score);
+    EXPECT_EQ(MeasureDialogFaults("back in the score, its part numbered from 1", {meter}),
+              std::vector<std::string>{});
+    AnswerNoToKeepingChanges();
 }
 
 } // namespace
