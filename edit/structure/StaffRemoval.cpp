@@ -5,6 +5,7 @@
 #include "display/WindowSheet.h"
 #include "edit/delete/NoteDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
+#include "edit/structure/LyricsFollowStaves.h"
 #include "edit/structure/StaffGroups.h"
 #include "edit/structure/StructureDestruction.h"
 #include "model/marks/MarkSlur.h"
@@ -213,7 +214,12 @@ void RemoveStaves(GraphicPort* port, WindowSheet* sheet, Document* document,
         for (MultiStaff* entry : CollectChildren<AllMultiStaffRel>(group)) {
             System* system = SystemStaffRel::GetSystem(entry);
             SystemStaffRel::Unlink(entry);
-            SystemStaffRel::CloseGap(entry, system);
+            {
+                // The staves below move up into the room the entry leaves,
+                // and the lyrics under them go up with them.
+                const LyricsFollowStaves lyrics(system);
+                SystemStaffRel::CloseGap(entry, system);
+            }
             AllMultiStaffRel::Unlink(entry);
             DestroyMultiStaff(port, sheet, document, entry, system);
         }

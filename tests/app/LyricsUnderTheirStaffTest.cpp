@@ -7,16 +7,22 @@
 //   moves up from under the violin and the treble staff);
 // - pasted with "Coller" onto another staff;
 // - dealt by "Ajout de mesures" into a system whose staves stand farther apart;
-// - spread with their staves by "Centrage automatique > Portées".
+// - spread with their staves by "Centrage automatique > Portées";
+// - moved up with their staves when "Suppression de portées" takes a staff
+//   above them out, in a score and in a part, through Undo, Redo and a save.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "PartExtractingShell.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
+#include "dialogs/commands/DEstrai.h"
+#include "dialogs/commands/DRimuoviPentagramma.h"
 #include "display/InsertionCaret.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/SystemGeometry.h"
+#include "midi/TimelineCheck.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Liriche.h"
 #include "model/notes/VoiceSymbol.h"
@@ -43,11 +49,15 @@
 #include "platform/ui/DocumentTemplate.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "support/AttachedSymbols.h"
+#include "support/AttachedSymbolsScore.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
+#include <QListWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +157,39 @@ std::vector<std::string> LyricsDrawnAwayFromTheirStaff(GraphicPort* port, Docume
     return faults;
 }
 
+constexpr int kSungQuartetMeasures = 2; // in each of its two systems
+
+// A syllable of the sung quartet: its staff (from 1, top down) and its measure.
+std::string QuartetSyllable(int staff, int measure) {
+    return std::to_string(staff + 1) + "-" + std::to_string(measure);
+}
+
+// The string quartet, two systems of two measures, a quarter and its syllable
+// under every staff of every measure.
+void BuildSungQuartet(ScoreBuilder& built, GraphicPort* port) {
+    built.Pages({2}).AllPreferences(port).QuartetStaves(port).Measures(kSungQuartetMeasures);
+    built.IndentFirstSystems(port);
+    int number = 0;
+    for (int system = 0; system < 2; ++system)
+        for (Measure* measure : built.MeasuresOf(system)) {
+            ++number;
+            for (int staff = 0; staff < ScoreBuilder::kQuartetStaffCount; ++staff)
+                SungQuarter(built, port, measure, staff, QuartetSyllable(staff, number).c_str());
+        }
+    PlaceSystemsOnPage(built.GetDocument(), built.PageAt(0));
+    TimelineCheck::Rebuild(built.GetDocument());
+}
+
+// The sung quartet's syllables under the staves kept, each as deep as it was written.
+Depths QuartetDepthsWithout(const std::vector<int>& removed) {
+    Depths depths;
+    for (int staff = 0; staff < ScoreBuilder::kQuartetStaffCount; ++staff)
+        if (std::find(removed.begin(), removed.end(), staff) == removed.end())
+            for (int measure = 1; measure <= 2 * kSungQuartetMeasures; ++measure)
+                depths[QuartetSyllable(staff, measure)] = {kLyricDepth};
+    return depths;
+}
+
 class LyricsUnderTheirStaffTest : public PartExtractingShell {
 protected:
     void SetUp() override {
@@ -170,7 +213,47 @@ protected:
         EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     }
 
+    // The staves on these lines of "Suppression de portées"' list removed.
+    void RemoveStaffLines(const std::vector<int>& lines) {
+        ASSERT_TRUE(DriveModalDialog<DRimuoviPentagramma>(
+            [this] { ASSERT_TRUE(RunCommand(kCmdRemoveStaves)); },
+            [&](DRimuoviPentagramma& dialog) {
+                auto* list =
+                    qobject_cast<QListWidget*>(dialog.Item(DRimuoviPentagramma::kStaffList).Widget());
+                ASSERT_NE(list, nullptr);
+                for (int line : lines) {
+                    ASSERT_LT(line, list->count());
+                    list->item(line)->setSelected(true);
+                }
+                ClickItem(dialog, DRimuoviPentagramma::kRemove);
+                ClickItem(dialog, ui::kIdOk);
+            }));
+    }
+    // The staves removed from the window's score: their syllables go and the
+    // others stay under their staves, after Undo and Redo too, and in the
+    // score saved and opened again.
+    void ExpectRemovalKeepsLyricsUnderTheirStaves(CZunaWinView* view, const std::vector<int>& lines,
+                                                  const Depths& kept, const Depths& all) {
+        view->MakeCurrent();
+        const std::vector<uint8_t> before = SavedBytes();
+        RemoveStaffLines(lines);
+        ExpectSungUnderTheirStaves(view, kept);
+        const std::vector<uint8_t> after = SavedBytes();
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+        ExpectSungUnderTheirStaves(view, all);
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_EQ(SavedBytes(), after);
+        ExpectSungUnderTheirStaves(view, kept);
+        const QString saved = folder.filePath(QString("removed-%1.zun").arg(++_saved));
+        ASSERT_TRUE(static_cast<CZunaWinDoc*>(view->ScrollView::GetDocument())->DoSave(saved, false));
+        CZunaWinView* reopened = OpenShownScore(saved);
+        ASSERT_NE(reopened, nullptr);
+        ExpectSungUnderTheirStaves(reopened, kept);
+    }
+
     QTemporaryDir folder;
+    int _saved = 0;
 };
 
 } // namespace
@@ -324,4 +407,68 @@ TEST_F(LyricsUnderTheirStaffTest, StavesSpreadOverThePageTakeTheirLyricsAlong) {
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// "Suppression de portées" moves the staves below a removed one up, and
+// their syllables go up with them: the quartet without its first violin
+// (the top staff), without its second violin (a middle staff), and without
+// both its first violin and its viola; and a part of the second violin and
+// the cello without the second violin.
+TEST_F(LyricsUnderTheirStaffTest, StavesMovedUpByARemovalTakeTheirLyricsAlong) {
+    // Each removal in a score of its own, written afresh.
+    int written = 0;
+    const auto openQuartet = [&] {
+        const QString path = folder.filePath(QString("quartet-%1.zun").arg(++written));
+        return WriteBuiltScore(path, BuildSungQuartet) ? OpenShownScore(path) : nullptr;
+    };
+    const Depths all = QuartetDepthsWithout({});
+    const std::vector<std::vector<int>> removals = {{0}, {1}, {0, 2}};
+    for (const std::vector<int>& lines : removals) {
+        SCOPED_TRACE("staves removed from line " + std::to_string(lines.front()) + ", " +
+                     std::to_string(lines.size()) + " of them");
+        CZunaWinView* view = openQuartet();
+        ASSERT_NE(view, nullptr);
+        ExpectRemovalKeepsLyricsUnderTheirStaves(view, lines, QuartetDepthsWithout(lines), all);
+    }
+
+    // The part of the second violin (line 1) and the cello (line 3).
+    SCOPED_TRACE("the part's upper staff removed");
+    CZunaWinView* score = openQuartet();
+    ASSERT_NE(score, nullptr);
+    TaskEstrazione::SetSavePathChooser([this] { return folder.filePath("duo.zun"); });
+    ASSERT_TRUE(DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
+                                          [](DEstrai& dialog) {
+                                              auto* list = qobject_cast<QListWidget*>(
+                                                  dialog.Item(DEstrai::kStaffList).Widget());
+                                              ASSERT_NE(list, nullptr);
+                                              list->item(1)->setSelected(true);
+                                              list->item(3)->setSelected(true);
+                                              ClickItem(dialog, ui::kIdOk);
+                                          }));
+    auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+    CZunaWinView* part = opened->ScoreView();
+    ASSERT_NE(part, score);
+    ExpectRemovalKeepsLyricsUnderTheirStaves(part, {0}, QuartetDepthsWithout({0, 1, 2}),
+                                             QuartetDepthsWithout({0, 2}));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The score of every attached symbol without its violin: the piano's staves
+// move up with the lyrics of its lower staff, which hang as far below it as
+// before.
+TEST_F(LyricsUnderTheirStaffTest, TheViolinsRemovalLeavesThePianosSymbolsWithTheirAnchors) {
+    const QString path = folder.filePath("attached-symbols.zun");
+    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    view->MakeCurrent();
+    Document* document = view->WindowZuna::GetDocument();
+    const AttachedSymbols before = AttachedSymbols::Read(document);
+    ASSERT_GT(before.Counts().at("lyric"), 0);
+    RemoveStaffLines({attached_score::kViolin});
+    AttachedSymbols::Edit edit;
+    edit.removes = true;
+    EXPECT_EQ(before.FaultsAfter(AttachedSymbols::Read(document), edit), std::vector<std::string>{});
+    BorrowedDeviceContext bracket(*view);
+    EXPECT_EQ(LyricsDrawnAwayFromTheirStaff(view->GetPort(), document), std::vector<std::string>{});
 }
