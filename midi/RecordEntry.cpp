@@ -6,8 +6,7 @@
 #include "edit/delete/SpannerDeletion.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/ModifyNoteDuration.h"
-#include "edit/notes/PlaybackUpkeep.h"
-#include "edit/notes/TieInsertion.h"
+#include "edit/notes/TieBreaking.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportMidi.h"
 #include "midi/MIDIUtility.h"
@@ -32,11 +31,9 @@
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/preferences/TiePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
-#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -55,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,14 +253,15 @@ std::vector<Slur*> SlursOfGoingChords(MeasureStaff* measureStaff, const std::vec
 
 // The kept chord that sounds past the span's start ends there: it takes the
 // longest value that fits (the rests after fill the remainder). The ties that
-// lead on from it go, as the recording now comes between; those into it stay.
-// A chord in a tuplet, or one too short to shorten, goes instead.
+// lead on from it go, as the recording now comes between, and the notes they
+// led to sound by themselves; those into it stay, as the value's change keeps
+// them. A chord in a tuplet, or one too short to shorten, goes instead.
 bool ShortenCrossingChord(GraphicPort* port, WindowSheet* sheet, Document* document, Chords* chord,
                           int32_t ticks, int32_t division) {
     int16_t value = 0;
     int16_t dots = 0;
     if (InTuplet(AsVoiceSymbol(chord)) || LongestValueWithin(ticks, division, value, dots) == 0) return false;
-    std::vector<std::pair<Note*, Note*>> incoming;
+    std::vector<std::pair<Note*, Note*>> outgoing;
     std::vector<GenericNote*> notes;
     for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
         notes.push_back(generic);
@@ -271,20 +270,13 @@ bool ShortenCrossingChord(GraphicPort* port, WindowSheet* sheet, Document* docum
         for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note)) {
             auto* mark = dynamic_cast<MarkValue*>(attribute);
             TieValue* tie = mark ? TieValueMarkValueRel::GetTieValue(mark) : nullptr;
-            if (tie && tie->LastNote() == note && tie->FirstNote())
-                incoming.emplace_back(tie->FirstNote(), note);
+            if (tie && tie->FirstNote() == note && tie->LastNote())
+                outgoing.emplace_back(note, tie->LastNote());
         }
     }
+    for (const auto& [note, next] : outgoing)
+        RemoveTieBetweenNotes(sheet, note, next);
     ModifyNoteDuration(port, sheet, document, value, dots).Execute(notes);
-    auto* tiePref = DocumentPreferencesRel::Get<TiePref>(document);
-    const int32_t curvature = tiePref ? tiePref->GetCurvature() : 0;
-    for (const auto& [first, second] : incoming) {
-        MarkValue* firstMark = nullptr;
-        MarkValue* secondMark = nullptr;
-        CreateTie(first, second, firstMark, secondMark, TieValue::kAutomatic);
-        SetTieShape(firstMark, secondMark, curvature);
-        PlaybackUpkeep::JoinTiedNoteEvents(first, second);
-    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 // keeps its velocity, one given with "Changer la vélocité" included. A mark
 // that sets no velocity (sfz) changes none, wherever it goes. A mark clicked
 // or dragged with its glyph under a note's head governs that note.
+#include "ExportedStrikes.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "PartExtractingShell.h"
@@ -342,22 +343,8 @@ protected:
         EXPECT_TRUE(RunCommand(kCmdExportMidi));
         TaskExport::SetPathChooser(nullptr);
         std::vector<int> velocities;
-        FILE* pipe = ::popen(("midicsv '" + path.toStdString() + "'").c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "midicsv does not start";
-            return velocities;
-        }
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
-            int track = 0, channel = 0, key = 0, velocity = 0;
-            long time = 0;
-            char type[32] = {};
-            if (std::sscanf(line, "%d, %ld, %31[^,], %d, %d, %d", &track, &time, type, &channel, &key,
-                            &velocity) == 6 &&
-                std::string(type) == "Note_on_c" && velocity > 0)
-                velocities.push_back(velocity);
-        }
-        EXPECT_EQ(::pclose(pipe), 0) << "midicsv refused the export";
+        for (const ExportedNoteEvent& event : NoteEventsInFile(path))
+            if (event.strike) velocities.push_back(event.velocity);
         return velocities;
     }
 

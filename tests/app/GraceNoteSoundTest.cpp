@@ -6,6 +6,7 @@
 // silent or a key struck twice; a grace run keeps its timing when its voice
 // changes around it after the grace preferences changed; a clef change at a
 // note's very place comes after that note.
+#include "ExportedStrikes.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
@@ -150,28 +151,7 @@ protected:
         const QString path = folder.filePath("heard.mid");
         QFile::remove(path);
         EXPECT_TRUE(RunCommand(kCmdExportMidi));
-        std::vector<std::string> heard;
-        FILE* pipe = ::popen(("midicsv '" + path.toStdString() + "'").c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "midicsv does not start";
-            return heard;
-        }
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
-            int track = 0, channel = 0, note = 0, velocity = 0;
-            long time = 0;
-            char type[32] = {};
-            if (std::sscanf(line, "%d, %ld, %31[^,], %d, %d, %d", &track, &time, type, &channel, &note,
-                            &velocity) != 6 ||
-                note != key)
-                continue;
-            const std::string kind = type;
-            if (kind == "Note_on_c" || kind == "Note_off_c")
-                heard.push_back((kind == "Note_on_c" && velocity > 0 ? "on " : "off ") +
-                                std::to_string(time));
-        }
-        EXPECT_EQ(::pclose(pipe), 0) << "midicsv refused the export";
-        return heard;
+        return StrikesOfKeyInFile(path, key);
     }
     std::vector<std::string> Faults() { return TimelineCheck::Faults(view->WindowZuna::GetDocument()); }
 
