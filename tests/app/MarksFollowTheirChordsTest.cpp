@@ -7,7 +7,9 @@
 // the chords left, which move to their new moments, and each chord sounds as
 // the dynamics mark in force at its place; so they do when the edit moves one
 // voice past a moment of the other, and a dynamics mark under a grace chord
-// stays under it however its measure is laid out anew.
+// stays under it however its measure is laid out anew. The check of attached
+// symbols takes a chord an edit wrote in the memory of one it took away for a
+// new chord.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
@@ -18,6 +20,7 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "dialogs/commands/DCambiaDurate.h"
+#include "display/InsertionCaret.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/GenericText.h"
@@ -108,6 +111,11 @@ constexpr size_t kQuarterButton = 3, kEighthButton = 4, kSixteenthButton = 5;
 // writer put them: the f under the third quarter stands at the fifth eighth.
 constexpr int32_t kEighthsXs[] = {100, 200, 300, 400, 500, 600, 700, 800};
 constexpr int32_t kQuartersOverEighthsXs[] = {100, 300, 500, 700};
+// A right hand of two quarters that rise, where the writer put them, and
+// "dolce" after them.
+constexpr int32_t kTwoQuartersXs[] = {100, 300};
+constexpr int16_t kTwoQuartersSteps[] = {1, 3};
+constexpr int32_t kDolceAfterThemX = 420;
 
 // The right hand's first voice: quarters at `xs`.
 template <size_t N>
@@ -357,6 +365,17 @@ protected:
                                                         ClickItem(dialog, ui::kIdOk);
                                                     }));
         view->GetPort()->DeleteSelection();
+    }
+    // Sets the caret at a page point, as a click there does.
+    void CaretAt(Point at) {
+        BorrowedDeviceContext bracket(*view);
+        view->GetCaret()->MoveTo(view->GetPort(), view->WindowZuna::GetDocument(), view->GetPage(), at.h,
+                                 at.v);
+        view->GetCaret()->Enable();
+    }
+    // The middle of the chord's first head.
+    Point HeadOf(Chords* chord) const {
+        return NoteHeadPoint(view, dynamic_cast<Note*>(*Children<ChordNoteRel>(chord).begin()));
     }
     // The chord's place, thousandths of its measure's usable width.
     static int32_t PlaceOf(Chords* chord) { return chord->GetChordSymbol()->GetX(); }
@@ -631,5 +650,55 @@ TEST_F(MarksFollowTheirChordsTest, AMarkAtItsChordStaysAtItWhenTheSecondVoiceMov
     EXPECT_EQ(Heard(first[1]), DynamicVelocity(view->WindowZuna::GetDocument(), int16_t(kPiano)));
     EXPECT_EQ(Heard(first[2]), Forte());
     ExpectEveryChordSoundsItsMark();
+    Close();
+}
+
+// The check of attached symbols takes a chord written in the memory of one
+// taken away for a new chord. A copy of the right hand's first quarter is
+// pasted after its second, between which and the pasted quarter "dolce"
+// stands, and taken back with Undo; a copy of the second quarter pasted
+// between the first two then takes the memory the first paste's quarter had
+// (the pool is as it was), at another moment and with another pitch. The
+// quarter "dolce" stood before went; the new one is new. Before, the check
+// knew chords by their memory alone and took the new quarter, now left of
+// "dolce", for the one it stood before.
+TEST_F(MarksFollowTheirChordsTest, TheCheckTakesAChordWrittenInAGoneChordsMemoryForANewChord) {
+    OpenBuilt("anew", [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
+        for (size_t i = 0; i < std::size(kTwoQuartersXs); ++i) {
+            ChordSpec chord;
+            chord.x = kTwoQuartersXs[i], chord.steps = {kTwoQuartersSteps[i]};
+            score.Chord(port, measure, chord);
+        }
+        WriteLowerHalves(score, port, measure);
+        AddDolce(score, port, measure, kDolceAfterThemX);
+    });
+    if (HasFatalFailure()) return;
+    const std::vector<Chords*> quarters = RightHand(true);
+    ASSERT_EQ(quarters.size(), std::size(kTwoQuartersXs));
+    const auto pasteCopy = [&](Chords* chord, Point caret) {
+        MarkAndRun(chord, kCmdEditCopy);
+        view->GetPort()->DeleteSelection();
+        CaretAt(caret);
+        ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    };
+    const Point first = HeadOf(quarters[0]), second = HeadOf(quarters[1]);
+    pasteCopy(quarters[0], Point{second.h + (second.h - first.h), second.v});
+    if (HasFatalFailure()) return;
+    const std::vector<Chords*> pasted = RightHand(true);
+    ASSERT_EQ(pasted.size(), std::size(kTwoQuartersXs) + 1);
+    Chords* gone = pasted.back();
+    ASSERT_TRUE(PlaceOf(pasted[1]) < PlaceOf(Find<MeasureStaffText>()) &&
+                PlaceOf(Find<MeasureStaffText>()) < PlaceOf(gone))
+        << "dolce stands between the second quarter and the pasted one";
+    const AttachedSymbols before = AttachedSymbols::Read(view->WindowZuna::GetDocument());
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    pasteCopy(quarters[1], Point{(first.h + second.h) / 2, first.v});
+    if (HasFatalFailure()) return;
+    const std::vector<Chords*> now = RightHand(true);
+    ASSERT_EQ(now.size(), std::size(kTwoQuartersXs) + 1);
+    ASSERT_EQ(now[1], gone) << "the new quarter takes the gone one's memory";
+    EXPECT_EQ(before.FaultsAfter(AttachedSymbols::Read(view->WindowZuna::GetDocument()),
+                                 AttachedSymbols::Edit{true, false, false}),
+              std::vector<std::string>{});
     Close();
 }

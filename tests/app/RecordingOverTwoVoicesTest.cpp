@@ -58,10 +58,6 @@ struct RecordingRow {
     int staff;
     scripted::Script script;
     size_t keys; // the keys the recording takes
-    // Whether the marks are compared: the comparison knows chords by their
-    // memory, which a chord the recording writes over the violin's first
-    // measure takes again from a chord it took away.
-    bool marks = true;
 };
 
 TEST_F(RecordingOverTwoVoicesTest, KeepsThePlayedVelocitiesAndTheMarksWithTheirChords) {
@@ -75,13 +71,11 @@ TEST_F(RecordingOverTwoVoicesTest, KeepsThePlayedVelocitiesAndTheMarksWithTheirC
         {"over a tie, step entry",
          attached_score::kViolin,
          {scripted::kStepMode, '4', 1, 1, {{{61, 33}}, {{63, 97}}, {{66, 8}}}},
-         3,
-         false},
+         3},
         {"over a tie, real time",
          attached_score::kViolin,
          {scripted::kRealTimeMode, 0, 1, 1, {{{61, 33}}, {{66, 8}}}},
-         2,
-         false},
+         2},
     };
     int index = 0;
     for (const RecordingRow& row : rows) {
@@ -103,11 +97,11 @@ TEST_F(RecordingOverTwoVoicesTest, KeepsThePlayedVelocitiesAndTheMarksWithTheirC
         EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kRecording, played),
                   std::vector<std::string>{})
             << "velocities";
-        // A recording writes over its range, as a paste does.
-        if (row.marks)
-            EXPECT_EQ(before.FaultsAfter(ReadAttached(*view), AttachedSymbols::Edit{true, false, false}),
-                      std::vector<std::string>{})
-                << "attached symbols";
+        // A recording writes over its range, as a paste does. A chord it
+        // writes in the memory of one it took away is a new chord.
+        EXPECT_EQ(before.FaultsAfter(ReadAttached(*view), AttachedSymbols::Edit{true, false, false}),
+                  std::vector<std::string>{})
+            << "attached symbols";
         QFile::remove(folder.filePath("keyboard"));
         if (ui::ChildFrame* child = view->Frame()) child->DestroyFrame();
         QCoreApplication::processEvents();

@@ -16,7 +16,9 @@
 // played at the velocity each key was struck with, whatever mark governs them,
 // and leaves the notes it does not write as they were; an imported score, which
 // holds no dynamics marks, sounds at the velocities the file played. Other
-// notes made by a step are not compared.
+// notes made by a step are not compared. A note is known by what the score
+// says of it (ChordIdentities): one a step wrote anew in the memory of
+// another is a note the step made.
 #include "app/CZunaWinView.h"
 #include "app/ToolbarCommands.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
@@ -50,6 +52,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
+#include "support/ChordIdentities.h"
 #include "support/DerivedState.h"
 
 #include <algorithm>
@@ -100,6 +103,9 @@ struct Ledger {
     // The velocity command's kept choice: one value, or a ramp from start to end.
     bool singleValue = true;
     int value = 0, start = 0, end = 0;
+    // Who each chord and note is: a note a step wrote anew in the memory of
+    // another is a new note.
+    ChordIdentities identities;
 };
 
 // Reads the window's score, with its pool made current for the walk.
@@ -116,6 +122,7 @@ inline Ledger Read(CZunaWinView* view) {
         ledger.start = notes->GetVelocityStart();
         ledger.end = notes->GetVelocityEnd();
     }
+    ledger.identities = ChordIdentities::Read(document);
     const std::map<const Chords*, DerivedState::MarkInForce> inForce = DerivedState::MarksInForce(document);
     int pageNumber = 0;
     for (Page* page : Children<DocumentPageRel>(document)) {
@@ -160,13 +167,15 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
         if (std::find(faults.begin(), faults.end(), line) == faults.end()) faults.push_back(line);
     };
     for (const auto& [note, now] : after.notes) {
-        const auto found = before.notes.find(note);
+        // A note is the one before only if the step did not write it anew in that one's memory.
+        const bool same = before.identities.StaysIn(note, after.identities);
+        const auto found = same ? before.notes.find(note) : before.notes.end();
         if (setter == Setter::kRecording) {
             // A note the recording left where it stood, which a tie from a
             // note the recording took away held on before, now sounds by
             // itself: it is the user's, not a note the recording wrote.
             const auto held = before.heldOn.find(note);
-            if (found == before.notes.end() && held != before.heldOn.end() &&
+            if (same && found == before.notes.end() && held != before.heldOn.end() &&
                 held->second == std::make_pair(now.cell, now.voice))
                 continue;
             // A note in the place of one the recording took away (its memory again) is new too.

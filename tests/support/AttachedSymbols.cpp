@@ -309,7 +309,9 @@ private:
 
 AttachedSymbols AttachedSymbols::Read(Document* document) {
     AttachedSymbols reading;
-    if (document) AttachedSymbolsReader(reading, document);
+    if (!document) return reading;
+    AttachedSymbolsReader(reading, document);
+    reading._identities = ChordIdentities::Read(document);
     return reading;
 }
 
@@ -324,11 +326,24 @@ std::vector<std::string> AttachedSymbols::FaultsAfter(const AttachedSymbols& aft
     std::vector<std::string> faults;
     for (const auto& [key, was] : _entries) {
         const auto found = after._entries.find(key);
-        for (std::string& fault :
-             EntryFaults(was, found == after._entries.end() ? nullptr : &found->second, after, edit))
+        const Entry* now = found == after._entries.end() ? nullptr : &found->second;
+        if (now && !SameSymbol(was, *now, after)) now = nullptr;
+        for (std::string& fault : EntryFaults(was, now, after, edit))
             faults.push_back(std::move(fault));
     }
     return faults;
+}
+
+bool AttachedSymbols::SameSymbol(const Entry& was, const Entry& now, const AttachedSymbols& after) const {
+    if (now.kind != was.kind) return false;
+    // A lyric is the one on its chord or rest; a tie the one on either of its notes.
+    const auto stayed = [&](const void* wasAnchor, const void* nowAnchor) {
+        return wasAnchor && nowAnchor == wasAnchor && Stays(wasAnchor, after);
+    };
+    if (was.kind == "lyric") return stayed(was.anchor, now.anchor);
+    if (was.kind == "tie")
+        return stayed(was.anchor, now.anchor) || stayed(was.secondAnchor, now.secondAnchor);
+    return true;
 }
 
 std::vector<std::string> AttachedSymbols::EntryFaults(const Entry& was, const Entry* now,
@@ -344,7 +359,7 @@ std::vector<std::string> AttachedSymbols::EntryFaults(const Entry& was, const En
         if (was.kind == "tie") {
             // A tie goes where a note went or changed its pitch.
             const auto step = [&](const void* note) {
-                const auto found = after._steps.find(note);
+                const auto found = Stays(note, after) ? after._steps.find(note) : after._steps.end();
                 return found == after._steps.end() ? int16_t(-1) : found->second;
             };
             if (edit.removes || was.steps.size() != 2 || step(was.anchor) != was.steps[0] ||
@@ -360,7 +375,7 @@ std::vector<std::string> AttachedSymbols::EntryFaults(const Entry& was, const En
                 return {name + " was removed, its measure staves stay"};
             return {};
         }
-        if (after.Alive(was.anchor) && !edit.removes) return {name + " was removed, what it hangs on stays"};
+        if (Stays(was.anchor, after) && !edit.removes) return {name + " was removed, what it hangs on stays"};
         return {};
     }
     if (edit.moves) return {};
@@ -379,7 +394,8 @@ std::vector<std::string> AttachedSymbols::EntryFaults(const Entry& was, const En
             faults.push_back(name + ": moved from (" + std::to_string(was.x) + ", " + std::to_string(was.y) +
                              ") to (" + std::to_string(now->x) + ", " + std::to_string(now->y) + ")");
     } else if (was.kind == "tie") {
-        if (now->anchor != was.anchor || now->secondAnchor != was.secondAnchor)
+        if (now->anchor != was.anchor || now->secondAnchor != was.secondAnchor || !Stays(was.anchor, after) ||
+            (was.secondAnchor && !Stays(was.secondAnchor, after)))
             faults.push_back(name + ": now joins other notes");
     } else if (was.kind == "graphic line" || was.kind == "graphic object") {
         if (now->cell != was.cell && after.Alive(was.cell))
@@ -407,6 +423,7 @@ std::vector<std::string> AttachedSymbols::PlacedFaults(const Entry& was, const E
     const auto kept = [&](const std::set<const void*>& symbols) {
         std::vector<int32_t> places;
         for (const void* symbol : symbols) {
+            if (!Stays(symbol, after)) continue;
             const auto found = after._places.find(symbol);
             if (found != after._places.end() && found->second.first == was.cell)
                 places.push_back(found->second.second);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "port/Point.h"
+#include "support/ChordIdentities.h"
 
 #include <cstdint>
 #include <map>
@@ -35,7 +36,11 @@ class Document;
 // measure staff or page the edit took out), unless the edit was one that
 // takes symbols out; a page text goes with its page only where the user asked
 // for pages to go or was told. Symbols are known by their objects: the
-// comparison holds within one document, over one edit.
+// comparison holds within one document, over one edit. A chord, rest or note
+// is known by what the score says of it too (ChordIdentities): one that an
+// edit wrote anew in the memory of another is new, and so are the lyric and
+// the tie written on it, while the marks that stood at the one it replaced
+// stood at a chord that went.
 class AttachedSymbols {
 public:
     // What the edit was allowed to do to the symbols it did not aim at.
@@ -82,11 +87,20 @@ private:
         bool endOfSpan = false;             // one end or point of a spanning symbol
     };
 
+    // Whether the symbol `now` after the edit is the one read as `was`, and
+    // not another written in its memory.
+    bool SameSymbol(const Entry& was, const Entry& now, const AttachedSymbols& after) const;
     std::vector<std::string> EntryFaults(const Entry& was, const Entry* now, const AttachedSymbols& after,
                                          const Edit& edit) const;
     std::vector<std::string> PlacedFaults(const Entry& was, const Entry& now,
                                           const AttachedSymbols& after) const;
     bool Alive(const void* object) const { return _alive.count(object) != 0; }
+    // Whether an object of this reading is still in the document `after`
+    // reads: a chord, rest or note by its identity, anything else by its object.
+    bool Stays(const void* object, const AttachedSymbols& after) const {
+        return _identities.Holds(object) ? _identities.StaysIn(object, after._identities)
+                                         : after.Alive(object);
+    }
 
     friend class AttachedSymbolsReader;
     std::map<Key, Entry> _entries;
@@ -96,4 +110,6 @@ private:
     std::map<const void*, std::pair<const void*, int32_t>> _places;
     // The staff step of each note.
     std::map<const void*, int16_t> _steps;
+    // Who each chord, rest and note is.
+    ChordIdentities _identities;
 };

@@ -227,6 +227,7 @@ private:
     }
 
     void ReadVelocities() {
+        _reading._identities = ChordIdentities::Read(_document);
         const std::map<const Chords*, DerivedState::MarkInForce> inForce =
             DerivedState::MarksInForce(_document);
         for (Measure* measure : _measures)
@@ -435,7 +436,8 @@ std::vector<std::string> DerivedState::FaultsAfter(const DerivedState& after, Ed
     if (!edit.setsVelocities)
         for (const auto& [note, was] : _velocities) {
             const auto now = after._velocities.find(note);
-            if (was.velocity != was.inForce || now == after._velocities.end() || now->second.key != was.key ||
+            if (was.velocity != was.inForce || now == after._velocities.end() ||
+                !_identities.StaysIn(note, after._identities) || now->second.key != was.key ||
                 now->second.velocity == now->second.inForce)
                 continue;
             const std::string fault =

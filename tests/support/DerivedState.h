@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChordIdentities.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +36,9 @@ class WindowZuna;
 // - over an edit, a note that sounded at the velocity of the dynamics mark in
 //   force over its chord sounds at the velocity of the mark in force over it
 //   after, unless the edit was one that sets velocities or moves symbols by
-//   hand; a velocity set by hand (another than its mark's) is the user's.
+//   hand; a velocity set by hand (another than its mark's) is the user's. A
+//   note is known by what the score says of it (ChordIdentities): one an edit
+//   wrote anew in the memory of another is new, and not compared.
 //
 // A fault is one line naming the measure or staff, counted from 1.
 class DerivedState {
@@ -83,6 +87,8 @@ private:
     std::map<const void*, StartTempo> _startTempi;
     // Each sounding note's velocity and its mark's, by note.
     std::map<const void*, NoteVelocity> _velocities;
+    // Who each chord and note is.
+    ChordIdentities _identities;
 
     friend class DerivedStateReader;
 };
