@@ -29,6 +29,7 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/LinkedChildren.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -48,6 +49,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +60,9 @@ constexpr int32_t kGapAfterKey = 100;
 constexpr int32_t kAfterStartClef = 500;
 constexpr int32_t kWithoutStartClef = 100;
 constexpr int kPageDeletionFullSize = 100;
+// How far below the last staff of its new page a carried text stands, in
+// that staff's line spaces: clear of the lyrics and marks hung below it.
+constexpr int32_t kCarriedTextLineSpaces = 4;
 
 // Whether a dynamics mark stands on a staff of the document: without one no
 // chord is governed by a mark, before the pages go or after, and the chords'
@@ -140,7 +145,53 @@ void CarryTempo(GraphicPort* port, WindowSheet* sheet, Document* document, Measu
     AttachTimeToMeasure(measure, copy);
 }
 
+// The lowest staff line of the page's systems, page units, and that
+// staff's line space; no staff: a line space of 0.
+std::pair<int32_t, int32_t> LowestStaffLineOf(Page* page) {
+    std::pair<int32_t, int32_t> lowest{0, 0};
+    for (System* system : Children<PageSystemRel>(page))
+        for (Staff* staff : SystemStaffIterator(system))
+            if (const int32_t bottom = system->GetTop() + staff->GetBottom();
+                lowest.second == 0 || bottom > lowest.first)
+                lowest = {bottom, staff->GetLineSpace()};
+    return lowest;
+}
+
+// Whether the rectangle crosses a staff of the page's systems.
+bool CrossesAStaff(Page* page, const Rect& ink) {
+    for (System* system : Children<PageSystemRel>(page))
+        for (Staff* staff : SystemStaffIterator(system))
+            if (ink.top < system->GetTop() + staff->GetBottom() &&
+                system->GetTop() + staff->GetTop() < ink.bottom)
+                return true;
+    return false;
+}
+
+// The text's page place moved below the page's last staff when the text
+// crosses the page's music; true when it moved.
+bool MoveClearOfTheMusic(GraphicPort* port, Page* page, PageText* text) {
+    if (!port) return false;
+    const Rect ink = text->PageRect(port);
+    if (ink.EmptyRect() || !CrossesAStaff(page, ink)) return false;
+    const auto [lowest, lineSpace] = LowestStaffLineOf(page);
+    const int32_t shift = lowest + kCarriedTextLineSpaces * lineSpace - ink.top;
+    if (ink.bottom + shift > Document::_pageHeight) return false;
+    Point at{0, 0};
+    text->GetPosition(at);
+    text->SetPosition(at.h, at.v + shift);
+    return true;
+}
+
 } // namespace
+
+void KeepCarriedTextClearOfTheMusic(GraphicPort* port, WindowSheet* sheet, PageText* text) {
+    Page* page = PagePageTextRel::GetPage(text);
+    if (!page) return;
+    const bool filed = sheet && sheet->Contains(text);
+    if (filed) sheet->Remove(text, false, true);
+    MoveClearOfTheMusic(port, page, text);
+    if (filed) sheet->Insert(page, text, false);
+}
 
 int32_t SystemStartTimeSignatureX(GraphicPort* port, MeasureStaff* measureStaff, Staff* staff) {
     int32_t x = 0;
@@ -216,6 +267,7 @@ PageDeletion DeleteEmptiedPages(GraphicPort* port, WindowSheet* sheet, Document*
             if (sheet && sheet->Contains(text)) sheet->Remove(text, false, true);
             PagePageTextRel::Unlink(text);
             PagePageTextRel::Link(keeper, text);
+            MoveClearOfTheMusic(port, keeper, text);
             if (sheet && sheet->GetPage() == keeper) sheet->Insert(keeper, text, false);
         }
     return DeletePages(port, sheet, document, from, to);

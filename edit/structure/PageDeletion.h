@@ -5,6 +5,7 @@
 class Document;
 class GraphicPort;
 class MeasureStaff;
+class PageText;
 class Staff;
 class WindowSheet;
 class WindowZuna;
@@ -47,10 +48,16 @@ PageDeletion DeletePages(WindowZuna* window, int16_t from, int16_t to);
 // systems (a reflow of measures, a new count of systems a page). Their free
 // texts (a title, a "D.C. al Fine") are the user's, not the layout's: they
 // go first onto the page before the range (the one after it when the range
-// starts the score), where they keep their places from its margins. A range
-// that covers every page changes nothing.
+// starts the score), where they keep their places from its margins, unless a
+// place prints the text across that page's staves: it then stands below the
+// page's last staff. A range that covers every page changes nothing.
 PageDeletion DeleteEmptiedPages(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t from,
                                 int16_t to);
+// A free text carried onto another page by a new layout, once the systems
+// of its page stand where the layout puts them: a text printed across the
+// page's staves goes below the page's last staff, where the music ends (as
+// far as the paper reaches); any other keeps its place.
+void KeepCarriedTextClearOfTheMusic(GraphicPort* port, WindowSheet* sheet, PageText* text);
 
 // Where a time signature stands at the start of a system's first measure:
 // after the measure staff's key signature (its width at the staff's line

@@ -3,17 +3,21 @@
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureReflow.h"
+#include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/SystemGeometry.h"
+#include "model/marks/PageText.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/staves/Staff.h"
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +60,11 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
     const std::vector<Page*> pages = DocumentPages(document);
     const std::vector<System*> systems = DocumentSystems(document);
     if (pages.empty() || systems.empty()) return;
+    // The page each free text stands on before the dealing.
+    std::vector<std::pair<PageText*, Page*>> texts;
+    for (Page* page : pages)
+        for (PageText* text : Children<PagePageTextRel>(page))
+            texts.emplace_back(text, page);
     const int16_t perPage = PartSystemsPerPage(document);
     // The pages that the dealing adds take as many systems as the others.
     pages.back()->SetSystemCount(perPage);
@@ -63,6 +72,8 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
                          pages.back()->GetNumber());
     for (Page* page : DocumentPages(document))
         StackSystemsFromTop(page, perPage);
+    for (const auto& [text, was] : texts)
+        if (PagePageTextRel::GetPage(text) != was) KeepCarriedTextClearOfTheMusic(port, sheet, text);
     ShiftSystemsToLeftMargin(document);
     if (!port) return;
     UpdateFirstSystemIndents(port, document);

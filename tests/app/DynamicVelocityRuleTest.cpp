@@ -52,6 +52,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "resources/CommandIds.h"
 #include "store/CurrentPoolScope.h"
 #include "support/ScoreBuilder.h"
