@@ -6,13 +6,25 @@
 #include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/SystemGeometry.h"
+#include "model/marks/Liriche.h"
 #include "model/marks/PageText.h"
+#include "model/notes/Time.h"
+#include "model/notes/VoiceSymbol.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 
 #include <algorithm>
@@ -33,12 +45,50 @@ void StackSystemsFromTop(Page* page, int16_t perPage) {
     }
 }
 
+// How far the drawn object reaches above the page y `top` (up) or below the
+// page y `bottom` (down); 0 where it stays within.
+struct Reach {
+    int32_t up = 0;
+    int32_t down = 0;
+};
+
+void AddReach(GraphicPort* port, Page* page, DrawPatch* object, int32_t top, int32_t bottom, Reach& reach) {
+    RectList rects;
+    object->AddBoundsToRegion(port, page, rects, nullptr);
+    for (const Rect& rect : rects) {
+        if (rect.EmptyRect()) continue;
+        reach.up = std::max(reach.up, top - rect.top);
+        reach.down = std::max(reach.down, rect.bottom - bottom);
+    }
+}
+
+// How far the system's lyrics reach below its last staff (down), and its
+// tempo marks and measure numbers above its first staff (up), as drawn.
+Reach MarksReach(GraphicPort* port, System* system, int32_t top, int32_t bottom) {
+    Reach marks;
+    Reach lyrics;
+    Page* page = PageSystemRel::GetPage(system);
+    for (Measure* measure : Children<SystemMeasureRel>(system)) {
+        AddReach(port, page, measure, top, bottom, marks);
+        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+            if (auto* tempo = dynamic_cast<Time*>(symbol)) AddReach(port, page, tempo, top, bottom, marks);
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* chord : Children<VoiceVoiceSymbolRel>(voice))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(chord))
+                        if (auto* lyric = dynamic_cast<Liriche*>(attribute))
+                            AddReach(port, page, lyric, top, bottom, lyrics);
+    }
+    return Reach{marks.up, lyrics.down};
+}
+
 } // namespace
 
-int16_t PartSystemsPerPage(Document* document) {
+int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
     int32_t tallest = 0;
     int32_t lineSpace = 0;
     int32_t usable = INT32_MAX;
+    Reach reach;
     for (Page* page : DocumentPages(document))
         usable = std::min(usable, UsablePageHeight(page));
     for (System* system : DocumentSystems(document)) {
@@ -49,9 +99,18 @@ int16_t PartSystemsPerPage(Document* document) {
             bottom = std::max(bottom, staff->GetBottom());
             lineSpace = std::max(lineSpace, staff->GetLineSpace());
         }
-        if (bottom >= top) tallest = std::max(tallest, bottom - top);
+        if (bottom < top) continue;
+        tallest = std::max(tallest, bottom - top);
+        if (!port) continue;
+        const Reach own = MarksReach(port, system, system->GetTop() + top, system->GetTop() + bottom);
+        reach.up = std::max(reach.up, own.up);
+        reach.down = std::max(reach.down, own.down);
     }
-    const int64_t pitch = int64_t(tallest) + int64_t(kPartSystemRoom) * lineSpace;
+    // A measure command moves the marks and lyrics from one system to
+    // another: any system's lyrics may come to stand over any system's marks.
+    const int64_t marks = int64_t(reach.down) + reach.up + int64_t(kPartMarksClearance) * lineSpace;
+    const int64_t room = std::max<int64_t>(int64_t(kPartSystemRoom) * lineSpace, marks);
+    const int64_t pitch = int64_t(tallest) + room;
     if (pitch <= 0 || usable == INT32_MAX) return 1;
     return static_cast<int16_t>(std::clamp<int64_t>(usable / pitch, 1, kMostPartSystemsPerPage));
 }
@@ -65,7 +124,7 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
     for (Page* page : pages)
         for (PageText* text : Children<PagePageTextRel>(page))
             texts.emplace_back(text, page);
-    const int16_t perPage = PartSystemsPerPage(document);
+    const int16_t perPage = PartSystemsPerPage(document, port);
     // The pages that the dealing adds take as many systems as the others.
     pages.back()->SetSystemCount(perPage);
     RedealSystemsOnPages(port, sheet, document, perPage, pages.front()->GetNumber(),

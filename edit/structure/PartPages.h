@@ -18,10 +18,14 @@ class WindowSheet;
 // systems.
 
 // How many of the document's systems a page holds: its tallest system's
-// staves and kPartSystemRoom line spaces of its largest staff below them,
-// over the smallest usable page height; at least 1, at most
-// kMostPartSystemsPerPage. 1 for a document without staves.
-int16_t PartSystemsPerPage(Document* document);
+// staves and the room below them, over the smallest usable page height; at
+// least 1, at most kMostPartSystemsPerPage. 1 for a document without staves.
+// The room is kPartSystemRoom line spaces of the largest staff, more where
+// the lyrics reaching farthest below a system's last staff and the tempo
+// marks and measure numbers reaching farthest above a system's first staff
+// (as drawn through `port`) need more, with kPartMarksClearance line spaces
+// between them. Without a port the staves alone count.
+int16_t PartSystemsPerPage(Document* document, GraphicPort* port = nullptr);
 // Deals the systems so over the pages (new pages take the last one's
 // margins, emptied pages go with their free texts kept on the page before
 // them), then lays out the page strip and the first systems' indents again.
@@ -29,9 +33,12 @@ int16_t PartSystemsPerPage(Document* document);
 // shows the part yet.
 void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document);
 
-// The room between one system's last staff and the next one's first, in
-// line spaces of the largest staff: ledger lines, dynamics and lyrics below a
-// staff, ledger lines and articulations above the next.
+// The least room between one system's last staff and the next one's first,
+// in line spaces of the largest staff: ledger lines, dynamics and lyrics below
+// a staff, ledger lines and articulations above the next.
 inline constexpr int32_t kPartSystemRoom = 6;
+// The line spaces kept between a system's lowest lyric and the highest tempo
+// mark or measure number of the system under it.
+inline constexpr int32_t kPartMarksClearance = 1;
 // A dozen single staves to a page at most, as an engraved part holds.
 inline constexpr int16_t kMostPartSystemsPerPage = 12;
