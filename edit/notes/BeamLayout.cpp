@@ -182,7 +182,7 @@ void FinishSingleMarkerBeam(Beam* beam) {
 }
 
 bool BeamDirectionFromVoice(Beam* beam) {
-    return StemsFollowVoiceSettings(BeamVoice(beam));
+    return ForcedStemsUp(BeamVoice(beam)).has_value();
 }
 
 bool VoiceStemsUp(Beam* beam) {

@@ -189,25 +189,28 @@ bool Lower(const std::map<uint16_t, double>& heights, uint16_t number, uint16_t 
            (HeightOf(heights, number) == HeightOf(heights, than) && number > than);
 }
 
-} // namespace
-
-uint16_t SharedStaffVoices::DownVoice(MeasureStaff* cell, const std::map<uint16_t, double>& heights,
-                                      uint16_t entering) {
+// The voice whose stems point down where voices share the measure staff: the
+// lowest that sounds there, where two or more sound; a voice that sounds
+// alone among voices that only rest points down only below them all, so that
+// it reads as the voice it is. 0 where fewer than two voices are in use and
+// the stems keep what entry gave them.
+uint16_t DownVoice(MeasureStaff* cell, const std::map<uint16_t, double>& heights) {
     int inUse = 0;
     int sounding = 0;
     uint16_t lowestInUse = 0;
     uint16_t lowestSounding = 0;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+        if (voice->IsEmpty()) continue;
         const uint16_t number = voice->GetNumber();
-        const bool enters = number == entering;
-        if (voice->IsEmpty() && !enters) continue;
         if (inUse++ == 0 || Lower(heights, number, lowestInUse)) lowestInUse = number;
-        if (!enters && !Sounds(voice)) continue;
+        if (!Sounds(voice)) continue;
         if (sounding++ == 0 || Lower(heights, number, lowestSounding)) lowestSounding = number;
     }
     if (inUse < kTurnedVoices) return 0;
     return sounding >= kTurnedVoices ? lowestSounding : lowestInUse;
 }
+
+} // namespace
 
 int SharedStaffVoices::VoicesSounding(MeasureStaff* cell) {
     int sounding = 0;

@@ -10,7 +10,6 @@
 #include "edit/SelectionBuilders.h"
 #include "edit/notes/BeamFitting.h"
 #include "edit/notes/BeamLayout.h"
-#include "edit/notes/SharedStaffVoices.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
@@ -42,7 +41,6 @@
 #include "platform/KindCast.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -123,34 +121,7 @@ bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b) {
     return false;
 }
 
-bool StemsFollowVoiceSettings(Voice* voice) {
-    VoicePref* settings = VoiceSettings(voice);
-    if (!settings || !voice) return false;
-    return !settings->GetSingleVoiceOff() ||
-           OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), voice->GetNumber());
-}
-
-namespace {
-
-// The voice that points down where the voice settings leave every voice of
-// the measure staff up: the one an import turns down, by the voices' heights
-// over the whole staff (SharedStaffVoices::DownVoice), so that a measure
-// written or edited later points as the imported measures around it. A voice
-// whose first chord in the measure is being entered at `enteredStep` counts
-// in use, and stands at that step where it has no notes on the staff yet.
-uint16_t DownVoiceOfSharedStaff(Voice* voice, MeasureStaff* measureStaff,
-                                std::optional<int16_t> enteredStep) {
-    DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(measureStaff);
-    std::map<uint16_t, double> heights;
-    if (docStaff) heights = SharedStaffVoices::VoiceHeights(docStaff);
-    const bool entering = enteredStep && voice->IsEmpty();
-    if (entering) heights.try_emplace(voice->GetNumber(), *enteredStep);
-    return SharedStaffVoices::DownVoice(measureStaff, heights, entering ? voice->GetNumber() : 0);
-}
-
-} // namespace
-
-std::optional<bool> ForcedStemsUp(Voice* voice, std::optional<int16_t> enteredStep) {
+std::optional<bool> ForcedStemsUp(Voice* voice) {
     VoicePref* settings = VoiceSettings(voice);
     if (!settings || !voice) return std::nullopt;
     const uint16_t number = voice->GetNumber();
@@ -160,15 +131,19 @@ std::optional<bool> ForcedStemsUp(Voice* voice, std::optional<int16_t> enteredSt
         return settings->GetStemUp(number) != 0;
     }
     // The voices that share the measure staff, this one among them.
+    uint16_t bottomVoice = number;
     bool setApart = settings->GetStemUp(number) == 0;
-    for (Voice* other : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff))
-        if (!other->IsEmpty()) setApart = setApart || settings->GetStemUp(other->GetNumber()) == 0;
+    for (Voice* other : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff)) {
+        if (other->IsEmpty()) continue;
+        bottomVoice = std::max(bottomVoice, other->GetNumber());
+        setApart = setApart || settings->GetStemUp(other->GetNumber()) == 0;
+    }
     // Flags that set the voices apart are the user's; every one up, as a new
-    // or imported document leaves them, would run one voice's stems through
-    // the other's heads: the lowest voice points down under the others, as
-    // engravers set a lower voice and as the import turned them.
+    // document leaves them, would run one voice's stems through the other's
+    // heads: the last voice points down under the others, as engravers set
+    // a lower voice.
     if (setApart) return settings->GetStemUp(number) != 0;
-    return number != DownVoiceOfSharedStaff(voice, measureStaff, enteredStep);
+    return number != bottomVoice;
 }
 
 Voice* SharedStaffVoiceOf(Stem* stem) {
@@ -182,7 +157,7 @@ Voice* SharedStaffVoiceOf(Stem* stem) {
 
 uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step) {
     const bool hidden = !NoteValue::HasStem(valueCode);
-    return StemCode(ForcedStemsUp(voice, step).value_or(step <= kStemDirectionMiddleLineStep), hidden);
+    return StemCode(ForcedStemsUp(voice).value_or(step <= kStemDirectionMiddleLineStep), hidden);
 }
 
 uint8_t ChooseChordStemDirection(Stem* stem) {
@@ -190,7 +165,7 @@ uint8_t ChooseChordStemDirection(Stem* stem) {
     Note* last = stem->LastNote();
     Voice* voice = VoiceOfNoteInStemDirection(first);
     if (!first || !last || !voice || stem->IsCrossStaff()) return stem->GetDirection();
-    if (StemsFollowVoiceSettings(voice)) return stem->GetDirection();
+    if (ForcedStemsUp(voice)) return stem->GetDirection();
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
     const uint8_t value = chordSymbol ? chordSymbol->GetValue() : stem->GetOwnerValue();
     const bool hidden = !NoteValue::HasStem(value) || !stem->IsVisible();

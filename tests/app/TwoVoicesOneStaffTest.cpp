@@ -11,7 +11,6 @@
 #include "ModalDialog.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
-#include "VoiceStemsDialog.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "app/SymbolPalette.h"
@@ -159,9 +158,20 @@ TEST_F(TwoVoicesOneStaffTest, TheUpperVoicePointsUpAndTheLowerDownWhicheverCameF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open();
-        ASSERT_TRUE(DriveModalDialog<DOpzioniVoci>(
-            [&] { ASSERT_TRUE(RunCommand(kCmdVoiceOptions)); },
-            [&](DOpzioniVoci& dialog) { ChooseVoiceStems(dialog, c.voice1Stems, c.voice2Stems); }));
+        ASSERT_TRUE(DriveModalDialog<DOpzioniVoci>([&] { ASSERT_TRUE(RunCommand(kCmdVoiceOptions)); },
+                                                   [&](DOpzioniVoci& dialog) {
+                                                       const auto choose = [&](int list, int entry) {
+                                                           auto* combo = static_cast<QComboBox*>(
+                                                               dialog.Item(list).Widget());
+                                                           combo->setCurrentIndex(entry);
+                                                           emit combo->activated(entry);
+                                                       };
+                                                       choose(DOpzioniVoci::kVoiceList, 0);
+                                                       choose(DOpzioniVoci::kStemList, c.voice1Stems);
+                                                       choose(DOpzioniVoci::kVoiceList, 1);
+                                                       choose(DOpzioniVoci::kStemList, c.voice2Stems);
+                                                       ClickItem(dialog, ui::kIdOk);
+                                                   }));
         if (c.upperFirst) {
             Enter(1, kCmdToolQuarterNote, kTwoVoicesQuarters, kTwoVoicesUpperStep);
             Enter(2, kCmdToolEighthNote, kTwoVoicesEighths, kTwoVoicesLowerStep);
