@@ -182,15 +182,23 @@ bool MoveClearOfTheMusic(GraphicPort* port, Page* page, PageText* text) {
     return true;
 }
 
+// Runs `move`, which changes the page or the place of a free text, with the
+// window sheet kept true: the text leaves the sheet before (off the page it
+// stood on) and is filed again after, when the sheet shows the page it then
+// stands on; the cells it left and those it enters are repainted.
+template <typename Move> void MoveTextOnSheet(WindowSheet* sheet, PageText* text, Move&& move) {
+    if (sheet && sheet->Contains(text)) sheet->Remove(text, false, true);
+    move();
+    Page* page = PagePageTextRel::GetPage(text);
+    if (sheet && page && sheet->GetPage() == page) sheet->Insert(page, text, false);
+}
+
 } // namespace
 
 void KeepCarriedTextClearOfTheMusic(GraphicPort* port, WindowSheet* sheet, PageText* text) {
     Page* page = PagePageTextRel::GetPage(text);
     if (!page) return;
-    const bool filed = sheet && sheet->Contains(text);
-    if (filed) sheet->Remove(text, false, true);
-    MoveClearOfTheMusic(port, page, text);
-    if (filed) sheet->Insert(page, text, false);
+    MoveTextOnSheet(sheet, text, [&] { MoveClearOfTheMusic(port, page, text); });
 }
 
 int32_t SystemStartTimeSignatureX(GraphicPort* port, MeasureStaff* measureStaff, Staff* staff) {
@@ -262,14 +270,12 @@ PageDeletion DeleteEmptiedPages(GraphicPort* port, WindowSheet* sheet, Document*
         return DeletePages(port, sheet, document, from, to);
     Page* keeper = from > 1 ? pages.at(from - 2) : pages.at(to);
     for (int i = from - 1; i < to; ++i)
-        for (PageText* text : CollectChildren<PagePageTextRel>(pages.at(i))) {
-            // Off the sheet of the page it leaves, onto the sheet of the page it joins.
-            if (sheet && sheet->Contains(text)) sheet->Remove(text, false, true);
-            PagePageTextRel::Unlink(text);
-            PagePageTextRel::Link(keeper, text);
-            MoveClearOfTheMusic(port, keeper, text);
-            if (sheet && sheet->GetPage() == keeper) sheet->Insert(keeper, text, false);
-        }
+        for (PageText* text : CollectChildren<PagePageTextRel>(pages.at(i)))
+            MoveTextOnSheet(sheet, text, [&] {
+                PagePageTextRel::Unlink(text);
+                PagePageTextRel::Link(keeper, text);
+                MoveClearOfTheMusic(port, keeper, text);
+            });
     return DeletePages(port, sheet, document, from, to);
 }
 
