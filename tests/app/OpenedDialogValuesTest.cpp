@@ -147,11 +147,24 @@ protected:
         return faults;
     }
 
-    std::vector<std::string> DynamicsFaults(const std::function<void()>& behind) {
+    // What `read` finds wrong in the dialog of class D that the command
+    // opens, the dialog cancelled once read; "it did not open" when it does not.
+    template <typename D>
+    std::vector<std::string> DialogFaults(int command,
+                                          const std::function<void(D&, std::vector<std::string>&)>& read) {
         std::vector<std::string> faults;
-        const bool ran = DriveModalDialog<DValoriDinamiche>(
-            [&] { RunCommand(kCmdDynamicsOptions); },
-            [&](DValoriDinamiche& dialog) {
+        const bool ran = DriveModalDialog<D>([&] { RunCommand(command); },
+                                             [&](D& dialog) {
+                                                 read(dialog, faults);
+                                                 ClickItem(dialog, ui::kIdCancel);
+                                             });
+        if (!ran) faults.push_back("it did not open");
+        return faults;
+    }
+
+    std::vector<std::string> DynamicsFaults(const std::function<void()>& behind) {
+        return DialogFaults<DValoriDinamiche>(
+            kCmdDynamicsOptions, [&](DValoriDinamiche& dialog, std::vector<std::string>& faults) {
                 if (behind) behind();
                 CurrentPoolScope scope(view->GetPool());
                 const auto* record = DocumentPreferencesRel::Get<AuxNotePref>(TheDocument());
@@ -163,10 +176,7 @@ protected:
                                          shown.toStdString() + "\", the document holds " +
                                          std::to_string(stored));
                 }
-                ClickItem(dialog, ui::kIdCancel);
             });
-        if (!ran) faults.push_back("it did not open");
-        return faults;
     }
 
     // The names of the staff groups of the first page's last system, as the staff list names them.
@@ -187,10 +197,8 @@ protected:
     }
 
     std::vector<std::string> StaffListFaults(const std::function<void()>& behind) {
-        std::vector<std::string> faults;
-        const bool ran = DriveModalDialog<DSettaggiPentagramma>(
-            [&] { RunCommand(kCmdStaffSetup); },
-            [&](DSettaggiPentagramma& dialog) {
+        return DialogFaults<DSettaggiPentagramma>(
+            kCmdStaffSetup, [&](DSettaggiPentagramma& dialog, std::vector<std::string>& faults) {
                 if (behind) behind();
                 std::vector<std::string> shown;
                 const ui::DialogControl list = dialog.Item(DSettaggiPentagramma::kStaffList);
@@ -199,10 +207,7 @@ protected:
                 if (shown != StaffGroupNames())
                     faults.push_back("the staff list shows " + ::testing::PrintToString(shown) +
                                      ", the document holds " + ::testing::PrintToString(StaffGroupNames()));
-                ClickItem(dialog, ui::kIdCancel);
             });
-        if (!ran) faults.push_back("it did not open");
-        return faults;
     }
 
     // The mixer is opened the first time and left open, so that it must
@@ -418,10 +423,8 @@ protected:
     }
 
     std::vector<std::string> TempoFaults(const Opening& wanted) {
-        std::vector<std::string> faults;
-        const bool ran = DriveModalDialog<DTempoMetronomo>(
-            [&] { RunCommand(kCmdTempo); },
-            [&](DTempoMetronomo& dialog) {
+        return DialogFaults<DTempoMetronomo>(
+            kCmdTempo, [&](DTempoMetronomo& dialog, std::vector<std::string>& faults) {
                 using D = DTempoMetronomo;
                 RangeFaults(dialog, wanted, faults);
                 Shows(faults, "\"Du battement\"", dialog.ItemText(D::kFromBeatField), "1");
@@ -431,17 +434,12 @@ protected:
                 Shows(faults, "\"valeur de depart\"", dialog.ItemText(D::kStartField), kOpeningTempoChange);
                 Shows(faults, "\"valeur d'arrivée\"", dialog.ItemText(D::kEndField), kOpeningTempoChange);
                 Chosen(faults, dialog, D::kMetronome, "Métronome:", true);
-                ClickItem(dialog, ui::kIdCancel);
             });
-        if (!ran) faults.push_back("it did not open");
-        return faults;
     }
 
     std::vector<std::string> KeyFaults(const Opening& wanted) {
-        std::vector<std::string> faults;
-        const bool ran = DriveModalDialog<DAlterazioniChiave>(
-            [&] { RunCommand(kCmdKeySignature); },
-            [&](DAlterazioniChiave& dialog) {
+        return DialogFaults<DAlterazioniChiave>(
+            kCmdKeySignature, [&](DAlterazioniChiave& dialog, std::vector<std::string>& faults) {
                 using D = DAlterazioniChiave;
                 RangeFaults(dialog, wanted, faults);
                 Shows(faults, "the key", QString::number(dialog.Item(D::kKeyArrows).Pos()), "0");
@@ -458,10 +456,7 @@ protected:
                 const bool selected = record->GetKeyStaves() == D::kStavesSelected;
                 Chosen(faults, dialog, D::kSelectedStaves, "pour les portées sel.", selected);
                 Chosen(faults, dialog, D::kAllStaves, "pour toutes les portées", !selected);
-                ClickItem(dialog, ui::kIdCancel);
             });
-        if (!ran) faults.push_back("it did not open");
-        return faults;
     }
 
     DerivedState ReadTempi() {
