@@ -598,8 +598,9 @@ TEST_F(OpenedDialogValuesTest, ADialogShowingAValueChangedBehindItsBackIsAFault)
         solo->setChecked(!solo->isChecked());
     }
     const std::vector<std::string> mixer = MixerFaults();
+    const std::string soloed = "row " + std::to_string(kSoloedRow + 1) + " solo shows";
     EXPECT_NE(std::find_if(mixer.begin(), mixer.end(),
-                           [](const std::string& fault) { return fault.find("row 2 solo shows") == 0; }),
+                           [&](const std::string& fault) { return fault.find(soloed) == 0; }),
               mixer.end())
         << ::testing::PrintToString(mixer);
 }
