@@ -84,9 +84,12 @@ std::vector<SystemObject> ObjectsBySystem(Page* page) {
 class PartSystemRoomTest : public PartExtractingShell {
 protected:
     // Every lyric drawn on the part's pages whose bounds meet a drawn object
-    // of the system under its own, each named with what it meets.
+    // of the system under its own, each named with what it meets; a line
+    // saying so when no drawn lyric has a system under it, as nothing was
+    // then compared.
     static std::vector<std::string> LyricsMeetingTheNextSystem(CZunaWinView* view) {
         std::vector<std::string> met;
+        int compared = 0;
         const int16_t shown = view->GetPage() ? view->GetPage()->GetNumber() : 1;
         for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument())) {
             view->ShowPage(page->GetNumber());
@@ -101,8 +104,10 @@ protected:
                 if (!dynamic_cast<Liriche*>(lyric.object) || !drawn.count(lyric.object)) continue;
                 RectList ink;
                 lyric.object->AddBoundsToRegion(view->GetPort(), page, ink, nullptr);
+                bool below = false;
                 for (const SystemObject& other : objects) {
                     if (other.system != lyric.system + 1 || !drawn.count(other.object)) continue;
+                    below = true;
                     RectList rects;
                     other.object->AddBoundsToRegion(view->GetPort(), page, rects, nullptr);
                     for (const Rect& a : ink)
@@ -112,9 +117,11 @@ protected:
                                               lyric.name.substr(lyric.name.rfind(' ')) + " meets " +
                                               other.name + " on page " + std::to_string(page->GetNumber()));
                 }
+                compared += below;
             }
         }
         view->ShowPage(shown);
+        if (compared == 0) met.push_back("no drawn syllable has a system under it");
         return met;
     }
 
