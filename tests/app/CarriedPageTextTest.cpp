@@ -53,14 +53,14 @@ protected:
             }
         return over;
     }
-    static int TextCount(CZunaWinView* view) {
-        int count = 0;
+    // Each page text's words and the number of the page it stands on, in page order.
+    static std::vector<std::string> TextPages(CZunaWinView* view) {
+        std::vector<std::string> pages;
         for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument()))
-            for (PageText* text : Children<PagePageTextRel>(page)) {
-                (void)text;
-                ++count;
-            }
-        return count;
+            for (PageText* text : Children<PagePageTextRel>(page))
+                pages.push_back(std::string(text->GetText()) + " on page " +
+                                std::to_string(page->GetNumber()));
+        return pages;
     }
 
     QTemporaryDir folder;
@@ -75,11 +75,13 @@ TEST_F(CarriedPageTextTest, AnEmptiedPagesTextStandsClearOfThePartsMusic) {
     CZunaWinView* score = OpenShownScore(path);
     ASSERT_NE(score, nullptr);
     ASSERT_EQ(TextsOverTheMusic(score), std::vector<std::string>{});
+    ASSERT_EQ(TextPages(score), (std::vector<std::string>{"Esquisse on page 1", "D.C. al Fine on page 2"}));
     ASSERT_TRUE(Extract(kPianoLineOfCarriedTexts, folder.filePath("piano.zun")));
     auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
     CZunaWinView* part = opened->ScoreView();
     ASSERT_NE(part, score);
-    EXPECT_EQ(TextCount(part), TextCount(score));
+    // Both texts kept, the second carried off its emptied page.
+    EXPECT_EQ(TextPages(part), (std::vector<std::string>{"Esquisse on page 1", "D.C. al Fine on page 1"}));
     EXPECT_EQ(TextsOverTheMusic(part), std::vector<std::string>{});
     CZunaWinView* reopened = OpenShownScore(folder.filePath("piano.zun"));
     ASSERT_NE(reopened, nullptr);
