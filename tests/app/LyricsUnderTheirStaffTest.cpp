@@ -16,7 +16,6 @@
 
 #include "app/BorrowedDeviceContext.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
-#include "dialogs/commands/DEstrai.h"
 #include "dialogs/commands/DRimuoviPentagramma.h"
 #include "display/InsertionCaret.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -435,16 +434,7 @@ TEST_F(LyricsUnderTheirStaffTest, StavesMovedUpByARemovalTakeTheirLyricsAlong) {
     SCOPED_TRACE("the part's upper staff removed");
     CZunaWinView* score = openQuartet();
     ASSERT_NE(score, nullptr);
-    TaskEstrazione::SetSavePathChooser([this] { return folder.filePath("duo.zun"); });
-    ASSERT_TRUE(DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
-                                          [](DEstrai& dialog) {
-                                              auto* list = qobject_cast<QListWidget*>(
-                                                  dialog.Item(DEstrai::kStaffList).Widget());
-                                              ASSERT_NE(list, nullptr);
-                                              list->item(1)->setSelected(true);
-                                              list->item(3)->setSelected(true);
-                                              ClickItem(dialog, ui::kIdOk);
-                                          }));
+    ASSERT_TRUE(Extract({1, 3}, folder.filePath("duo.zun")));
     auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
     CZunaWinView* part = opened->ScoreView();
     ASSERT_NE(part, score);

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QString>
 
+#include <vector>
+
 class PartExtractingShell : public ShellFixture {
 protected:
     void TearDown() override {
@@ -23,14 +25,19 @@ protected:
     // The staff (or group of staves) on that line of the dialog's list
     // chosen, then OK: the part is written to the path and opens in a window
     // of its own. True when the dialog ran.
-    bool Extract(int line, const QString& path) {
+    bool Extract(int line, const QString& path) { return Extract(std::vector<int>{line}, path); }
+    // The same with the staves on several lines chosen together: one part of them all.
+    bool Extract(const std::vector<int>& lines, const QString& path) {
         TaskEstrazione::SetSavePathChooser([path] { return path; });
         return DriveModalDialog<DEstrai>([this] { ASSERT_TRUE(RunCommand(kCmdPartExtraction)); },
                                          [&](DEstrai& dialog) {
                                              auto* list = qobject_cast<QListWidget*>(
                                                  dialog.Item(DEstrai::kStaffList).Widget());
                                              ASSERT_NE(list, nullptr);
-                                             list->item(line)->setSelected(true);
+                                             for (int line : lines) {
+                                                 ASSERT_LT(line, list->count());
+                                                 list->item(line)->setSelected(true);
+                                             }
                                              ClickItem(dialog, ui::kIdOk);
                                          });
     }
