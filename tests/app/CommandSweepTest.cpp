@@ -248,9 +248,11 @@ protected:
     }
 
     // What the state renews before every command: the marked range marked
-    // again, the playback started again.
+    // again, the playback started again. The window's sheet is as the
+    // program kept it through the last step, its page painted: the mark
+    // takes what a user's band over the shown page would take.
     void Renew(CZunaWinView* view) {
-        if (GetParam().state == SweepState::kMarkedRange) MarkWholePage(*view);
+        if (GetParam().state == SweepState::kMarkedRange) MarkPage(*view);
         if (GetParam().state == SweepState::kMarkedFirstMeasures) MarkFirstMeasures(*view);
         if (GetParam().state == SweepState::kAttachedSymbols ||
             GetParam().state == SweepState::kAttachedSymbolsPart)
@@ -260,10 +262,6 @@ protected:
 
     // A band over the page as wide as the first measures of its first system.
     static void MarkFirstMeasures(CZunaWinView& view, int count = 1) {
-        {
-            BorrowedDeviceContext bracket(view);
-            view.Redraw();
-        }
         System* system = Children<PageSystemRel>(view.GetPage()).Next();
         Measure* first = system ? Children<SystemMeasureRel>(system).Next() : nullptr;
         if (!first) return;

@@ -16,6 +16,16 @@
 #include <cstdint>
 #include <vector>
 
+// Marks an area that holds all of the page, as the window's sheet files it.
+inline void MarkPage(CZunaWinView& view) {
+    // The port owns one selection at a time: the one before goes first.
+    view.GetPort()->DeleteSelection();
+    WRegion* area = view.GetPort()->NewRegion();
+    Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
+    view.GetPort()->RectRegion(area, &topLeft, &bottomRight);
+    view.GetPort()->SetSelection(area);
+}
+
 // Redraws the page, which files its objects in the window sheet, then marks
 // an area that holds all of it.
 inline void MarkWholePage(CZunaWinView& view) {
@@ -23,12 +33,7 @@ inline void MarkWholePage(CZunaWinView& view) {
         BorrowedDeviceContext bracket(view);
         view.Redraw();
     }
-    // The port owns one selection at a time: the one before goes first.
-    view.GetPort()->DeleteSelection();
-    WRegion* area = view.GetPort()->NewRegion();
-    Point topLeft{-30000, -30000}, bottomRight{30000, 30000};
-    view.GetPort()->RectRegion(area, &topLeft, &bottomRight);
-    view.GetPort()->SetSelection(area);
+    MarkPage(view);
 }
 
 // The area between two page points marked, its band shown inverted, as the
