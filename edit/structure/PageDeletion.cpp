@@ -61,7 +61,8 @@ constexpr int32_t kAfterStartClef = 500;
 constexpr int32_t kWithoutStartClef = 100;
 constexpr int kPageDeletionFullSize = 100;
 // How far below the last staff of its new page a carried text stands, in
-// that staff's line spaces: clear of the lyrics and marks hung below it.
+// that staff's line spaces: a fixed room, in which what hangs under the staff
+// (lyrics, dynamics) is not measured.
 constexpr int32_t kCarriedTextLineSpaces = 4;
 
 // Whether a dynamics mark stands on a staff of the document: without one no
