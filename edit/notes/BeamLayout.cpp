@@ -182,7 +182,7 @@ void FinishSingleMarkerBeam(Beam* beam) {
 }
 
 bool BeamDirectionFromVoice(Beam* beam) {
-    return ForcedStemsUp(BeamVoice(beam)).has_value();
+    return StemsFollowVoiceSettings(BeamVoice(beam));
 }
 
 bool VoiceStemsUp(Beam* beam) {

@@ -189,28 +189,25 @@ bool Lower(const std::map<uint16_t, double>& heights, uint16_t number, uint16_t 
            (HeightOf(heights, number) == HeightOf(heights, than) && number > than);
 }
 
-// The voice whose stems point down where voices share the measure staff: the
-// lowest that sounds there, where two or more sound; a voice that sounds
-// alone among voices that only rest points down only below them all, so that
-// it reads as the voice it is. 0 where fewer than two voices are in use and
-// the stems keep what entry gave them.
-uint16_t DownVoice(MeasureStaff* cell, const std::map<uint16_t, double>& heights) {
+} // namespace
+
+uint16_t SharedStaffVoices::DownVoice(MeasureStaff* cell, const std::map<uint16_t, double>& heights,
+                                      uint16_t entering) {
     int inUse = 0;
     int sounding = 0;
     uint16_t lowestInUse = 0;
     uint16_t lowestSounding = 0;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
-        if (voice->IsEmpty()) continue;
         const uint16_t number = voice->GetNumber();
+        const bool enters = number == entering;
+        if (voice->IsEmpty() && !enters) continue;
         if (inUse++ == 0 || Lower(heights, number, lowestInUse)) lowestInUse = number;
-        if (!Sounds(voice)) continue;
+        if (!enters && !Sounds(voice)) continue;
         if (sounding++ == 0 || Lower(heights, number, lowestSounding)) lowestSounding = number;
     }
     if (inUse < kTurnedVoices) return 0;
     return sounding >= kTurnedVoices ? lowestSounding : lowestInUse;
 }
-
-} // namespace
 
 int SharedStaffVoices::VoicesSounding(MeasureStaff* cell) {
     int sounding = 0;
@@ -219,9 +216,14 @@ int SharedStaffVoices::VoicesSounding(MeasureStaff* cell) {
     return sounding;
 }
 
-std::map<uint16_t, double> SharedStaffVoices::VoiceHeights(DocStaff* docStaff) {
+namespace {
+
+// The average step of each voice's notes over the measure staffs of the staff
+// that `counts` accepts, by voice number.
+template <typename Counts> std::map<uint16_t, double> AverageSteps(DocStaff* docStaff, Counts counts) {
     std::map<uint16_t, std::pair<double, int>> sums;
-    for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff))
+    for (MeasureStaff* cell : Children<DocMeasureStaffRel>(docStaff)) {
+        if (!counts(cell)) continue;
         for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
             for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
                 if (auto* chord = KindCast<Chords>(symbol))
@@ -231,10 +233,23 @@ std::map<uint16_t, double> SharedStaffVoices::VoiceHeights(DocStaff* docStaff) {
                             sum += note->GetStep();
                             ++count;
                         }
+    }
     std::map<uint16_t, double> heights;
     for (const auto& [voice, sum] : sums)
         heights[voice] = sum.first / sum.second;
     return heights;
+}
+
+} // namespace
+
+std::map<uint16_t, double> SharedStaffVoices::VoiceHeights(DocStaff* docStaff) {
+    return AverageSteps(docStaff, [](MeasureStaff*) { return true; });
+}
+
+std::map<uint16_t, double> SharedStaffVoices::SharedVoiceHeights(DocStaff* docStaff, MeasureStaff* within) {
+    return AverageSteps(docStaff, [within](MeasureStaff* cell) {
+        return cell == within || VoicesSounding(cell) >= kTurnedVoices;
+    });
 }
 
 void SharedStaffVoices::TurnStems(GraphicPort* port, Document* document) {

@@ -74,9 +74,25 @@ public:
     static void PlaceMeasureStaffRests(GraphicPort* port, MeasureStaff* cell,
                                        const std::map<uint16_t, double>& voiceHeights);
 
+    // The voice whose stems TurnStems points down where voices share the
+    // measure staff: the lowest by `heights` of those that sound there, where
+    // two or more sound; a voice that sounds alone among voices that only
+    // rest points down only below them all, so that it reads as the voice it
+    // is. 0 where fewer than two voices are in use. The voice numbered
+    // `entering` (0: none), whose first chord is being made, counts as
+    // sounding there.
+    static uint16_t DownVoice(MeasureStaff* cell, const std::map<uint16_t, double>& heights,
+                              uint16_t entering = 0);
+
     // The voices of the measure staff that hold a chord, not only rests.
     static int VoicesSounding(MeasureStaff* cell);
 
     // The average step of each voice's notes over the whole staff, by voice number.
     static std::map<uint16_t, double> VoiceHeights(DocStaff* docStaff);
+
+    // The same over the measures of the staff where the voices stand against
+    // each other: those where two voices or more sound, and `within`,
+    // whatever it holds. A voice's notes in a measure where it sounds alone
+    // say nothing of whether it lies above or below the others.
+    static std::map<uint16_t, double> SharedVoiceHeights(DocStaff* docStaff, MeasureStaff* within);
 };

@@ -10,6 +10,7 @@
 #include "edit/SelectionBuilders.h"
 #include "edit/notes/BeamFitting.h"
 #include "edit/notes/BeamLayout.h"
+#include "edit/notes/SharedStaffVoices.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
@@ -41,6 +42,7 @@
 #include "platform/KindCast.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -121,7 +123,37 @@ bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b) {
     return false;
 }
 
-std::optional<bool> ForcedStemsUp(Voice* voice) {
+bool StemsFollowVoiceSettings(Voice* voice) {
+    VoicePref* settings = VoiceSettings(voice);
+    if (!settings || !voice) return false;
+    return !settings->GetSingleVoiceOff() ||
+           OtherVoiceInUse(MeasureStaffOfInStemDirection(voice), voice->GetNumber());
+}
+
+namespace {
+
+// The voice that points down where the voice settings leave every voice of
+// the measure staff up: the lowest, as an import turns them
+// (SharedStaffVoices::DownVoice), by the voices' heights over the measures
+// of the staff where they stand together, this one among them, so that a
+// measure written or edited later points as the imported measures around it
+// and a voice's notes where it stands alone do not turn it down beside a
+// voice it lies above. A voice whose first chord in the measure is being
+// entered at `enteredStep` counts in use, and stands at that step where it
+// has no notes in those measures yet.
+uint16_t DownVoiceOfSharedStaff(Voice* voice, MeasureStaff* measureStaff,
+                                std::optional<int16_t> enteredStep) {
+    DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(measureStaff);
+    std::map<uint16_t, double> heights;
+    if (docStaff) heights = SharedStaffVoices::SharedVoiceHeights(docStaff, measureStaff);
+    const bool entering = enteredStep && voice->IsEmpty();
+    if (entering) heights.try_emplace(voice->GetNumber(), *enteredStep);
+    return SharedStaffVoices::DownVoice(measureStaff, heights, entering ? voice->GetNumber() : 0);
+}
+
+} // namespace
+
+std::optional<bool> ForcedStemsUp(Voice* voice, std::optional<int16_t> enteredStep) {
     VoicePref* settings = VoiceSettings(voice);
     if (!settings || !voice) return std::nullopt;
     const uint16_t number = voice->GetNumber();
@@ -131,19 +163,15 @@ std::optional<bool> ForcedStemsUp(Voice* voice) {
         return settings->GetStemUp(number) != 0;
     }
     // The voices that share the measure staff, this one among them.
-    uint16_t bottomVoice = number;
     bool setApart = settings->GetStemUp(number) == 0;
-    for (Voice* other : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff)) {
-        if (other->IsEmpty()) continue;
-        bottomVoice = std::max(bottomVoice, other->GetNumber());
-        setApart = setApart || settings->GetStemUp(other->GetNumber()) == 0;
-    }
+    for (Voice* other : LinkedChildrenOf<MeasureStaffVoiceRel>(measureStaff))
+        if (!other->IsEmpty()) setApart = setApart || settings->GetStemUp(other->GetNumber()) == 0;
     // Flags that set the voices apart are the user's; every one up, as a new
-    // document leaves them, would run one voice's stems through the other's
-    // heads: the last voice points down under the others, as engravers set
-    // a lower voice.
+    // or imported document leaves them, would run one voice's stems through
+    // the other's heads: the lowest voice points down under the others, as
+    // engravers set a lower voice and as the import turned them.
     if (setApart) return settings->GetStemUp(number) != 0;
-    return number != bottomVoice;
+    return number != DownVoiceOfSharedStaff(voice, measureStaff, enteredStep);
 }
 
 Voice* SharedStaffVoiceOf(Stem* stem) {
@@ -157,7 +185,7 @@ Voice* SharedStaffVoiceOf(Stem* stem) {
 
 uint8_t ChooseStemDirection(Voice* voice, uint8_t valueCode, int16_t step) {
     const bool hidden = !NoteValue::HasStem(valueCode);
-    return StemCode(ForcedStemsUp(voice).value_or(step <= kStemDirectionMiddleLineStep), hidden);
+    return StemCode(ForcedStemsUp(voice, step).value_or(step <= kStemDirectionMiddleLineStep), hidden);
 }
 
 uint8_t ChooseChordStemDirection(Stem* stem) {
@@ -165,7 +193,7 @@ uint8_t ChooseChordStemDirection(Stem* stem) {
     Note* last = stem->LastNote();
     Voice* voice = VoiceOfNoteInStemDirection(first);
     if (!first || !last || !voice || stem->IsCrossStaff()) return stem->GetDirection();
-    if (ForcedStemsUp(voice)) return stem->GetDirection();
+    if (StemsFollowVoiceSettings(voice)) return stem->GetDirection();
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
     const uint8_t value = chordSymbol ? chordSymbol->GetValue() : stem->GetOwnerValue();
     const bool hidden = !NoteValue::HasStem(value) || !stem->IsVisible();

@@ -29,11 +29,18 @@ class WindowSheet;
 // voice of the measure staff in use). A voice alone with the switch cleared
 // follows its flag. Where voices share the measure staff, each follows its
 // flag when the flags of the voices there set them apart (one of them down);
-// when all of them say up, as a new document's settings do, the highest
-// numbered voice there points down and the others up, so that the lower
-// voice's stems never run through the upper voice's heads. A voice number
-// outside 1 to 8 (a damaged file) reads as up.
-std::optional<bool> ForcedStemsUp(Voice* voice);
+// when all of them say up, as a new or imported document's settings do, the
+// lowest voice there points down and the others up, as an import turns them
+// (SharedStaffVoices::DownVoice, by the voices' heights over the measures of
+// the staff where they stand together; of two alike the higher numbered), so
+// that the lower voice's stems never run through the upper voice's heads and
+// an edited measure points as those around it. `enteredStep`: the step of the
+// first chord being entered into an empty voice, which counts that voice in
+// use at that height. A voice number outside 1 to 8 (a damaged file) reads
+// as up.
+std::optional<bool> ForcedStemsUp(Voice* voice, std::optional<int16_t> enteredStep = std::nullopt);
+// Whether ForcedStemsUp gives the voice a direction, without choosing it.
+bool StemsFollowVoiceSettings(Voice* voice);
 // The voice whose direction a stem over the notes of several voices follows
 // (a cross-staff chord, or a beam over such chords): the first of its notes'
 // voices that shares its measure staff with another voice in use, so that

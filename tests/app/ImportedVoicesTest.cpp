@@ -4,17 +4,24 @@
 // lowered), and the rests both voices take at once drawn as one rest.
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "VoiceStemsDialog.h"
 #include "app/CZunaWinView.h"
+#include "app/DefaultToolbar.h"
+#include "app/SymbolPalette.h"
 #include "app/TaskImport.h"
+#include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/commands/DSpazia.h"
 #include "dialogs/commands/DTrasponi.h"
+#include "edit/MeasureHeaderWidth.h"
 #include "midi/ImportTranscription.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/Voice.h"
@@ -25,10 +32,12 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
 #include "support/EngravingCheck.h"
 #include "support/GeneratedMidiFile.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include "EngravedScore.h"
 #include "edit/notes/BeamOperations.h"
@@ -41,6 +50,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,6 +181,24 @@ Bytes LowestVoiceRestsFile() {
     return ChannelsFile(notes);
 }
 
+// One track of a band in 4/4, two measures: the drums (channel 10) strike
+// first, bass drum and snare by turns on the beats, and a melody over them
+// comes in a moment later, so that the import writes the drums as voice 1,
+// the lower, and the melody as voice 2, the higher, on one staff.
+constexpr uint8_t kDrumChannel = 9;
+constexpr int kDrumsUnderMelodyMeasures = 2;
+Bytes DrumsUnderMelodyFile() {
+    constexpr uint8_t kBassDrum = 36;
+    constexpr uint8_t kSnare = 38;
+    const uint8_t melody[] = {62, 64, 65, 67, 69, 67, 65, 64};
+    std::vector<ChannelNote> notes;
+    for (uint32_t beat = 0; beat < std::size(melody); ++beat)
+        notes.push_back({kDrumChannel, beat % 2 ? kSnare : kBassDrum, 2 * beat, 1});
+    for (uint32_t beat = 0; beat < std::size(melody); ++beat)
+        notes.push_back({0, melody[beat], 2 * beat, 2});
+    return ChannelsFile(notes);
+}
+
 // What the user does to an imported score before the stems are looked at.
 enum class EditAfterImport { kNone, kGroupOnTheBeat, kOctaveDown };
 
@@ -286,6 +314,86 @@ protected:
     }
 
     QTemporaryDir folder;
+};
+
+// An imported staff of two voices that the user goes on writing into with
+// the note palette.
+class EditedImportVoicesTest : public ImportedVoicesTest {
+protected:
+    static constexpr int kQuartersPerMeasure = 4;
+
+    void SetUp() override {
+        ImportedVoicesTest::SetUp();
+        ResetPaletteToolState();
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ImportedVoicesTest::TearDown();
+    }
+
+    // The voices' stems set in "Configuration des voix", as the user sets them.
+    void SetVoiceStems(int voice1, int voice2) {
+        ASSERT_TRUE(DriveModalDialog<DOpzioniVoci>(
+            [&] { ASSERT_TRUE(RunCommand(kCmdVoiceOptions)); },
+            [&](DOpzioniVoci& dialog) { ChooseVoiceStems(dialog, voice1, voice2); }));
+    }
+
+    // "Ajout de mesures": one measure after the last imported one.
+    void AddMeasureAtTheEnd() {
+        ASSERT_TRUE(DriveModalDialog<DAggiungiBattuta>(
+            [&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
+            [&](DAggiungiBattuta& dialog) {
+                dialog.SetItemInt(DAggiungiBattuta::kCountField, 1);
+                dialog.SetItemInt(DAggiungiBattuta::kMeasureField, kDrumsUnderMelodyMeasures);
+                ClickItem(dialog, DAggiungiBattuta::kAfter);
+                ClickItem(dialog, ui::kIdOk);
+            }));
+    }
+
+    // A quarter clicked with the note palette into the voice of the staff's
+    // last measure, on the step, in the middle of the measure's quarter `slot`.
+    void ClickQuarter(CZunaWinView& view, int voice, int slot, int16_t step) {
+        MeasureStaff* cell = nullptr;
+        for (MeasureStaff* each : Children<DocMeasureStaffRel>(
+                 Children<DocumentDocStaffRel>(view.WindowZuna::GetDocument()).Next()))
+            cell = each;
+        ASSERT_NE(cell, nullptr);
+        Measure* measure = DocMeasureStaffRel::GetMeasure(cell);
+        System* system = SystemMeasureRel::GetSystem(measure);
+        Staff* staff = cell->GetStaff();
+        ASSERT_EQ(PageSystemRel::GetPage(system), view.GetPage());
+        frame->Toolbar()->VoiceCombo()->activated(voice);
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kNotes));
+        ASSERT_TRUE(PressPaletteButton(palette, kCmdToolQuarterNote));
+        const int32_t header = MeasureHeaderWidth(view.GetPort(), measure, staff->GetLineSpace());
+        const int32_t room = measure->GetWidth() - header;
+        const int32_t h = view.GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + header +
+                          room * (2 * slot + 1) / (2 * kQuartersPerMeasure);
+        const int32_t v = system->GetTop() + staff->GetBottom() - (step - 1) * staff->GetLineSpace() / 2;
+        PressAndRelease(view.viewport(), QPointF(PageToDevice(&view, h, v)));
+        view.UpdateNow();
+        EXPECT_EQ(DocumentCheck::FirstFault(*view.GetPool()), nullptr);
+    }
+
+    // The stems of the first staff, measure by measure: each voice's number
+    // and a letter a chord, "u" up or "d" down, as " 1:dddd 2:uuuu | ...".
+    static std::string Stems(CZunaWinView& view) {
+        std::string text;
+        for (MeasureStaff* cell : Children<DocMeasureStaffRel>(
+                 Children<DocumentDocStaffRel>(view.WindowZuna::GetDocument()).Next())) {
+            if (!text.empty()) text += " |";
+            std::map<uint16_t, std::string> voices;
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
+                        Stem* stem = StemNoteRel::GetStem(Children<ChordNoteRel>(chord).Next());
+                        voices[voice->GetNumber()] += stem && stem->IsUp() ? "u" : "d";
+                    }
+            for (const auto& [number, stems] : voices)
+                text += " " + std::to_string(number) + ":" + stems;
+        }
+        return text;
+    }
 };
 
 } // namespace
@@ -422,4 +530,44 @@ TEST_F(ImportedVoicesTest, TheLowestVoiceSoundingInAMeasurePointsDown) {
         ExpectTurnedApart(*view, c.measure, c.lowest);
     view->Frame()->DestroyFrame();
     QCoreApplication::processEvents();
+}
+
+// Notes clicked into an imported staff of two voices point as the import
+// turned the voices: the import points the lower voice down and the higher
+// up by their pitches, whatever their numbers, and a measure the user writes
+// later points the same way, so that the melody over the drums does not turn
+// its stems down in that measure alone. Directions the user gave the voices
+// in "Configuration des voix" hold for what the user writes.
+TEST_F(EditedImportVoicesTest, NotesClickedIntoAnAddedMeasurePointAsTheImportTurnedTheVoices) {
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("drums-under-melody.mid");
+    ASSERT_TRUE(WriteFileBytes(path, DrumsUnderMelodyFile()));
+    // The steps clicked in the added measure: the drums' note low on the
+    // staff, the melody's notes high on it.
+    constexpr int16_t kDrumStep = 1;
+    constexpr int16_t kMelodySteps[] = {9, 8};
+    const struct {
+        const char* name;
+        bool ownSettings; // voice 1 set "haut" and voice 2 "bas" before the clicks
+        const char* stems;
+    } cases[] = {
+        {"the import's settings", false, " 1:dddd 2:uuuu | 1:dddd 2:uuuu | 1:d 2:uu"},
+        {"voice 1 set up and voice 2 down", true, " 1:dddd 2:uuuu | 1:dddd 2:uuuu | 1:u 2:dd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZunaWinView* view = nullptr;
+        ImportSpaced(*app, path, view);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(Stems(*view), " 1:dddd 2:uuuu | 1:dddd 2:uuuu");
+        if (c.ownSettings) SetVoiceStems(DOpzioniVoci::kUp, DOpzioniVoci::kDown);
+        AddMeasureAtTheEnd();
+        ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+        ClickQuarter(*view, 1, 0, kDrumStep);
+        ClickQuarter(*view, 2, 0, kMelodySteps[0]); // the melody's voice comes into the measure
+        ClickQuarter(*view, 2, 1, kMelodySteps[1]); // and goes on in it
+        EXPECT_EQ(Stems(*view), c.stems);
+        view->Frame()->DestroyFrame();
+        QCoreApplication::processEvents();
+    }
 }

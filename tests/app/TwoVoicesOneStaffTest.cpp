@@ -11,6 +11,7 @@
 #include "ModalDialog.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "VoiceStemsDialog.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
 #include "app/SymbolPalette.h"
@@ -158,20 +159,9 @@ TEST_F(TwoVoicesOneStaffTest, TheUpperVoicePointsUpAndTheLowerDownWhicheverCameF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open();
-        ASSERT_TRUE(DriveModalDialog<DOpzioniVoci>([&] { ASSERT_TRUE(RunCommand(kCmdVoiceOptions)); },
-                                                   [&](DOpzioniVoci& dialog) {
-                                                       const auto choose = [&](int list, int entry) {
-                                                           auto* combo = static_cast<QComboBox*>(
-                                                               dialog.Item(list).Widget());
-                                                           combo->setCurrentIndex(entry);
-                                                           emit combo->activated(entry);
-                                                       };
-                                                       choose(DOpzioniVoci::kVoiceList, 0);
-                                                       choose(DOpzioniVoci::kStemList, c.voice1Stems);
-                                                       choose(DOpzioniVoci::kVoiceList, 1);
-                                                       choose(DOpzioniVoci::kStemList, c.voice2Stems);
-                                                       ClickItem(dialog, ui::kIdOk);
-                                                   }));
+        ASSERT_TRUE(DriveModalDialog<DOpzioniVoci>(
+            [&] { ASSERT_TRUE(RunCommand(kCmdVoiceOptions)); },
+            [&](DOpzioniVoci& dialog) { ChooseVoiceStems(dialog, c.voice1Stems, c.voice2Stems); }));
         if (c.upperFirst) {
             Enter(1, kCmdToolQuarterNote, kTwoVoicesQuarters, kTwoVoicesUpperStep);
             Enter(2, kCmdToolEighthNote, kTwoVoicesEighths, kTwoVoicesLowerStep);
@@ -243,4 +233,32 @@ TEST_F(TwoVoicesOneStaffTest, OneMomentsHeadsStandInOneColumnAndSideBySideOnlyAt
         view->ScrollView::GetDocument()->CloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(TwoVoicesOneStaffTest, AVoiceLowWhereItStandsAlonePointsUpOverALowerVoice) {
+    // Voice 1 alone in the first measure, low on the staff, so that over
+    // the whole staff its notes lie on average below voice 2's; in the
+    // second measure it lies over voice 2. Where it stands alone says
+    // nothing of where it stands against voice 2: there it points up and
+    // voice 2 down, and alone it keeps the stems its notes' place gives.
+    constexpr int16_t kLoneLowStep = 1;
+    constexpr int16_t kLowerVoiceStep = 5;
+    const std::string up4(kTwoVoicesQuarters, 'u'), down8(kTwoVoicesEighths, 'd');
+    Open();
+    Enter(1, kCmdToolQuarterNote, kTwoVoicesQuarters, kLoneLowStep);
+    Measure* first = measure;
+    auto measures = Children<SystemMeasureRel>(system);
+    measures.Next();
+    measure = measures.Next();
+    ASSERT_NE(measure, nullptr);
+    Enter(1, kCmdToolQuarterNote, kTwoVoicesQuarters, kTwoVoicesUpperStep);
+    Enter(2, kCmdToolEighthNote, kTwoVoicesEighths, kLowerVoiceStep);
+    Keep("two-voices-over-a-lower-voice.png");
+    EXPECT_EQ(Stems(1), up4);
+    EXPECT_EQ(Stems(2), down8);
+    EXPECT_EQ(engraved::Faults(view->GetPort(), page, measure), "");
+    measure = first;
+    EXPECT_EQ(Stems(1), up4);
+    view->ScrollView::GetDocument()->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
