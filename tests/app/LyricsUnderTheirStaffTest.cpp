@@ -9,15 +9,20 @@
 // - dealt by "Ajout de mesures" into a system whose staves stand farther apart;
 // - spread with their staves by "Centrage automatique > Portées";
 // - moved up with their staves when "Suppression de portées" takes a staff
-//   above them out, in a score and in a part, through Undo, Redo and a save.
+//   above them out, in a score and in a part, through Undo, Redo and a save;
+// - moved with their staff when the user drags its handle, or the system's
+//   first staff's handle (which moves the system's top).
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "PartExtractingShell.h"
+#include "ShellClicks.h"
+#include "ShellPress.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/commands/DRimuoviPentagramma.h"
 #include "display/InsertionCaret.h"
+#include "display/handles/StaffCP.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/SystemGeometry.h"
@@ -52,6 +57,7 @@
 #include "support/AttachedSymbolsScore.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -154,6 +160,18 @@ std::vector<std::string> LyricsDrawnAwayFromTheirStaff(GraphicPort* port, Docume
                              std::to_string(bottomLine) + " to " + std::to_string(roomEnd));
     }
     return faults;
+}
+
+// How far below its staff's bottom line each syllable's ink starts on the
+// drawn page, by its text, in score order.
+Depths InkBelowTheirStaff(GraphicPort* port, Document* document) {
+    Depths depths;
+    for (const SungLyric& sung : LyricsOf(document)) {
+        System* system = SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(sung.cell));
+        depths[std::string(sung.lyric->GetText())].push_back(
+            sung.lyric->GetPageBounds(port).top - (system->GetTop() + DrawingStaff(sung.cell)->GetBottom()));
+    }
+    return depths;
 }
 
 constexpr int kSungQuartetMeasures = 2; // in each of its two systems
@@ -461,4 +479,66 @@ TEST_F(LyricsUnderTheirStaffTest, TheViolinsRemovalLeavesThePianosSymbolsWithThe
     EXPECT_EQ(before.FaultsAfter(AttachedSymbols::Read(document), edit), std::vector<std::string>{});
     BorrowedDeviceContext bracket(*view);
     EXPECT_EQ(LyricsDrawnAwayFromTheirStaff(view->GetPort(), document), std::vector<std::string>{});
+}
+
+// The sung quartet with its staff handles shown: the second violin's handle
+// dragged down, and then the first violin's (which moves the system's top,
+// the staves below keeping their place on the page). Every syllable stays as
+// far below its staff as it was written; Undo gives back the score.
+TEST_F(LyricsUnderTheirStaffTest, AStaffDraggedByItsHandleTakesItsLyricsAlong) {
+    const QString path = folder.filePath("dragged.zun");
+    ASSERT_TRUE(WriteBuiltScore(path, BuildSungQuartet));
+    CZunaWinView* view = OpenShownScore(path, QSize(1000, 900));
+    ASSERT_NE(view, nullptr);
+    view->MakeCurrent();
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    ASSERT_TRUE(RunCommand(kCmdHandlesStaves));
+    System* first = DocumentSystems(view->WindowZuna::GetDocument()).front();
+    const auto handleOf = [&](int staff) -> StaffCP* {
+        StaffCP* found = nullptr;
+        WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&](ControlPoint* handle) {
+            auto* own = dynamic_cast<StaffCP*>(handle);
+            if (own && own->GetStaffCrd()->GetSystem() == first &&
+                own->GetStaffCrd()->GetStaff() == SystemStaves(first).at(staff))
+                found = own;
+        });
+        return found;
+    };
+    const auto pixelOf = [&](ControlPoint* handle) {
+        BorrowedDeviceContext borrowed(*view);
+        const Rect square = handle->DrawnSquare(view->GetPort());
+        return PageToDevice(view, handle->OriginX() + (square.left + square.right) / 2,
+                            handle->OriginY() + (square.top + square.bottom) / 2);
+    };
+    Depths inkDepths;
+    {
+        BorrowedDeviceContext borrowed(*view);
+        inkDepths = InkBelowTheirStaff(view->GetPort(), view->WindowZuna::GetDocument());
+    }
+    constexpr int kDownPixels = 6;
+    for (int staff : {1, 0}) {
+        SCOPED_TRACE("the handle of staff " + std::to_string(staff + 1));
+        StaffCP* handle = handleOf(staff);
+        ASSERT_NE(handle, nullptr);
+        const int32_t top = first->GetTop() + SystemStaves(first).at(staff)->GetTop();
+        const std::vector<uint8_t> before = SavedBytes();
+        ASSERT_TRUE(DragBy(view->viewport(), pixelOf(handle), QPoint(0, kDownPixels), "the staff handle"));
+        ASSERT_GT(first->GetTop() + SystemStaves(first).at(staff)->GetTop(), top) << "the staff went down";
+        // The staff may now stand nearer the next than its syllables need:
+        // the user's choice; they hang from their staff as before.
+        EXPECT_EQ(DepthsBelowTheirStaff(view->WindowZuna::GetDocument()), QuartetDepthsWithout({}));
+        {
+            BorrowedDeviceContext borrowed(*view);
+            EXPECT_EQ(InkBelowTheirStaff(view->GetPort(), view->WindowZuna::GetDocument()), inkDepths);
+        }
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        const std::vector<uint8_t> after = SavedBytes();
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_EQ(SavedBytes(), after);
+    }
+    ASSERT_TRUE(RunCommand(kCmdHideHandles));
+    ClearShownHandleKinds();
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }

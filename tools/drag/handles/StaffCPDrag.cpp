@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "display/handles/StaffCP.h"
+#include "edit/structure/LyricsFollowStaves.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
@@ -32,6 +33,9 @@ void StaffCPDrag::MoveElement(GraphicPort*, void* element, int32_t, int32_t dy, 
     const std::vector<Staff*> staves = SystemStaves(system);
     const auto at = std::find(staves.begin(), staves.end(), staff);
     if (at == staves.end()) return;
+    // A staff that moves inside its system takes its lyrics along, their
+    // height being counted from the system's top.
+    const LyricsFollowStaves lyrics(system);
     if (at == staves.begin()) {
         // The system's top moves; the other staves keep their place on the page.
         Staff* next = staves.size() > 1 ? staves[1] : nullptr;
