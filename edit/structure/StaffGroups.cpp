@@ -112,7 +112,9 @@ void ShiftStavesBelow(System* system, MultiStaff* entry, int32_t amount) {
 
 void ResetDoubleStaffGaps(Document* document) {
     const int32_t gap = gDoubleStaffSpacing;
-    for (System* system : DocumentSystems(document))
+    for (System* system : DocumentSystems(document)) {
+        // The lower sub-staves and the staves below move: their lyrics go with them.
+        const LyricsFollowStaves lyrics(system);
         for (MultiStaff* entry : EntriesOf(system)) {
             auto* custom = dynamic_cast<StaffCustom*>(entry);
             if (!custom || custom->GetStaffCount() != kDoubleStaffCount ||
@@ -132,6 +134,7 @@ void ResetDoubleStaffGaps(Document* document) {
             // The system ends where its staves now end.
             system->SetHeight(system->GetHeight() - delta);
         }
+    }
 }
 
 int32_t StaffCount(Document* document) {

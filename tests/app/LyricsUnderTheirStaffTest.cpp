@@ -11,7 +11,9 @@
 // - moved up with their staves when "Suppression de portées" takes a staff
 //   above them out, in a score and in a part, through Undo, Redo and a save;
 // - moved with their staff when the user drags its handle, or the system's
-//   first staff's handle (which moves the system's top).
+//   first staff's handle (which moves the system's top);
+// - moved with the piano's lower staff by a new double-staff gap in
+//   "Préférences".
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "PartExtractingShell.h"
@@ -21,6 +23,8 @@
 #include "app/BorrowedDeviceContext.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/commands/DRimuoviPentagramma.h"
+#include "dialogs/options/DPref_Pent.h"
+#include "dialogs/options/DPreferenze.h"
 #include "display/InsertionCaret.h"
 #include "display/handles/StaffCP.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -541,4 +545,44 @@ TEST_F(LyricsUnderTheirStaffTest, AStaffDraggedByItsHandleTakesItsLyricsAlong) {
     ASSERT_TRUE(RunCommand(kCmdHideHandles));
     ClearShownHandleKinds();
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The score of every attached symbol, whose piano's lower staff has lyrics: a
+// new gap inside the double staff in "Préférences" moves that staff, and its
+// syllables go with it, every other symbol staying with its anchor and every
+// syllable drawn where it was drawn against its staff; Undo gives back the
+// score.
+TEST_F(LyricsUnderTheirStaffTest, ANewDoubleStaffGapTakesTheLowerStaffsLyricsAlong) {
+    constexpr int kDoubleStaffGapField = 1020;
+    const QString path = folder.filePath("attached-symbols.zun");
+    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    view->MakeCurrent();
+    Document* document = view->WindowZuna::GetDocument();
+    const AttachedSymbols attached = AttachedSymbols::Read(document);
+    ASSERT_GT(attached.Counts().at("lyric"), 0);
+    System* first = DocumentSystems(document).front();
+    const int32_t bassTop = SystemStaves(first).at(attached_score::kBass)->GetTop();
+    std::vector<std::string> drawnAway;
+    {
+        BorrowedDeviceContext bracket(*view);
+        drawnAway = LyricsDrawnAwayFromTheirStaff(view->GetPort(), document);
+    }
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(DriveModalDialog<DPreferenze>([this] { ASSERT_TRUE(RunCommand(kCmdPreferences)); },
+                                              [](DPreferenze& dialog) {
+                                                  DPrefPage* staves = dialog.Page(DPref_Pent::kPage);
+                                                  staves->SetItemText(kDoubleStaffGapField, "250");
+                                                  ClickItem(dialog, ui::kIdOk);
+                                              }));
+    ASSERT_NE(SystemStaves(first).at(attached_score::kBass)->GetTop(), bassTop) << "the lower staff moved";
+    EXPECT_EQ(attached.FaultsAfter(AttachedSymbols::Read(document), AttachedSymbols::Edit{}),
+              std::vector<std::string>{});
+    {
+        BorrowedDeviceContext bracket(*view);
+        EXPECT_EQ(LyricsDrawnAwayFromTheirStaff(view->GetPort(), document), drawnAway);
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
 }
