@@ -66,6 +66,7 @@ void PasteCommand::Paste() {
     SetDrawContext(view->GetPort(), view->WindowZuna::GetDocument(), view->GetPage(), view->GetSheet());
     const PasteResult result = PasteAsOneStep(view->GetPort(), view, request);
     if (result == PasteResult::MeasureFull) ui::UserMessage::ShowString(kStrPasteMeasureFull);
+    if (result == PasteResult::MultiMeasureRest) ui::UserMessage::ShowString(kStrPasteIntoMultiMeasureRest);
     if (result == PasteResult::Invalid) ui::UserMessage::ShowString(kStrPasteInvalid);
     view->Redraw();
 }

@@ -365,8 +365,14 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     MeasureStaffCrd target = *request.caret;
     CompleteMeasureStaffCrd(target);
     const int32_t position = request.caretPosition == 0 ? -1 : request.caretPosition;
-    if (PasteVoiceSymbols(context, target, position) == VoicePasteResult::MeasureFull)
+    switch (PasteVoiceSymbols(context, target, position)) {
+    case VoicePasteResult::MeasureFull:
         return PasteResult::MeasureFull;
+    case VoicePasteResult::MultiMeasureRest:
+        return PasteResult::MultiMeasureRest;
+    case VoicePasteResult::Pasted:
+        break;
+    }
     RebuildPastedTies(context);
 
     PasteStaffTexts(context, target, position);

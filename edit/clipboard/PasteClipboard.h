@@ -18,10 +18,11 @@ class WindowZuna;
 // back, so that a refused paste leaves the document as it was.
 enum class PasteResult {
     Pasted,
-    Nothing,     // no clipboard content, or no caret on a measure staff
-    MeasureFull, // a symbol would overfill a measure where it does not stand last
-    Invalid,     // copied music that an edit took out of the score since, or a cross-staff stem
-                 // that would span two measures
+    Nothing,          // no clipboard content, or no caret on a measure staff
+    MeasureFull,      // a symbol would overfill a measure where it does not stand last
+    MultiMeasureRest, // a chord or rest would go into a multi-measure rest
+    Invalid,          // copied music that an edit took out of the score since, or a cross-staff stem
+                      // that would span two measures
 };
 
 struct PasteRequest {

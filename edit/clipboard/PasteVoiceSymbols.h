@@ -15,10 +15,13 @@ struct PasteContext;
 // accidentals. A symbol that would overfill its measure while standing last
 // in its voice goes on to the start of the next measure (the measure is
 // checked before anything is made, so nothing has to be taken back); one that
-// would overfill it elsewhere refuses the whole paste.
+// would overfill it elsewhere refuses the whole paste, and so does a symbol
+// whose measure is a multi-measure rest (it stands for empty bars that hold
+// no music of their own).
 enum class VoicePasteResult {
     Pasted,
-    MeasureFull, // refused: the caller rolls the whole paste back
+    MeasureFull,      // refused: the caller rolls the whole paste back
+    MultiMeasureRest, // refused likewise
 };
 VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target, int32_t position);
 

@@ -3,6 +3,7 @@
 // what the part's reader counts: every later edit leaves it standing for its
 // five bars, on every staff, with what the user drew over it, and nothing
 // the note palette writes goes into it.
+#include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ObjectInk.h"
@@ -14,6 +15,7 @@
 #include "app/SymbolPalette.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/commands/DAggiungiPentagrammo.h"
+#include "display/InsertionCaret.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/graphics/Linea.h"
 #include "model/notes/MultiPause.h"
@@ -56,6 +58,8 @@ constexpr int32_t kPenSlack = 3;
 // How many line spaces a note pressed into the rest is dragged up, in moves
 // of one line space each.
 constexpr int kDragLineSpaces = 2;
+// How far a band marked over a measure reaches above and below its system.
+constexpr int32_t kBandMarginInRestPart = 100;
 
 // For every multi-measure rest, the count of its signs on each of its staves.
 std::vector<std::vector<int>> RestSignsOf(Document* document) {
@@ -135,6 +139,12 @@ protected:
         const StaffSymbolPlace place(view->GetPort(), RestSign());
         return Span{page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + place.headerWidth,
                     place.measureWidth - place.headerWidth};
+    }
+
+    // The page x of the measure's left bar line.
+    int32_t PageLeftOf(Measure* measure) const {
+        System* system = SystemMeasureRel::GetSystem(measure);
+        return view->GetPage()->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
     }
 
     // The chords and rests that the voices of the rest hold, on every staff.
@@ -291,4 +301,60 @@ TEST_F(PartRestsAfterEditsTest, ANoteOrARestClickedOrDraggedIntoTheRestIsRefused
     }
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The first measure's chord copied and pasted with the caret in the rest, at
+// its start or a fifth into its music: the rest holds no music of its own, so
+// the paste is refused with that reason (not a full measure's), and the part
+// reads back as before, its rest standing for its five bars.
+TEST_F(PartRestsAfterEditsTest, APasteIntoTheRestIsRefusedWithItsReason) {
+    ASSERT_NE(TheRest(), nullptr);
+    ASSERT_TRUE(RunCommand(kCmdZoom100));
+    Measure* first = DocumentMeasures(part).front();
+    System* system = SystemMeasureRel::GetSystem(first);
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+    const int32_t left = PageLeftOf(first);
+    MarkPageBand(
+        *view, Point{left, system->GetTop() - kBandMarginInRestPart},
+        Point{left + first->GetWidth(), system->GetTop() + system->GetHeight() + kBandMarginInRestPart});
+    ASSERT_TRUE(RunCommand(kCmdEditCopy));
+    view->GetPort()->DeleteSelection();
+    const std::vector<std::string> readBefore =
+        ScoreReadingFaults(*view, "", page_reading::PageLayout::kPart);
+    const Span span = RestMusicSpan();
+    Staff* staff = Children<MeasureMeasureStaffRel>(TheRest()).Next()->GetStaff();
+    const struct {
+        const char* what;
+        int32_t x;
+    } carets[] = {
+        {"at the rest's start", PageLeftOf(TheRest()) + 1},
+        {"a fifth into its music", span.left + span.width / 5},
+    };
+    for (const auto& caret : carets) {
+        SCOPED_TRACE(caret.what);
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->GetCaret()->MoveTo(view->GetPort(), part, view->GetPage(), caret.x,
+                                     SystemMeasureRel::GetSystem(TheRest())->GetTop() + staff->GetTop() +
+                                         staff->GetLineSpace());
+            view->GetCaret()->Enable();
+        }
+        ASSERT_EQ(view->GetCaret()->GetCoordinate()->measure, TheRest());
+        const std::vector<uint8_t> before = SavedBytes();
+        const size_t told = messages.size();
+        ASSERT_TRUE(RunCommand(kCmdEditPaste));
+        app->OnIdle(0);
+        view->UpdateNow();
+        EXPECT_EQ(
+            std::vector<std::string>(messages.begin() + long(told), messages.end()),
+            std::vector<std::string>{ui::StringTable::Load(kStrPasteIntoMultiMeasureRest).toStdString()});
+        EXPECT_EQ(RestsAndEndings(part), "1 2x5 7");
+        EXPECT_EQ(VoiceSymbolsInTheRest(), 0);
+        EXPECT_TRUE(SavedBytes() == before);
+        EXPECT_EQ(ScoreReadingFaults(*view, "", page_reading::PageLayout::kPart), readBefore);
+    }
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
 }
