@@ -243,22 +243,41 @@ protected:
     }
 
     // Gives entry kChangedEntry another value through the dialog, as the user does.
+    // The value is stored: the steps after it have something to follow.
     void ChangeDynamicsValue() {
-        DriveModalDialog<DValoriDinamiche>([&] { RunCommand(kCmdDynamicsOptions); },
-                                           [&](DValoriDinamiche& dialog) {
-                                               const int field = DValoriDinamiche::kFields[kChangedEntry - 1];
-                                               const int value = dialog.Item(field).Int();
-                                               dialog.SetItemText(field,
-                                                                  QString::number(value - kValueShift));
-                                               ClickItem(dialog, ui::kIdOk);
-                                           });
+        const int stored = StoredVelocity(kChangedEntry);
+        EXPECT_TRUE(DriveModalDialog<DValoriDinamiche>(
+            [&] { RunCommand(kCmdDynamicsOptions); },
+            [&](DValoriDinamiche& dialog) {
+                const int field = DValoriDinamiche::kFields[kChangedEntry - 1];
+                const int value = dialog.Item(field).Int();
+                dialog.SetItemText(field, QString::number(value - kValueShift));
+                ClickItem(dialog, ui::kIdOk);
+            }));
+        EXPECT_EQ(StoredVelocity(kChangedEntry), stored - kValueShift) << "the dialog stored the value";
     }
 
-    // Clicks the solo switch of a mixer row, as the user does.
-    static void ClickSolo(int row) {
-        if (DMixer* mixer = Mixer::Dialog(); mixer && row < mixer->RowCount())
-            mixer->Row(row)->_soloBox->click();
+    int StoredVelocity(int entry) {
+        CurrentPoolScope scope(view->GetPool());
+        const auto* record = DocumentPreferencesRel::Get<AuxNotePref>(TheDocument());
+        return record ? record->GetVelocityEntry(entry) : 0;
+    }
+
+    // Clicks the solo switch of the mixer's row kSoloedRow (its last row when
+    // it has fewer), as the user does: the mixer, open from the first
+    // reading, shows the row, and the switch turns.
+    static void ClickSolo() {
+        const auto solo = []() -> QCheckBox* {
+            DMixer* mixer = Mixer::Dialog();
+            if (!mixer || mixer->RowCount() == 0) return nullptr;
+            return mixer->Row(std::min(kSoloedRow, mixer->RowCount() - 1))->_soloBox;
+        };
+        ASSERT_NE(solo(), nullptr) << "the mixer shows a row";
+        const bool was = solo()->isChecked();
+        solo()->click();
         QCoreApplication::processEvents();
+        ASSERT_NE(solo(), nullptr);
+        EXPECT_NE(solo()->isChecked(), was) << "the solo switch turned";
     }
 
     // Runs `change` in an edit step of its own on the document, as no command does.
@@ -543,7 +562,7 @@ protected:
 TEST_F(OpenedDialogValuesTest, TheSettingsDialogsOpenOnWhatTheDocumentHolds) {
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"as opened", [] {}},
-        {"after a solo clicked in the mixer", [] { ClickSolo(kSoloedRow); }},
+        {"after a solo clicked in the mixer", [] { ClickSolo(); }},
         {"after its Undo", [this] { RunCommand(kCmdEditUndo); }},
         {"after its Redo", [this] { RunCommand(kCmdEditRedo); }},
         {"after a dynamics value changed", [this] { ChangeDynamicsValue(); }},
