@@ -190,6 +190,11 @@ TEST_P(RecordingInsideATiedNoteTest, KeepsTheTieIntoTheNoteOnceAndPartsTheOneLea
     // recording starts; the kept G4 after it is struck by itself.
     const std::vector<std::string> g = Heard(kG4Key);
     ASSERT_EQ(g.size(), 4u) << "the G4 is struck twice";
+    std::vector<std::string> kinds;
+    for (const std::string& heard : g)
+        kinds.push_back(heard.substr(0, heard.find(' ')));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"on", "off", "on", "off"}))
+        << "each strike let go before the next";
     if (mode == kStepMode) {
         const std::vector<std::string> played = Heard(kPlayedKey);
         ASSERT_FALSE(played.empty());
