@@ -166,6 +166,8 @@ TEST_F(PasteIntoEmptyMeasuresTest, TwoMeasuresOfEveryStaffGoIntoTwoEmptyMeasures
         AddMeasuresBefore(kAddedBefore, kAddedCount);
         ASSERT_EQ(MusicOf(*view, 3), kEmptyMeasure);
         ASSERT_EQ(MusicOf(*view, 4), kEmptyMeasure);
+        ASSERT_NE(MusicOf(*view, 1), kEmptyMeasure) << "the copied measures hold music";
+        ASSERT_NE(MusicOf(*view, 2), kEmptyMeasure) << "the copied measures hold music";
         MarkMeasures(*view, 1, 2);
         ASSERT_TRUE(RunCommand(kCmdEditCopy));
         view->GetPort()->DeleteSelection();
