@@ -8,6 +8,7 @@
 #include "EngravedScore.h"
 #include "ScriptedRecording.h"
 #include "ShellFixture.h"
+#include "VoiceStemDirections.h"
 
 #include "model/notes/Chords.h"
 #include "model/notes/Stem.h"
@@ -62,15 +63,7 @@ protected:
     static std::string Stems(CZunaWinView& view, uint16_t number) {
         CurrentPoolScope scope(view.GetPool());
         Measure* first = DocumentMeasures(view.WindowZuna::GetDocument()).front();
-        std::string directions;
-        for (Voice* voice : Children<MeasureStaffVoiceRel>(Children<MeasureMeasureStaffRel>(first).Next()))
-            if (voice->GetNumber() == number)
-                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-                    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-                        Stem* stem = StemNoteRel::GetStem(Children<ChordNoteRel>(chord).Next());
-                        directions += stem && stem->IsUp() ? "u" : "d";
-                    }
-        return directions;
+        return VoiceStemDirections(Children<MeasureMeasureStaffRel>(first).Next(), number);
     }
 
     QTemporaryDir folder;

@@ -11,6 +11,7 @@
 #include "ModalDialog.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "VoiceStemDirections.h"
 #include "VoiceStemsDialog.h"
 #include "app/CZunaWinView.h"
 #include "app/DefaultToolbar.h"
@@ -108,16 +109,7 @@ protected:
     // The directions of the voice's drawn stems in the first measure, "u"
     // or "d" a chord.
     std::string Stems(int voice) {
-        MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
-        std::string directions;
-        for (Voice* each : Children<MeasureStaffVoiceRel>(cell))
-            if (each->GetNumber() == voice)
-                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(each))
-                    if (auto* chord = dynamic_cast<Chords*>(symbol)) {
-                        Stem* stem = StemNoteRel::GetStem(Children<ChordNoteRel>(chord).Next());
-                        directions += stem && stem->IsUp() ? "u" : "d";
-                    }
-        return directions;
+        return VoiceStemDirections(Children<MeasureMeasureStaffRel>(measure).Next(), uint16_t(voice));
     }
 
     void Keep(const char* name) { KeepMeasurePicture(view, measure, name); }
