@@ -23,17 +23,7 @@ struct OpenMendFault {
     const char* metIn = "";
 };
 inline constexpr OpenMendFault kOpenMendFaults[] = {
-    // Found by these checks, no item yet: see the note. The
-    // recording writes voice 1 below voice 2 in the measure: the program
-    // keeps each voice's stems by its voice (voice 1 up), where the reading
-    // takes the upper voice measure by measure; the crossed heads then stand
-    // side by side, as crossed voices do.
-    {"voices crossed in one measure: the stems follow each voice, the reading wants them by the measure",
-     "AttachedSymbolsPart, after a recording played on the keyboard", "stands in more than one column",
-     "AttachedSymbolsPart"},
-    {"voices crossed in one measure: the stems follow each voice, the reading wants them by the measure",
-     "AttachedSymbolsPart, after a recording played on the keyboard",
-     "the stems of its two voices do not point apart", "AttachedSymbolsPart"},
+    // Found by these checks, no item yet: see the note.
 };
 
 // The known open faults met so far by this program.

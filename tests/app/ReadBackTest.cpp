@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -357,4 +358,96 @@ TEST_F(ReadBackTest, InterleavedMomentsOfTwoStavesSpacedStandInColumnsOfTheirOwn
     const std::vector<std::string> faults =
         NotListedOpen(ScoreReadingFaults(*view, "interleaved.zun, "), kReadingOpenFaults);
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// Two voices on the violin's staff, a measure a case, each voice two halves:
+// their stems as the case sets them, the chords of voice 2 set a number of
+// heads right of voice 1's. A musician reads the stems of two voices apart,
+// one up and one down, whichever voice stands higher; one moment's heads in
+// one column, but where the voices cross (the voice whose stems point up
+// below the other) side by side, as engravers set them so that the up stem
+// does not run through the other voice's heads. "Espacement" then lays the
+// crossed voices out as the program sets them, and the page reads them back.
+TEST_F(ReadBackTest, CrossedVoicesReadWithTheirStemsApartAndTheirHeadsSideBySide) {
+    struct Case {
+        const char* name;
+        int16_t step1, step2; // the steps of voice 1 and voice 2
+        uint8_t stem1, stem2;
+        int beside; // tenths of a head voice 2 stands right of voice 1
+        bool apart, column;
+    };
+    constexpr int16_t kLow = 2, kHigh = 8;
+    const Case cases[] = {
+        {"crossed, side by side", kLow, kHigh, Stem::kUp, Stem::kDown, 15, true, true},
+        {"crossed, in one column", kLow, kHigh, Stem::kUp, Stem::kDown, 0, true, true},
+        {"voice 1 down over voice 2 up", kHigh, kLow, Stem::kDown, Stem::kUp, 0, true, true},
+        {"both up", kLow, kHigh, Stem::kUp, Stem::kUp, 0, false, true},
+        {"both down, voice 1 over voice 2", kHigh, kLow, Stem::kDown, Stem::kDown, 0, false, true},
+        {"uncrossed, side by side", kHigh, kLow, Stem::kUp, Stem::kDown, 15, true, false},
+        {"crossed, three heads apart", kLow, kHigh, Stem::kUp, Stem::kDown, 30, true, false},
+    };
+    constexpr int kCases = int(std::size(cases));
+    constexpr uint8_t kHalf = 2;
+    constexpr int32_t kHalves[] = {150, 600};
+    const QString path = folder.filePath("crossed.zun");
+    // A page a case, of one measure, as wide as a page's system.
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, kCases, 1, 1, [&](ScoreBuilder& score, GraphicPort* port) {
+        for (int i = 0; i < kCases; ++i)
+            for (int32_t x : kHalves)
+                for (uint16_t voice : {1, 2}) {
+                    ChordSpec spec;
+                    spec.x = x;
+                    spec.value = kHalf;
+                    spec.voice = voice;
+                    spec.steps = {voice == 1 ? cases[i].step1 : cases[i].step2};
+                    spec.direction = voice == 1 ? cases[i].stem1 : cases[i].stem2;
+                    score.Chord(port, score.MeasuresOf(i).at(0), spec);
+                }
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    std::vector<Measure*> measures;
+    for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument()))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                measures.push_back(measure);
+    ASSERT_EQ(measures.size(), size_t(kCases));
+    // The stems of each voice of the violin's staff in a measure.
+    const auto stems = [](Measure* measure, uint16_t number) {
+        std::vector<Stem*> found;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(Children<MeasureMeasureStaffRel>(measure).Next()))
+            if (voice->GetNumber() == number)
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        found.push_back(ChordSymbolChordRel::GetChordSymbol(chord)->FirstStem());
+        return found;
+    };
+    for (int i = 0; i < kCases; ++i) {
+        const std::vector<Stem*> first = stems(measures[i], 1), second = stems(measures[i], 2);
+        ASSERT_EQ(first.size(), std::size(kHalves));
+        ASSERT_EQ(second.size(), std::size(kHalves));
+        for (size_t half = 0; half < first.size(); ++half) {
+            const int32_t head = first[half]->HeadWidth(view->GetPort());
+            ASSERT_GT(head, 0);
+            second[half]->SetPlacement(first[half]->GetPlacement().x + head * cases[i].beside / 10,
+                                       second[half]->GetPlacement().length);
+        }
+    }
+    const std::vector<std::string> faults = ScoreReadingFaults(*view, "");
+    for (int i = 0; i < kCases; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string measure = "measure 1 (number " + std::to_string(i + 1) + ")";
+        EXPECT_EQ(Found(faults, measure + ", staff 1: the stems of its two voices do not point apart"),
+                  !cases[i].apart)
+            << FaultLines(faults);
+        EXPECT_EQ(Found(faults, measure + ": the moment 0 stands in more than one column"), !cases[i].column)
+            << FaultLines(faults);
+        if (cases[i].apart && cases[i].column) EXPECT_FALSE(Found(faults, measure)) << FaultLines(faults);
+    }
+    // Laid out by the program, crossed voices read back as they are.
+    SpaceEveryMeasure(*app, *view);
+    const std::vector<std::string> spaced = ScoreReadingFaults(*view, "spaced, ");
+    for (int i = 0; i < kCases; ++i)
+        if (cases[i].apart)
+            EXPECT_FALSE(Found(spaced, "(number " + std::to_string(i + 1) + ")")) << FaultLines(spaced);
 }

@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 
@@ -66,6 +67,10 @@ constexpr int32_t kRoomBetweenSystems = 200;
 // The most line spaces between two systems of a part, one under the other
 // from the top of the page as a part's systems stand.
 constexpr int32_t kPartGapInLineSpaces = 24;
+// How far apart, in heads, the chords of two crossed voices struck together
+// may stand side by side: the one beside the other's head and clear of the
+// stem between them.
+constexpr int32_t kSideBySideHeads = 2;
 
 // A length in whole notes as a fraction ("3/8"), as a musician counts it:
 // the first that is the same moment (a tuplet's length is not exact).
@@ -332,14 +337,80 @@ int32_t ItemHead(GraphicPort* port, const Item& item, const std::map<MeasureStaf
     return found == staffHeads.end() ? 0 : found->second;
 }
 
+// The lowest and highest steps of the notes of a drawn chord that takes
+// time, and which way its stem points; false for anything else.
+struct ChordHeads {
+    int16_t low = INT16_MAX, high = INT16_MIN;
+    bool up = false;
+};
+bool HeadsOf(const Item& item, ChordHeads& heads) {
+    if (!item.holder || item.grace || !item.shown) return false;
+    Stem* stem = item.holder->FirstStem();
+    if (!stem) return false;
+    heads = ChordHeads{};
+    heads.up = stem->IsUp();
+    for (GenericNote* generic : Children<ChordNoteRel>(static_cast<Chords*>(item.symbol)))
+        if (auto* note = dynamic_cast<Note*>(generic)) {
+            heads.low = std::min(heads.low, note->GetStep());
+            heads.high = std::max(heads.high, note->GetStep());
+        }
+    return heads.low <= heads.high;
+}
+
+// The place each item is read at in its moment's column: its own, but where
+// two voices of a staff cross (a chord whose stem points up struck with a
+// chord of another voice whose stem points down and whose highest head stands
+// above the up chord's lowest), the up stem would run through the other's
+// heads in one column, and a musician reads the two side by side, a head and
+// its stem's room apart at most, as one column: the down chord is read at the
+// up chord's place.
+std::vector<int32_t> ColumnPlaces(GraphicPort* port, const std::vector<Item>& items,
+                                  const std::map<MeasureStaff*, int32_t>& staffHeads) {
+    std::vector<int32_t> places;
+    for (const Item& item : items)
+        places.push_back(item.place);
+    for (size_t down = 0; down < items.size(); ++down) {
+        ChordHeads downHeads;
+        if (!HeadsOf(items[down], downHeads) || downHeads.up) continue;
+        MeasureStaff* cell = MeasureStaffVoiceRel::GetMeasureStaff(items[down].voice);
+        for (size_t up = 0; up < items.size(); ++up) {
+            ChordHeads upHeads;
+            if (!HeadsOf(items[up], upHeads) || !upHeads.up || items[up].voice == items[down].voice ||
+                MeasureStaffVoiceRel::GetMeasureStaff(items[up].voice) != cell ||
+                MomentKey(items[up].readAt) != MomentKey(items[down].readAt) || upHeads.low >= downHeads.high)
+                continue;
+            const int32_t head =
+                std::max(ItemHead(port, items[up], staffHeads), ItemHead(port, items[down], staffHeads));
+            if (std::abs(items[down].place - items[up].place) > kSideBySideHeads * head + kInLine) continue;
+            places[down] = items[up].place;
+            break;
+        }
+    }
+    return places;
+}
+
 // The moments of the measure, over all its staves, in columns left to right:
-// one column for one moment, and two moments at least the wider of their
-// heads apart.
+// one column for one moment (crossed voices' chords side by side read as
+// one), and two moments at least the wider of their heads apart.
 void Reader::CheckColumns(const std::vector<Item>& items, const std::string& at) {
-    struct Column {
+    // Where the column's items stand, and where they are read in it.
+    struct Bounds {
         int32_t left = INT32_MAX, right = INT32_MIN;
-        int32_t head = 0;
         std::string leftWhat, rightWhat;
+        void Take(int32_t place, const Item& item) {
+            if (place < left) {
+                left = place;
+                leftWhat = item.What();
+            }
+            if (place > right) {
+                right = place;
+                rightWhat = item.What();
+            }
+        }
+    };
+    struct Column {
+        Bounds stand, read;
+        int32_t head = 0;
     };
     std::map<MeasureStaff*, int32_t> staffHeads;
     for (const Item& item : items)
@@ -347,33 +418,30 @@ void Reader::CheckColumns(const std::vector<Item>& items, const std::string& at)
             int32_t& widest = staffHeads[MeasureStaffVoiceRel::GetMeasureStaff(item.voice)];
             widest = std::max(widest, ItemHead(_port, item, staffHeads));
         }
+    const std::vector<int32_t> readAt = ColumnPlaces(_port, items, staffHeads);
     std::map<long long, Column> columns;
-    for (const Item& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
         if (item.grace || !item.shown) continue;
         Column& column = columns[MomentKey(item.readAt)];
-        if (item.place < column.left) {
-            column.left = item.place;
-            column.leftWhat = item.What();
-        }
-        if (item.place > column.right) {
-            column.right = item.place;
-            column.rightWhat = item.What();
-        }
+        column.stand.Take(item.place, item);
+        column.read.Take(readAt[i], item);
         column.head = std::max(column.head, ItemHead(_port, item, staffHeads));
     }
     const Column* before = nullptr;
     long long beforeAt = 0;
     for (const auto& [moment, column] : columns) {
         const std::string when = Fraction(double(moment) / kMomentScale);
-        if (column.right - column.left > column.head + kInLine)
+        if (column.read.right - column.read.left > column.head + kInLine)
             faults.push_back(at + ": the moment " + when + " stands in more than one column, the " +
-                             column.leftWhat + " and the " + column.rightWhat + " (a head " +
+                             column.read.leftWhat + " and the " + column.read.rightWhat + " (a head " +
                              std::to_string(column.head) + ")");
         const int32_t head = before ? std::max(before->head, column.head) : 0;
-        if (before && column.left - before->right < std::max(head - kInLine, 1))
+        if (before && column.stand.left - before->stand.right < std::max(head - kInLine, 1))
             faults.push_back(at + ": the moment " + when + " does not stand a head right of the moment " +
-                             Fraction(double(beforeAt) / kMomentScale) + ", the " + column.leftWhat +
-                             " after the " + before->rightWhat + " (a head " + std::to_string(head) + ")");
+                             Fraction(double(beforeAt) / kMomentScale) + ", the " + column.stand.leftWhat +
+                             " after the " + before->stand.rightWhat + " (a head " + std::to_string(head) +
+                             ")");
         before = &column;
         beforeAt = moment;
     }
@@ -664,40 +732,22 @@ bool HoldsDrawnChord(const std::vector<Item>& items) {
                        [](const Item& item) { return item.holder && !item.grace && item.shown; });
 }
 
-// The mean staff step of the notes of a voice's drawn chords.
-double MeanStep(const std::vector<Item>& items) {
-    double sum = 0.0;
-    int count = 0;
-    for (const Item& item : items)
-        if (item.holder && !item.grace && item.shown)
-            for (GenericNote* generic : Children<ChordNoteRel>(static_cast<Chords*>(item.symbol)))
-                if (auto* note = dynamic_cast<Note*>(generic)) {
-                    sum += note->GetStep();
-                    ++count;
-                }
-    return count ? sum / count : 0.0;
-}
-
-// Where two voices share a staff in a measure, the upper voice's stems point
-// up and the lower voice's down, so that each voice reads as one line,
-// wherever their notes cross. The upper voice is the one whose notes stand
-// higher on the staff; where they stand alike, the voice of the lower number.
+// Where two voices share a staff in a measure, their stems point apart, one
+// voice's up and the other's down, so that each voice reads as one line.
+// Which of them points up belongs to the voices (their settings, or the
+// voices' places over the staff), not to which stands higher in this
+// measure: where the voices cross, the voice whose stems point up keeps them
+// up below the other, as engravers write a crossing.
 void Reader::CheckStemsOfTwoVoices(const std::vector<std::vector<Item>>& voices, const std::string& at) {
     if (_stemsByHand || voices.size() != 2 || !HoldsDrawnChord(voices[0]) || !HoldsDrawnChord(voices[1]))
         return;
-    const double first = MeanStep(voices[0]), second = MeanStep(voices[1]);
-    const bool firstUpper = first != second
-                                ? first > second
-                                : voices[0].front().voice->GetNumber() < voices[1].front().voice->GetNumber();
-    const std::vector<Item>& upper = firstUpper ? voices[0] : voices[1];
-    const std::vector<Item>& lower = firstUpper ? voices[1] : voices[0];
-    const int upperLean = StemLean(upper), lowerLean = StemLean(lower);
-    if (upperLean > 0 && lowerLean < 0) return;
+    const int firstLean = StemLean(voices[0]), secondLean = StemLean(voices[1]);
+    if ((firstLean > 0 && secondLean < 0) || (firstLean < 0 && secondLean > 0)) return;
     const auto way = [](int lean) { return lean > 0 ? "up" : lean < 0 ? "down" : "both ways"; };
-    faults.push_back(at + ": the stems of its two voices do not point apart: the upper voice " +
-                     std::to_string(upper.front().voice->GetNumber()) + " points " + way(upperLean) +
-                     ", the lower voice " + std::to_string(lower.front().voice->GetNumber()) + " " +
-                     way(lowerLean));
+    faults.push_back(at + ": the stems of its two voices do not point apart: voice " +
+                     std::to_string(voices[0].front().voice->GetNumber()) + " points " + way(firstLean) +
+                     ", voice " + std::to_string(voices[1].front().voice->GetNumber()) + " " +
+                     way(secondLean));
 }
 
 // The systems of a page stand one under the other, none reaching into the

@@ -20,7 +20,9 @@ class GraphicPort;
 //   moment the score plays it at;
 // - in a measure, the chords and rests of one moment, on every staff, stand
 //   in one column (a head's width apart at most: a second set beside its
-//   chord), and each later moment stands right of the one before by at least
+//   chord; where two voices of a staff cross, the chord whose stem points
+//   down beside the one whose stem points up below it, two heads apart at
+//   most), and each later moment stands right of the one before by at least
 //   a head's width; a chord or rest that stands where the user placed it by
 //   hand (SymbolPlaces) is left out of the columns, while its voice is still
 //   read in order;
@@ -36,8 +38,9 @@ class GraphicPort;
 // - no page but the last holds systems over less than half its height when
 //   the next page's first system would fit on it (where the program chose
 //   the layout, see PageLayout);
-// - where two voices share a staff in a measure, the upper voice's stems
-//   (the voice whose notes stand higher) point up and the lower voice's down;
+// - where two voices share a staff in a measure, their stems point apart,
+//   one voice's up and the other's down, whichever stands higher there (a
+//   voice keeps its stems' side where the voices cross);
 // - no system of a page reaches into the one under it, none is drawn past
 //   the paper, and a part's systems stand from the top of the page.
 //
