@@ -231,7 +231,12 @@ void TaskStaff::ApplyPreferences() {
                       gPreferences->GetBracketThickness());
     // Only a new gap reaches the double staves: a score written with gaps of
     // its own keeps them through an OK that changed something else.
-    if (gDoubleStaffSpacing != doubleStaffGap) ResetDoubleStaffGaps(_document);
+    if (gDoubleStaffSpacing != doubleStaffGap) {
+        ResetDoubleStaffGaps(_document);
+        // Systems grown by a wider gap go on to the next pages rather than
+        // run into the systems below them.
+        KeepGrownSystemsOnPages(view->GetPort(), _document);
+    }
     // The braces and brackets of every page take their new gaps within the
     // step, so that going to a page later stores nothing outside it.
     UpdateFirstSystemIndents(view->GetPort(), _document);

@@ -29,6 +29,16 @@
 
 namespace {
 
+// Whether a system of the page runs into the one below it.
+bool SystemsRunIntoEachOther(Page* page) {
+    System* previous = nullptr;
+    for (System* system : Children<PageSystemRel>(page)) {
+        if (previous && previous->GetTop() + previous->GetHeight() > system->GetTop()) return true;
+        previous = system;
+    }
+    return false;
+}
+
 constexpr const char* kSystemDealingModule = "Zuna-System";
 // The measures of each system that the range command gives an empty score.
 constexpr int16_t kRangeMeasuresPerSystem = 3;
@@ -263,7 +273,11 @@ System* KeepSystemsWithinPages(Document* document) {
             tallest = next;
             ++kept;
         }
-        if (kept == own.size() && systems.size() == own.size()) continue; // the page holds its systems
+        if (kept == own.size() && systems.size() == own.size()) {
+            // The page holds its systems: those grown into the next stand apart again.
+            if (SystemsRunIntoEachOther(page)) SpreadSystemTops(document, page);
+            continue;
+        }
         for (System* system : own)
             PageSystemRel::Unlink(page, system);
         for (size_t k = 0; k < systems.size(); ++k) {

@@ -78,6 +78,8 @@ constexpr int kLyricsTreble = 1;
 constexpr int kLyricsBass = 2;
 constexpr int kPianoLineInLyricsTest = 1; // the extraction dialog's line
 constexpr int32_t kLyricFontSize = 189;
+// "Préférences"' field of the gap inside a double staff.
+constexpr int kDoubleStaffGapFieldInLyricsTest = 1020;
 // A new lyric's height: two line spaces below its staff's bottom line.
 constexpr int32_t kLyricDepth = 2 * ScoreBuilder::kLineSpace;
 
@@ -553,7 +555,6 @@ TEST_F(LyricsUnderTheirStaffTest, AStaffDraggedByItsHandleTakesItsLyricsAlong) {
 // syllable drawn where it was drawn against its staff; Undo gives back the
 // score.
 TEST_F(LyricsUnderTheirStaffTest, ANewDoubleStaffGapTakesTheLowerStaffsLyricsAlong) {
-    constexpr int kDoubleStaffGapField = 1020;
     const QString path = folder.filePath("attached-symbols.zun");
     ASSERT_TRUE(WriteAttachedSymbolsScore(path));
     CZunaWinView* view = OpenShownScore(path);
@@ -573,7 +574,8 @@ TEST_F(LyricsUnderTheirStaffTest, ANewDoubleStaffGapTakesTheLowerStaffsLyricsAlo
     ASSERT_TRUE(DriveModalDialog<DPreferenze>([this] { ASSERT_TRUE(RunCommand(kCmdPreferences)); },
                                               [](DPreferenze& dialog) {
                                                   DPrefPage* staves = dialog.Page(DPref_Pent::kPage);
-                                                  staves->SetItemText(kDoubleStaffGapField, "250");
+                                                  staves->SetItemText(kDoubleStaffGapFieldInLyricsTest,
+                                                                      "250");
                                                   ClickItem(dialog, ui::kIdOk);
                                               }));
     ASSERT_NE(SystemStaves(first).at(attached_score::kBass)->GetTop(), bassTop) << "the lower staff moved";
@@ -583,6 +585,52 @@ TEST_F(LyricsUnderTheirStaffTest, ANewDoubleStaffGapTakesTheLowerStaffsLyricsAlo
         BorrowedDeviceContext bracket(*view);
         EXPECT_EQ(LyricsDrawnAwayFromTheirStaff(view->GetPort(), document), drawnAway);
     }
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+// The score of every attached symbol, its piano's double staves widened in
+// "Préférences" to a gap of 1500: each system grows by 1100, more than the
+// room between the systems, and none runs into the system below it: the
+// systems of each page stand apart again over the page. Undo gives back the
+// score.
+TEST_F(LyricsUnderTheirStaffTest, SystemsGrownByAWiderDoubleStaffGapKeepClearOfEachOther) {
+    const QString path = folder.filePath("attached-symbols.zun");
+    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    view->MakeCurrent();
+    Document* document = view->WindowZuna::GetDocument();
+    const auto overlaps = [&] {
+        std::vector<std::string> found;
+        for (Page* page : DocumentPages(document)) {
+            System* previous = nullptr;
+            for (System* system : Children<PageSystemRel>(page)) {
+                if (previous && previous->GetTop() + previous->GetHeight() > system->GetTop())
+                    found.push_back("page " + std::to_string(page->GetNumber()) + ": a system ending at " +
+                                    std::to_string(previous->GetTop() + previous->GetHeight()) +
+                                    " over the next at " + std::to_string(system->GetTop()));
+                previous = system;
+            }
+            if (previous && previous->GetTop() + previous->GetHeight() > Document::_pageHeight)
+                found.push_back("page " + std::to_string(page->GetNumber()) +
+                                ": its last system ends past it");
+        }
+        return found;
+    };
+    ASSERT_EQ(overlaps(), std::vector<std::string>{});
+    const size_t systems = DocumentSystems(document).size();
+    const std::vector<uint8_t> before = SavedBytes();
+    ASSERT_TRUE(DriveModalDialog<DPreferenze>([this] { ASSERT_TRUE(RunCommand(kCmdPreferences)); },
+                                              [](DPreferenze& dialog) {
+                                                  DPrefPage* staves = dialog.Page(DPref_Pent::kPage);
+                                                  staves->SetItemText(kDoubleStaffGapFieldInLyricsTest,
+                                                                      "1500");
+                                                  ClickItem(dialog, ui::kIdOk);
+                                              }));
+    EXPECT_EQ(overlaps(), std::vector<std::string>{});
+    EXPECT_EQ(DocumentSystems(document).size(), systems);
+    EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
 }
