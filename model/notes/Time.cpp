@@ -5,6 +5,7 @@
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/contexts/MeasureSymbolContext.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
@@ -200,7 +201,28 @@ int32_t Time::BeatX(int32_t measureLeft, int32_t measureWidth, int16_t beats, in
 
 // ---- placement ----
 
-std::vector<Point> Time::Placements() const {
+// The origin moved up until the rectangle `text` drawn there meets none of
+// the numbers: a mark over a narrow measure, or at a late beat, reaches over
+// the number of the measure it stands above, and the two would print on each
+// other. Raising it over every number it meets leaves the number where the
+// bar-number settings put it and the mark at its beat.
+static Point RaisedClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers) {
+    for (size_t pass = 0; pass <= numbers.size(); ++pass) {
+        bool raised = false;
+        for (const Rect& number : numbers) {
+            const Rect mark = MovedInTime(text, origin.h, origin.v);
+            if (mark.left < number.right && number.left < mark.right && mark.top < number.bottom &&
+                number.top < mark.bottom) {
+                origin.v = number.top - Time::kNumberClearance - text.bottom;
+                raised = true;
+            }
+        }
+        if (!raised) break;
+    }
+    return origin;
+}
+
+std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text) const {
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
     const int32_t offX = gScoreSymbols.metronomeHorizontal;
     const int32_t offY = gScoreSymbols.metronomeDistance;
@@ -240,6 +262,15 @@ std::vector<Point> Time::Placements() const {
     default:
         break;
     }
+    std::vector<Rect> numbers;
+    // A system between pages (while an edit deals systems anew) shows no number.
+    if (context.system && PageSystemRel::GetPage(context.system))
+        for (Measure* each : Children<SystemMeasureRel>(context.system)) {
+            Rect number;
+            if (each->NumberRect(port, number)) numbers.push_back(number);
+        }
+    for (Point& origin : origins)
+        origin = RaisedClearOfNumbersInTime(origin, text, numbers);
     return origins;
 }
 
@@ -329,7 +360,7 @@ Rect Time::TextRect(const TextLayout& layout) {
 void Time::DrawForCoordinate(GraphicPort* port) {
     TextLayout layout;
     if (!LayOutText(port, layout)) return;
-    for (Point origin : Placements())
+    for (Point origin : Placements(port, TextRect(layout)))
         DrawText(port, layout, origin);
 }
 
@@ -353,6 +384,6 @@ void Time::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSh
     const int32_t dh = OriginH(context.system, context.page);
     const int32_t dv = OriginV(context.system);
     const Rect text = TextRect(layout);
-    for (Point origin : Placements())
+    for (Point origin : Placements(port, text))
         rects.push_back(MovedInTime(text, origin.h - dh, origin.v - dv));
 }

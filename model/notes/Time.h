@@ -115,13 +115,17 @@ public:
     static constexpr int32_t kRatioGap = 100;
     // The ratio is written at half the numbers font's size.
     static constexpr int32_t kRatioPercent = 50;
+    // The least room between a mark raised over a measure number and the number, page units.
+    static constexpr int32_t kNumberClearance = 50;
 
 private:
     friend struct RecordLayout<Time>;
     struct TextLayout;
 
-    // The origins (system coordinates) at which the mark stands in the current measure context.
-    std::vector<Point> Placements() const;
+    // The origins (system coordinates) at which the mark stands in the current
+    // measure context, each raised where the mark drawn there (its text
+    // rectangle `text`) would meet a measure number of the system.
+    std::vector<Point> Placements(GraphicPort* port, const Rect& text) const;
     // Measures the texts with the fonts selected in turn; false without both fonts.
     bool LayOutText(GraphicPort* port, TextLayout& layout) const;
     void DrawText(GraphicPort* port, const TextLayout& layout, Point origin) const;

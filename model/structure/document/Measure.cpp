@@ -400,6 +400,13 @@ bool Measure::StartRepeatAfterHeader(GraphicPort* port, int32_t& x) {
     return true;
 }
 
+bool Measure::NumberRect(GraphicPort* port, Rect& out) {
+    const Placement p = Place();
+    if (!p.numberShown) return false;
+    out = NumberBounds(port, LayOutNumber(port, p.top));
+    return true;
+}
+
 void Measure::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
     const Placement p = Place();
     int32_t repeatX = 0;

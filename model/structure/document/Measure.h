@@ -58,6 +58,10 @@ public:
 
     void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) override;
     void Draw(GraphicPort* port, Page* page, bool printing) override;
+    // The bounds of the measure's number as it is drawn, in the coordinates
+    // of its system (x on the strip, y from the system's top); false where
+    // the bar-number settings show no number over this measure.
+    bool NumberRect(GraphicPort* port, Rect& out);
     bool HitTest(GraphicPort*, Page*, int32_t, int32_t) override { return false; }
     bool IntersectsRegion(GraphicPort*, Page*, WRegion*) override { return false; }
 
