@@ -1,5 +1,6 @@
 #include "edit/structure/PartPages.h"
 
+#include "display/WindowSheet.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/MeasureReflow.h"
@@ -15,6 +16,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -26,6 +28,8 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "port/Point.h"
+#include "port/Rect.h"
 
 #include <algorithm>
 #include <climits>
@@ -82,13 +86,75 @@ Reach MarksReach(GraphicPort* port, System* system, int32_t top, int32_t bottom)
     return Reach{marks.up, lyrics.down};
 }
 
+// The top of the first staff of the page's first system, were that system to
+// stand at the page's top margin, as a part's first system does; INT32_MAX
+// for a page without staves.
+int32_t FirstStaffTopAtMargin(Page* page) {
+    System* first = Children<PageSystemRel>(page).Next();
+    if (!first) return INT32_MAX;
+    int32_t top = INT32_MAX;
+    for (Staff* staff : SystemStaffIterator(first))
+        top = std::min(top, staff->GetTop());
+    return top == INT32_MAX ? top : page->GetTopMargin() + top;
+}
+
+// The farthest the tempo marks and measure numbers of any system reach above
+// its first staff, as drawn, and the largest line space of the document.
+Reach DocumentMarksReach(GraphicPort* port, Document* document, int32_t& lineSpace) {
+    Reach reach;
+    lineSpace = 0;
+    for (System* system : DocumentSystems(document)) {
+        int32_t top = INT32_MAX;
+        int32_t bottom = INT32_MIN;
+        for (Staff* staff : SystemStaffIterator(system)) {
+            top = std::min(top, staff->GetTop());
+            bottom = std::max(bottom, staff->GetBottom());
+            lineSpace = std::max(lineSpace, staff->GetLineSpace());
+        }
+        if (bottom < top) continue;
+        const Reach own = MarksReach(port, system, system->GetTop() + top, system->GetTop() + bottom);
+        reach.up = std::max(reach.up, own.up);
+        reach.down = std::max(reach.down, own.down);
+    }
+    return reach;
+}
+
+// The page's top margin deepened, where need be, so that the tempo marks and
+// measure numbers reaching `marksUp` above the first staff of its first
+// system stand `clearance` below the free texts printed above that staff (a
+// title over the first page): a part's first system stands at the top
+// margin, while the score's stood where its title left room, and the title
+// printed across "= 60" and the numbers of the part's first system. Each text
+// of the page keeps its place on the paper.
+void MakeRoomUnderHeadings(GraphicPort* port, WindowSheet* sheet, Page* page, int32_t marksUp,
+                           int32_t clearance) {
+    const int32_t staffTop = FirstStaffTopAtMargin(page);
+    if (staffTop == INT32_MAX) return;
+    int32_t lowest = INT32_MIN;
+    for (PageText* text : Children<PagePageTextRel>(page)) {
+        const Rect rect = text->PageRect(port);
+        if (!rect.EmptyRect() && rect.bottom <= staffTop) lowest = std::max(lowest, rect.bottom);
+    }
+    if (lowest == INT32_MIN) return;
+    const int32_t deeper = lowest + clearance - (staffTop - marksUp);
+    if (deeper <= 0) return;
+    page->SetTopMargin(page->GetTopMargin() + deeper);
+    for (PageText* text : CollectChildren<PagePageTextRel>(page)) {
+        const bool filed = sheet && sheet->Contains(text);
+        if (filed) sheet->Remove(text, false, true);
+        Point at;
+        text->GetPosition(at);
+        text->SetPosition(at.h, at.v - deeper);
+        if (filed) sheet->Insert(page, text, false);
+    }
+}
+
 } // namespace
 
 int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
     int32_t tallest = 0;
     int32_t lineSpace = 0;
     int32_t usable = INT32_MAX;
-    Reach reach;
     for (Page* page : DocumentPages(document))
         usable = std::min(usable, UsablePageHeight(page));
     for (System* system : DocumentSystems(document)) {
@@ -99,13 +165,10 @@ int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
             bottom = std::max(bottom, staff->GetBottom());
             lineSpace = std::max(lineSpace, staff->GetLineSpace());
         }
-        if (bottom < top) continue;
-        tallest = std::max(tallest, bottom - top);
-        if (!port) continue;
-        const Reach own = MarksReach(port, system, system->GetTop() + top, system->GetTop() + bottom);
-        reach.up = std::max(reach.up, own.up);
-        reach.down = std::max(reach.down, own.down);
+        if (bottom >= top) tallest = std::max(tallest, bottom - top);
     }
+    int32_t marksLineSpace = 0;
+    const Reach reach = port ? DocumentMarksReach(port, document, marksLineSpace) : Reach{};
     // A measure command moves the marks and lyrics from one system to
     // another: any system's lyrics may come to stand over any system's marks.
     const int64_t marks = int64_t(reach.down) + reach.up + int64_t(kPartMarksClearance) * lineSpace;
@@ -124,6 +187,12 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
     for (Page* page : pages)
         for (PageText* text : Children<PagePageTextRel>(page))
             texts.emplace_back(text, page);
+    if (port) {
+        int32_t lineSpace = 0;
+        const Reach marks = DocumentMarksReach(port, document, lineSpace);
+        for (Page* page : pages)
+            MakeRoomUnderHeadings(port, sheet, page, marks.up, kPartMarksClearance * lineSpace);
+    }
     const int16_t perPage = PartSystemsPerPage(document, port);
     // The pages that the dealing adds take as many systems as the others.
     pages.back()->SetSystemCount(perPage);

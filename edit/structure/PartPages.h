@@ -29,6 +29,9 @@ int16_t PartSystemsPerPage(Document* document, GraphicPort* port = nullptr);
 // Deals the systems so over the pages (new pages take the last one's
 // margins, emptied pages go with their free texts kept on the page before
 // them), then lays out the page strip and the first systems' indents again.
+// A page whose free texts stand above its first staff (a title) first gets a
+// top margin deep enough that the tempo marks and measure numbers over its
+// first system stand a line space below them, the texts kept where they print.
 // Runs inside the caller's edit step, if any; a null sheet means no window
 // shows the part yet.
 void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document);

@@ -1,8 +1,10 @@
-// The marks over a part's systems print clear of each other: in the piano
-// part of the score of every attached symbol (tempo 120 from measure 1, 60
-// from measure 2, 90 from the third beat of measure 3), "= 90" printed over
-// the number of measure 4, and more so once five measures a system crowded
-// them onto the first system.
+// The marks over a part's systems print clear of each other and of the
+// part's title: in the piano part of the score of every attached symbol
+// (tempo 120 from measure 1, 60 from measure 2, 90 from the third beat of
+// measure 3, the title "Esquisse" over the first page), the title printed
+// across "= 60" and the number of measure 2 of the first system, and, set to
+// five measures a system, the crowded first system drew "= 90" over the
+// number of measure 4.
 #include "ModalDialog.h"
 #include "PartExtractingShell.h"
 
@@ -13,6 +15,7 @@
 #include "dialogs/commands/DBattutePerSistema.h"
 #include "dialogs/commands/LayoutCountFields.h"
 #include "display/WindowSheet.h"
+#include "model/marks/PageText.h"
 #include "model/notes/Time.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -22,6 +25,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
@@ -126,11 +130,60 @@ protected:
         return met;
     }
 
+    // Every tempo mark and measure number drawn on the part's pages that
+    // meets a free text printed above its page's first staff (a title), each
+    // named with the text; a line saying so when no page has such a text.
+    static std::vector<std::string> MarksUnderTheTitles(CZunaWinView* view) {
+        std::vector<std::string> met;
+        int titles = 0;
+        const int16_t shown = view->GetPage() ? view->GetPage()->GetNumber() : 1;
+        for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument())) {
+            view->ShowPage(page->GetNumber());
+            const std::set<const DrawPatch*> drawn = DrawnOnShownPage(view);
+            BorrowedDeviceContext bracket(*view);
+            System* first = Children<PageSystemRel>(page).Next();
+            if (!first) continue;
+            int32_t staffTop = INT32_MAX;
+            for (Staff* staff : SystemStaffIterator(first))
+                staffTop = std::min(staffTop, first->GetTop() + staff->GetTop());
+            std::vector<DrawnMark> marks;
+            for (System* system : Children<PageSystemRel>(page))
+                MarksOver(view, page, system, drawn, marks, marks);
+            for (PageText* text : Children<PagePageTextRel>(page)) {
+                const Rect title = text->PageRect(view->GetPort());
+                if (!drawn.count(text) || title.bottom > staffTop) continue;
+                ++titles;
+                for (const DrawnMark& mark : marks)
+                    if (std::any_of(mark.bounds.begin(), mark.bounds.end(),
+                                    [&](const Rect& rect) { return Meet(rect, title); }))
+                        met.push_back("\"" + std::string(text->GetText()) + "\" meets " + mark.name +
+                                      " on page " + std::to_string(page->GetNumber()));
+            }
+        }
+        view->ShowPage(shown);
+        if (titles == 0) met.push_back("no page drew a text above its first staff");
+        return met;
+    }
+
+    // Where the page's texts print on the paper, in page order.
+    static std::vector<std::string> TextPlaces(CZunaWinView* view) {
+        std::vector<std::string> places;
+        BorrowedDeviceContext bracket(*view);
+        for (Page* page : Children<DocumentPageRel>(view->WindowZuna::GetDocument()))
+            for (PageText* text : Children<PagePageTextRel>(page)) {
+                const Rect rect = text->PageRect(view->GetPort());
+                places.push_back(std::string(text->GetText()) + " at " + std::to_string(rect.left) + ", " +
+                                 std::to_string(rect.top) + " on page " + std::to_string(page->GetNumber()));
+            }
+        return places;
+    }
+
     CZunaWinView* ExtractedPiano() {
         const QString path = folder.filePath("attached.zun");
         EXPECT_TRUE(WriteAttachedSymbolsScore(path));
         CZunaWinView* score = OpenShownScore(path, QSize(1300, 1700));
         if (!score) return nullptr;
+        scoreTitle = TextPlaces(score).front();
         if (!Extract(kPianoLineOfPageMarks, folder.filePath("piano.zun"))) return nullptr;
         auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
         CZunaWinView* part = opened->ScoreView();
@@ -159,6 +212,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::string scoreTitle;
 };
 
 // Extracted, and with five measures a system (which crowds measures 1 to 4
@@ -175,6 +229,25 @@ TEST_F(PartPageMarksTest, TempoMarksStandClearOfTheMeasureNumbers) {
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     Drawn(part);
     EXPECT_EQ(TempoMarksOverNumbers(part), std::vector<std::string>{}) << "undone";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The part's title prints where the score's does, and neither the tempo
+// marks nor the measure numbers of the part's first system meet it, at the
+// extraction, with five measures a system and after Undo.
+TEST_F(PartPageMarksTest, TheTitleStandsClearOfTheFirstSystemsMarks) {
+    ASSERT_TRUE(folder.isValid());
+    CZunaWinView* part = ExtractedPiano();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(TextPlaces(part).front(), scoreTitle);
+    EXPECT_EQ(MarksUnderTheTitles(part), std::vector<std::string>{}) << "extracted";
+    MeasuresPerSystem(kCrowdedMeasuresPerSystem);
+    Drawn(part);
+    EXPECT_EQ(MarksUnderTheTitles(part), std::vector<std::string>{}) << "five measures a system";
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    Drawn(part);
+    EXPECT_EQ(MarksUnderTheTitles(part), std::vector<std::string>{}) << "undone";
+    EXPECT_EQ(TextPlaces(part).front(), scoreTitle);
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
