@@ -24,24 +24,35 @@
 #include <functional>
 #include <string>
 
-// What the view shows now, the caret taken off.
-inline QImage ShownPage(CZunaWinView* view) {
+// What the view shows now, the caret taken off: the window's own picture,
+// which holds only until the window draws again. A picture compared at once
+// is read there; one kept across more drawing is copied (ShownPage), which
+// under emulation costs about as much as the comparison's read of it.
+inline const QImage& ShownNow(CZunaWinView* view) {
     view->HideCaret();
     view->UpdateNow();
     QCoreApplication::processEvents();
     view->HideCaret();
-    return view->GetSurface().Image().copy();
+    return view->GetSurface().Image();
 }
 
-// The page drawn afresh in full.
-inline QImage FullyRedrawnPage(CZunaWinView* view) {
+// The page drawn afresh in full, as the window's own picture (as above).
+inline const QImage& RedrawnInFull(CZunaWinView* view) {
     view->HideCaret();
     {
         BorrowedDeviceContext borrowed(*view);
         view->Redraw();
     }
     view->UpdateNow();
-    return view->GetSurface().Image().copy();
+    return view->GetSurface().Image();
+}
+
+// The same, kept: copies that further drawing leaves as they are.
+inline QImage ShownPage(CZunaWinView* view) {
+    return ShownNow(view).copy();
+}
+inline QImage FullyRedrawnPage(CZunaWinView* view) {
+    return RedrawnInFull(view).copy();
 }
 
 // Equal pictures; otherwise a failure that says where they differ, both kept
@@ -74,22 +85,35 @@ inline ::testing::AssertionResult SamePixels(const QImage& shown, const QImage& 
 // The check: runs the edit, then Undo and Redo (each returns whether it
 // ran), and expects the page after each to be what a full redraw shows.
 // The edit must change the page's document (an edit that leaves nothing to
-// undo fails).
+// undo fails). Each picture is compared as soon as what it is compared with
+// is drawn; only those still needed after more drawing are copied.
+//
+// Checks made one after another may share their full redraws: given
+// `drawnPage`, the full redraw after this check's Redo is kept there, and a
+// next check given it takes it as its page before the edit instead of
+// drawing the page again, which the caller gives only where nothing has
+// changed the window since (the page, its handles, its marked area). A
+// check that stops early leaves it empty, so that the next one draws anew.
 inline void ExpectEditRepaintsAll(CZunaWinView* view, const std::string& name,
                                   const std::function<void()>& edit, const std::function<bool()>& undo,
-                                  const std::function<bool()>& redo) {
-    const QImage before = FullyRedrawnPage(view);
+                                  const std::function<bool()>& redo, QImage* drawnPage = nullptr) {
+    QImage before;
+    if (drawnPage && !drawnPage->isNull())
+        before.swap(*drawnPage);
+    else
+        before = FullyRedrawnPage(view);
+    if (drawnPage) *drawnPage = QImage();
     // Only the edit's own step may be undone below.
     view->ClearUndo();
     edit();
     const QImage afterEdit = ShownPage(view);
     ASSERT_TRUE(view->CanUndo()) << name << " left nothing to undo";
     ASSERT_TRUE(undo()) << name;
-    const QImage afterUndo = ShownPage(view);
+    EXPECT_TRUE(SamePixels(ShownNow(view), before, name + "-undo"));
     ASSERT_TRUE(redo()) << name;
     const QImage afterRedo = ShownPage(view);
-    const QImage full = FullyRedrawnPage(view);
+    const QImage& full = RedrawnInFull(view);
     EXPECT_TRUE(SamePixels(afterEdit, full, name));
-    EXPECT_TRUE(SamePixels(afterUndo, before, name + "-undo"));
     EXPECT_TRUE(SamePixels(afterRedo, full, name + "-redo"));
+    if (drawnPage) *drawnPage = full.copy();
 }

@@ -406,8 +406,9 @@ protected:
 
     // What the window should show in the middle of a drag: every cell of the
     // sheet drawn afresh (the dragged objects have left theirs), and the
-    // dragged objects drawn over them where they now are.
-    QImage RedrawnDuringDrag() {
+    // dragged objects drawn over them where they now are; the window's own
+    // picture, which holds until the window draws again.
+    const QImage& RedrawnDuringDrag() {
         {
             BorrowedDeviceContext borrowed(*view);
             WindowSheet* sheet = view->GetSheet();
@@ -421,7 +422,7 @@ protected:
             }
         }
         view->UpdateNow();
-        return view->GetSurface().Image().copy();
+        return view->GetSurface().Image();
     }
 
     // The handle drag as the user makes it (the handle taken where the window
@@ -554,7 +555,7 @@ protected:
             SCOPED_TRACE(name + ", handles of command " + std::to_string(command));
             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
             ASSERT_TRUE(RunCommand(command));
-            FullyRedrawnPage(view);
+            RedrawnInFull(view);
             const std::vector<ControlPoint*> shown = ShownHandles();
             EXPECT_FALSE(shown.empty());
             for (ControlPoint* handle : shown)
@@ -741,11 +742,13 @@ TEST_F(RepaintInvariantTest, EveryEditUndoAndRedoRepaintsWhatAFullRedrawShows) {
              ASSERT_TRUE(RunCommand(kCmdTies));
          }},
     };
+    // Each edit starts from the page the check before it drew last.
+    QImage drawnPage;
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
         ExpectEditRepaintsAll(
             view, edit.name, edit.run, [this] { return RunCommand(kCmdEditUndo); },
-            [this] { return RunCommand(kCmdEditRedo); });
+            [this] { return RunCommand(kCmdEditRedo); }, &drawnPage);
     }
 }
 
@@ -857,7 +860,7 @@ TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowUntilEscape) {
     }
     PressEscape();
     EXPECT_EQ(PendingSlurPointCount(), 0);
-    EXPECT_TRUE(SamePixels(ShownPage(view), before, "slur-points-dropped"));
+    EXPECT_TRUE(SamePixels(ShownNow(view), before, "slur-points-dropped"));
 }
 
 TEST_F(RepaintInvariantTest, TheArrowTakesASlurByItsCurve) {
@@ -929,7 +932,7 @@ TEST_F(RepaintInvariantTest, APartialRepaintLeavesTheMarkedAreaAsItShows) {
         QRect(0, box.center().y(), marked.width(), 2), QRect(2, 2, 8, 8)};
     for (const QRect& rect : repainted) {
         view->Invalidate(rect);
-        EXPECT_TRUE(SamePixels(ShownPage(view), marked, "marked-area-partly-repainted"))
+        EXPECT_TRUE(SamePixels(ShownNow(view), marked, "marked-area-partly-repainted"))
             << rect.x() << ", " << rect.y() << " " << rect.width() << "x" << rect.height();
     }
 }
@@ -944,14 +947,14 @@ TEST_F(RepaintInvariantTest, ThePointsOfASlurBeingClickedShowAgainAfterAFullRedr
     const QImage shown = ShownPage(view);
     ASSERT_FALSE(SamePixels(shown, before, "slur-points-shown"));
     ASSERT_TRUE(RunCommand(kCmdRedraw));
-    EXPECT_TRUE(SamePixels(ShownPage(view), shown, "slur-points-after-redraw"));
+    EXPECT_TRUE(SamePixels(ShownNow(view), shown, "slur-points-after-redraw"));
     const QPoint square = PageToDevice(view, points[0].h, points[0].v);
     view->Invalidate(QRect(square - QPoint(20, 20), QSize(40, 40)));
-    EXPECT_TRUE(SamePixels(ShownPage(view), shown, "slur-points-after-repaint"));
+    EXPECT_TRUE(SamePixels(ShownNow(view), shown, "slur-points-after-repaint"));
     EXPECT_EQ(PendingSlurPointCount(), 2);
     PressEscape();
     EXPECT_EQ(PendingSlurPointCount(), 0);
-    EXPECT_TRUE(SamePixels(ShownPage(view), before, "slur-points-dropped-after-redraw"));
+    EXPECT_TRUE(SamePixels(ShownNow(view), before, "slur-points-dropped-after-redraw"));
 }
 
 TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
@@ -969,7 +972,7 @@ TEST_F(RepaintInvariantTest, AQuickClickOnANoteEndsTheDragItStarted) {
     QCoreApplication::processEvents();
     EXPECT_EQ(DragSession::Active(), nullptr);
     // The note stays drawn where it was.
-    EXPECT_TRUE(SamePixels(FullyRedrawnPage(view), before, "quick-click-on-a-note"));
+    EXPECT_TRUE(SamePixels(RedrawnInFull(view), before, "quick-click-on-a-note"));
 }
 
 // A new tuplet shows its whole bracket, marked by clicks or by a band (whose
@@ -995,10 +998,10 @@ TEST_F(RepaintInvariantTest, ANewTupletRepaintsWhatAFullRedrawShows) {
         InsertTuplet("3", "2");
         const QImage afterEdit = ShownPage(view);
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
-        EXPECT_TRUE(SamePixels(ShownPage(view), before, std::string(marking.name) + "-undo"));
+        EXPECT_TRUE(SamePixels(ShownNow(view), before, std::string(marking.name) + "-undo"));
         ASSERT_TRUE(RunCommand(kCmdEditRedo));
         const QImage afterRedo = ShownPage(view);
-        const QImage full = FullyRedrawnPage(view);
+        const QImage& full = RedrawnInFull(view);
         EXPECT_TRUE(SamePixels(afterEdit, full, marking.name));
         EXPECT_TRUE(SamePixels(afterRedo, full, std::string(marking.name) + "-redo"));
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
@@ -1354,7 +1357,7 @@ TEST_F(RepaintInvariantTest, ALineAttributeOnAMarkedAreaRepaintsWhatAFullRedrawS
                     view->GetPort()->DeleteSelection();
                 }
                 const QImage shown = ShownPage(view);
-                EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), name));
+                EXPECT_TRUE(SamePixels(shown, RedrawnInFull(view), name));
                 // The next case starts on a page without the object.
                 {
                     BorrowedDeviceContext borrowed(*view);
@@ -1363,7 +1366,7 @@ TEST_F(RepaintInvariantTest, ALineAttributeOnAMarkedAreaRepaintsWhatAFullRedrawS
                         DeleteGraphicObject(view->GetSheet(), view->WindowZuna::GetDocument(), object);
                     MemoryManager::Instance()->EndEdit();
                 }
-                FullyRedrawnPage(view);
+                RedrawnInFull(view);
             }
 }
 
@@ -1378,7 +1381,7 @@ TEST_F(RepaintInvariantTest, EveryCellRedrawnShowsWhatAFullRedrawShows) {
             sheet->Cell(i).dirty = 1;
         sheet->RedrawDirty();
     }
-    EXPECT_TRUE(SamePixels(ShownPage(view), full, "every-cell-redrawn"));
+    EXPECT_TRUE(SamePixels(ShownNow(view), full, "every-cell-redrawn"));
 }
 
 // "Zoom +" and "Zoom -" file the page anew at the new zoom, as the zoom list
@@ -1386,10 +1389,10 @@ TEST_F(RepaintInvariantTest, EveryCellRedrawnShowsWhatAFullRedrawShows) {
 // shows, also where what an object covers changes with the zoom.
 TEST_F(RepaintInvariantTest, EveryCellRedrawnAfterAZoomStepShowsWhatAFullRedrawShows) {
     ASSERT_TRUE(RunCommand(kCmdZoom100));
-    ShownPage(view);
+    ShownNow(view);
     for (int command : {kCmdZoomOut, kCmdZoomOut, kCmdZoomIn, kCmdZoomIn, kCmdZoomIn}) {
         ASSERT_TRUE(RunCommand(command));
-        ShownPage(view);
+        ShownNow(view);
         {
             BorrowedDeviceContext borrowed(*view);
             WindowSheet* sheet = view->GetSheet();
@@ -1399,7 +1402,7 @@ TEST_F(RepaintInvariantTest, EveryCellRedrawnAfterAZoomStepShowsWhatAFullRedrawS
         }
         const QImage shown = ShownPage(view);
         const std::string name = "zoom-step-" + std::to_string(view->GetPort()->_zoomRatio);
-        EXPECT_TRUE(SamePixels(shown, FullyRedrawnPage(view), name));
+        EXPECT_TRUE(SamePixels(shown, RedrawnInFull(view), name));
     }
 }
 
@@ -1409,7 +1412,9 @@ TEST_F(RepaintInvariantTest, EveryCellRedrawnAfterAZoomStepShowsWhatAFullRedrawS
 // window's cells, so that its ends reach cells its straight line does not:
 // the window shows what a full redraw shows after each step.
 TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
-    FullyRedrawnPage(view);
+    // Each step's check starts from the page the check before it drew last,
+    // where only reading came between them.
+    QImage drawnPage = FullyRedrawnPage(view);
     // The cell borders nearest to the middle of the first system's staves.
     const Point middle{
         StaffPoint(1, kTrebleStaff, 500, 1).h,
@@ -1438,7 +1443,8 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
                 Click(to);
                 ASSERT_EQ(GraphicObjectsOnPage().size(), 1u);
             },
-            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); },
+            &drawnPage);
         const auto give = [&] {
             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
             MarkBand(Point{from.h - 150, from.v - 150}, Point{to.h + 150, to.v + 150});
@@ -1449,12 +1455,14 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
         };
         // A drawn line already has plain ends: giving them again changes
         // nothing and makes no step to undo.
-        if (kind == Linea::kPlain)
+        if (kind == Linea::kPlain) {
             give();
-        else
+            drawnPage = QImage();
+        } else {
             ExpectEditRepaintsAll(
                 view, name + "-given", give, [this] { return RunCommand(kCmdEditUndo); },
-                [this] { return RunCommand(kCmdEditRedo); });
+                [this] { return RunCommand(kCmdEditRedo); }, &drawnPage);
+        }
         const std::vector<GraphicObj*> made = GraphicObjectsOnPage();
         ASSERT_EQ(made.size(), 1u);
         ASSERT_EQ(static_cast<Linea*>(made[0])->GetSpecialKind(), kind);
@@ -1469,7 +1477,8 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
                 DragFrom(PageToDevice(view, lineMiddle.h, lineMiddle.v), moveBy, "the " + name + " line");
                 ASSERT_TRUE(RunCommand(kCmdHandlesLines));
             },
-            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); },
+            &drawnPage);
         ASSERT_NE(made[0]->GetFirst().v, stored.v);
         const QPoint movedMiddle = PageToDevice(view, lineMiddle.h, lineMiddle.v) + moveBy;
         ExpectEditRepaintsAll(
@@ -1479,8 +1488,10 @@ TEST_F(RepaintInvariantTest, ALineWithEachEndKindRepaintsWhatAFullRedrawShows) {
                 PressAndRelease(view->viewport(), QPointF(movedMiddle));
                 ASSERT_TRUE(GraphicObjectsOnPage().empty());
             },
-            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); },
+            &drawnPage);
         ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+        drawnPage = QImage();
     }
 }
 
@@ -1522,7 +1533,7 @@ TEST_F(RepaintInvariantTest, EveryKindOfTextPaintsOnlyInsideTheCellsItIsFiledInI
                 pair->SetSystemName(substitution.drawnWith);
     }
     view->UpdateNow();
-    FullyRedrawnPage(view);
+    RedrawnInFull(view);
     ExpectEveryKindOfTextPaintsOnlyInsideItsCells();
     // The table as the other tests find it: each face drawn as it is named.
     for (const Substitution& substitution : substitutions)
@@ -1610,9 +1621,11 @@ void RepaintInvariantTest::ExpectEveryKindOfTextPaintsOnlyInsideItsCells() {
     ASSERT_EQ(staffTexts.size(), 2u);
     ASSERT_FALSE(filedOfKind(static_cast<Liriche*>(nullptr)).empty());
     ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    // The erasure starts from the page the move's check drew last.
+    QImage drawnPage;
     ExpectEditRepaintsAll(
         view, "text-moved", [&] { DragFrom(middleOf(staffTexts[0]), QPoint(9, 7), "the staff text"); },
-        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); }, &drawnPage);
     ExpectEditRepaintsAll(
         view, "text-erased",
         [&] {
@@ -1620,7 +1633,7 @@ void RepaintInvariantTest::ExpectEveryKindOfTextPaintsOnlyInsideItsCells() {
             PressAndRelease(view->viewport(), QPointF(middleOf(staffTexts[0])));
             EXPECT_EQ(filedOfKind(static_cast<MeasureStaffText*>(nullptr)).size(), 1u);
         },
-        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+        [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); }, &drawnPage);
     ASSERT_TRUE(RunCommand(kCmdCursorInsert));
     for (int zoom : {kCmdZoom100, kCmdZoom50, kCmdZoom75, kCmdZoom150, kCmdZoom200, kCmdZoom400,
                      kCmdZoomFitWidth, kCmdZoomFitPage}) {
@@ -1628,7 +1641,7 @@ void RepaintInvariantTest::ExpectEveryKindOfTextPaintsOnlyInsideItsCells() {
         ASSERT_TRUE(RunCommand(zoom));
         view->UpdateNow();
         QCoreApplication::processEvents();
-        FullyRedrawnPage(view);
+        RedrawnInFull(view);
         ExpectEveryFiledObjectPaintsInsideItsCells();
     }
 }
@@ -1649,6 +1662,8 @@ TEST_F(RepaintInvariantTest, EveryNoteLayoutChangeFromTheNotesDialogRepaintsWhat
         {"accidental-gap", Notes::kAccidentalGap, "300", 0}, {"diamond-heads", Notes::kStemHeight, "300", 3},
         {"line-heads", Notes::kHeadSize, "60", 5},
     };
+    // Each change starts from the page the check before it drew last.
+    QImage drawnPage;
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         ExpectEditRepaintsAll(
@@ -1665,6 +1680,7 @@ TEST_F(RepaintInvariantTest, EveryNoteLayoutChangeFromTheNotesDialogRepaintsWhat
                         ClickItem(dialog, ui::kIdOk);
                     }));
             },
-            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); });
+            [this] { return RunCommand(kCmdEditUndo); }, [this] { return RunCommand(kCmdEditRedo); },
+            &drawnPage);
     }
 }
