@@ -9,6 +9,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeterCarryOver.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/PartPages.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/TempoAndMeterInForce.h"
@@ -47,6 +48,8 @@
 #include "port/WinPort.h"
 #include "store/MemoryManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,10 +63,11 @@ constexpr int32_t kGapAfterKey = 100;
 constexpr int32_t kAfterStartClef = 500;
 constexpr int32_t kWithoutStartClef = 100;
 constexpr int kPageDeletionFullSize = 100;
-// How far below the last staff of its new page a carried text stands, in
-// that staff's line spaces: a fixed room, in which what hangs under the staff
-// (lyrics, dynamics) is not measured.
+// How far below the last staff of its new page a carried text stands at
+// least, in that staff's line spaces, and how far below the lowest syllable
+// sung under the page's staves (a second verse reaches past the first room).
 constexpr int32_t kCarriedTextLineSpaces = 4;
+constexpr int32_t kCarriedTextUnderLyrics = 1;
 
 // Whether a dynamics mark stands on a staff of the document: without one no
 // chord is governed by a mark, before the pages go or after, and the chords'
@@ -158,6 +162,21 @@ std::pair<int32_t, int32_t> LowestStaffLineOf(Page* page) {
     return lowest;
 }
 
+// The lowest bottom of the lyrics drawn under the page's systems, page
+// units; INT32_MIN where none is sung.
+int32_t LowestLyricsOf(GraphicPort* port, Page* page) {
+    int32_t lowest = INT32_MIN;
+    for (System* system : Children<PageSystemRel>(page)) {
+        int32_t bottom = INT32_MIN;
+        for (Staff* staff : SystemStaffIterator(system))
+            bottom = std::max(bottom, system->GetTop() + staff->GetBottom());
+        if (bottom == INT32_MIN) continue;
+        if (const int32_t reach = LyricsReachBelow(port, system, bottom); reach > 0)
+            lowest = std::max(lowest, bottom + reach);
+    }
+    return lowest;
+}
+
 // Whether the rectangle crosses a staff of the page's systems.
 bool CrossesAStaff(Page* page, const Rect& ink) {
     for (System* system : Children<PageSystemRel>(page))
@@ -175,7 +194,10 @@ bool MoveClearOfTheMusic(GraphicPort* port, Page* page, PageText* text) {
     const Rect ink = text->PageRect(port);
     if (ink.EmptyRect() || !CrossesAStaff(page, ink)) return false;
     const auto [lowest, lineSpace] = LowestStaffLineOf(page);
-    const int32_t shift = lowest + kCarriedTextLineSpaces * lineSpace - ink.top;
+    int32_t top = lowest + kCarriedTextLineSpaces * lineSpace;
+    if (const int32_t lyrics = LowestLyricsOf(port, page); lyrics != INT32_MIN)
+        top = std::max(top, lyrics + kCarriedTextUnderLyrics * lineSpace);
+    const int32_t shift = top - ink.top;
     if (ink.bottom + shift > Document::_pageHeight) return false;
     Point at{0, 0};
     text->GetPosition(at);

@@ -151,6 +151,10 @@ void MakeRoomUnderHeadings(GraphicPort* port, WindowSheet* sheet, Page* page, in
 
 } // namespace
 
+int32_t LyricsReachBelow(GraphicPort* port, System* system, int32_t bottom) {
+    return MarksReach(port, system, bottom, bottom).down;
+}
+
 int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
     int32_t tallest = 0;
     int32_t lineSpace = 0;

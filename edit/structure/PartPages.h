@@ -4,6 +4,7 @@
 
 class Document;
 class GraphicPort;
+class System;
 class WindowSheet;
 
 // The pages of an extracted part laid out as a part's pages stand, once the
@@ -26,6 +27,9 @@ class WindowSheet;
 // (as drawn through `port`) need more, with kPartMarksClearance line spaces
 // between them. Without a port the staves alone count.
 int16_t PartSystemsPerPage(Document* document, GraphicPort* port = nullptr);
+// How far the system's lyrics reach below the page y `bottom`, as drawn
+// through `port`; 0 where they stay above it.
+int32_t LyricsReachBelow(GraphicPort* port, System* system, int32_t bottom);
 // Deals the systems so over the pages (new pages take the last one's
 // margins, emptied pages go with their free texts kept on the page before
 // them), then lays out the page strip and the first systems' indents again.
