@@ -98,19 +98,27 @@ int32_t FirstStaffTopAtMargin(Page* page) {
     return top == INT32_MAX ? top : page->GetTopMargin() + top;
 }
 
+// The top of the system's first staff and the bottom of its last, from the
+// system's top (the top above the bottom where it has no staff); `lineSpace`
+// grows to the largest line space among its staves.
+std::pair<int32_t, int32_t> StaffExtent(System* system, int32_t& lineSpace) {
+    int32_t top = INT32_MAX;
+    int32_t bottom = INT32_MIN;
+    for (Staff* staff : SystemStaffIterator(system)) {
+        top = std::min(top, staff->GetTop());
+        bottom = std::max(bottom, staff->GetBottom());
+        lineSpace = std::max(lineSpace, staff->GetLineSpace());
+    }
+    return {top, bottom};
+}
+
 // The farthest the tempo marks and measure numbers of any system reach above
 // its first staff, as drawn, and the largest line space of the document.
 Reach DocumentMarksReach(GraphicPort* port, Document* document, int32_t& lineSpace) {
     Reach reach;
     lineSpace = 0;
     for (System* system : DocumentSystems(document)) {
-        int32_t top = INT32_MAX;
-        int32_t bottom = INT32_MIN;
-        for (Staff* staff : SystemStaffIterator(system)) {
-            top = std::min(top, staff->GetTop());
-            bottom = std::max(bottom, staff->GetBottom());
-            lineSpace = std::max(lineSpace, staff->GetLineSpace());
-        }
+        const auto [top, bottom] = StaffExtent(system, lineSpace);
         if (bottom < top) continue;
         const Reach own = MarksReach(port, system, system->GetTop() + top, system->GetTop() + bottom);
         reach.up = std::max(reach.up, own.up);
@@ -162,13 +170,7 @@ int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
     for (Page* page : DocumentPages(document))
         usable = std::min(usable, UsablePageHeight(page));
     for (System* system : DocumentSystems(document)) {
-        int32_t top = INT32_MAX;
-        int32_t bottom = INT32_MIN;
-        for (Staff* staff : SystemStaffIterator(system)) {
-            top = std::min(top, staff->GetTop());
-            bottom = std::max(bottom, staff->GetBottom());
-            lineSpace = std::max(lineSpace, staff->GetLineSpace());
-        }
+        const auto [top, bottom] = StaffExtent(system, lineSpace);
         if (bottom >= top) tallest = std::max(tallest, bottom - top);
     }
     int32_t marksLineSpace = 0;
