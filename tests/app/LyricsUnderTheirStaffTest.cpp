@@ -219,6 +219,15 @@ protected:
         PartExtractingShell::SetUp();
         ASSERT_TRUE(folder.isValid());
     }
+    // The score of every attached symbol written, opened in a window of its
+    // own and made current; null when it could not be made.
+    CZunaWinView* OpenAttachedSymbolsScore() {
+        const QString path = folder.filePath("attached-symbols.zun");
+        if (!WriteAttachedSymbolsScore(path)) return nullptr;
+        CZunaWinView* view = OpenShownScore(path);
+        if (view) view->MakeCurrent();
+        return view;
+    }
     // The score written and opened in a window of its own.
     CZunaWinView* OpenBuilt(const char* name, int systems,
                             const std::function<void(ScoreBuilder&, GraphicPort*)>& change) {
@@ -471,11 +480,8 @@ TEST_F(LyricsUnderTheirStaffTest, StavesMovedUpByARemovalTakeTheirLyricsAlong) {
 // move up with the lyrics of its lower staff, which hang as far below it as
 // before.
 TEST_F(LyricsUnderTheirStaffTest, TheViolinsRemovalLeavesThePianosSymbolsWithTheirAnchors) {
-    const QString path = folder.filePath("attached-symbols.zun");
-    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
-    CZunaWinView* view = OpenShownScore(path);
+    CZunaWinView* view = OpenAttachedSymbolsScore();
     ASSERT_NE(view, nullptr);
-    view->MakeCurrent();
     Document* document = view->WindowZuna::GetDocument();
     const AttachedSymbols before = AttachedSymbols::Read(document);
     ASSERT_GT(before.Counts().at("lyric"), 0);
@@ -555,11 +561,8 @@ TEST_F(LyricsUnderTheirStaffTest, AStaffDraggedByItsHandleTakesItsLyricsAlong) {
 // syllable drawn where it was drawn against its staff; Undo gives back the
 // score.
 TEST_F(LyricsUnderTheirStaffTest, ANewDoubleStaffGapTakesTheLowerStaffsLyricsAlong) {
-    const QString path = folder.filePath("attached-symbols.zun");
-    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
-    CZunaWinView* view = OpenShownScore(path);
+    CZunaWinView* view = OpenAttachedSymbolsScore();
     ASSERT_NE(view, nullptr);
-    view->MakeCurrent();
     Document* document = view->WindowZuna::GetDocument();
     const AttachedSymbols attached = AttachedSymbols::Read(document);
     ASSERT_GT(attached.Counts().at("lyric"), 0);
@@ -595,11 +598,8 @@ TEST_F(LyricsUnderTheirStaffTest, ANewDoubleStaffGapTakesTheLowerStaffsLyricsAlo
 // systems of each page stand apart again over the page. Undo gives back the
 // score.
 TEST_F(LyricsUnderTheirStaffTest, SystemsGrownByAWiderDoubleStaffGapKeepClearOfEachOther) {
-    const QString path = folder.filePath("attached-symbols.zun");
-    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
-    CZunaWinView* view = OpenShownScore(path);
+    CZunaWinView* view = OpenAttachedSymbolsScore();
     ASSERT_NE(view, nullptr);
-    view->MakeCurrent();
     Document* document = view->WindowZuna::GetDocument();
     const auto overlaps = [&] {
         std::vector<std::string> found;
