@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/DrawingBarScale.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureDeletion.h"
@@ -39,12 +40,16 @@
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
 
 bool gExpanded = false;
+// A drawing's x is stored in thousandths of its measure's usable width.
+constexpr int32_t kDrawingThousandths = 1000;
 
 bool IsMultiMeasure(Measure* measure) {
     return dynamic_cast<MultiMeasure*>(measure) != nullptr;
@@ -104,25 +109,104 @@ void MoveTimeElements(Measure* from, Measure* to) {
     }
 }
 
-// Scales the x of both points of every drawing (a free line or shape) on the
-// measure's staves by numerator / denominator. A multi-measure rest of n
-// stands for n measures of equal share, so that a drawing keeps its place
-// over the bars it was drawn over when the rest becomes its first measure
-// (n / 1) and when that measure becomes a rest again (1 / n).
+// The drawings (free lines and shapes) on the measure's staves.
+std::vector<GraphicObj*> DrawingsOn(Measure* measure) {
+    std::vector<GraphicObj*> drawings;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+            if (auto* drawing = dynamic_cast<GraphicObj*>(symbol); drawing && drawing->HasPoints())
+                drawings.push_back(drawing);
+    return drawings;
+}
+
+// Scales the x of both points of every drawing on the measure's staves by
+// numerator / denominator. A multi-measure rest of n stands for n measures of
+// equal share, so that a drawing keeps its place over the bars it was drawn
+// over when the rest becomes its first measure (n / 1) and when that measure
+// becomes a rest again (1 / n).
 void ScaleDrawings(Measure* measure, int64_t numerator, int64_t denominator) {
     if (denominator <= 0 || numerator == denominator) return;
     const auto scaled = [&](int32_t x) {
         return static_cast<int32_t>(std::clamp<int64_t>(x * numerator / denominator, INT32_MIN, INT32_MAX));
     };
-    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
-            auto* drawing = dynamic_cast<GraphicObj*>(symbol);
-            if (!drawing || !drawing->HasPoints()) continue;
-            const Point first = drawing->GetFirst();
-            const Point second = drawing->GetSecond();
-            drawing->SetFirst(Point{scaled(first.h), first.v});
-            drawing->SetSecond(Point{scaled(second.h), second.v});
+    for (GraphicObj* drawing : DrawingsOn(measure)) {
+        const Point first = drawing->GetFirst();
+        const Point second = drawing->GetSecond();
+        drawing->SetFirst(Point{scaled(first.h), first.v});
+        drawing->SetSecond(Point{scaled(second.h), second.v});
+    }
+}
+
+// An end of a drawing that reaches past the bars of the measure it hangs on,
+// held by the bar it stands at, counted from that measure's first bar. The
+// equal share above holds over the rest's own bars only: past them, the
+// measures laid out after the rest (ordinary ones, or other rests when a run
+// was split) set where each bar stands.
+struct FarEnd {
+    GraphicObj* drawing;
+    bool second;
+    double bars;
+};
+
+Point EndOf(const FarEnd& end) {
+    return end.second ? end.drawing->GetSecond() : end.drawing->GetFirst();
+}
+
+void SetEndX(const FarEnd& end, int32_t x) {
+    const Point at = EndOf(end);
+    if (end.second)
+        end.drawing->SetSecond(Point{x, at.v});
+    else
+        end.drawing->SetFirst(Point{x, at.v});
+}
+
+// The ends of the measure's drawings past `bars` bars, each at the bar that
+// `barsAt` gives for its x.
+template <class BarsAt>
+void CollectFarEnds(Measure* measure, double bars, BarsAt barsAt, std::vector<FarEnd>& ends) {
+    for (GraphicObj* drawing : DrawingsOn(measure))
+        for (bool second : {false, true}) {
+            FarEnd end{drawing, second, 0};
+            end.bars = barsAt(drawing, EndOf(end).h);
+            if (end.bars > bars) ends.push_back(end);
         }
+}
+
+// Before the rests are spread: the ends of their drawings past the rest, at
+// the bars the laid-out measures after it give them.
+std::vector<FarEnd> FarEndsOfRests(GraphicPort* port, Document* document) {
+    std::vector<FarEnd> ends;
+    if (!port) return ends;
+    for (Measure* measure : DocumentMeasures(document))
+        if (auto* rest = dynamic_cast<MultiMeasure*>(measure))
+            CollectFarEnds(
+                rest, rest->GetMeasureCount(),
+                [&](GraphicObj* drawing, int32_t x) {
+                    const std::optional<DrawingBarScale> scale = DrawingBarScale::Of(port, drawing);
+                    return scale ? scale->BarsAt(x) : 0.0;
+                },
+                ends);
+    return ends;
+}
+
+// Before the runs are gathered: the ends of the drawings on each run's first
+// measure past the run, at the bars of the spread measures (one width of the
+// first measure each, as the spreading put them).
+std::vector<FarEnd> FarEndsOfRuns(const std::vector<RestRun>& runs) {
+    std::vector<FarEnd> ends;
+    for (const RestRun& run : runs)
+        CollectFarEnds(
+            run.first, run.count,
+            [](GraphicObj*, int32_t x) { return x / static_cast<double>(kDrawingThousandths); }, ends);
+    return ends;
+}
+
+// Once the rests are gathered and laid out: each far end goes where its bar
+// now stands.
+void PlaceFarEndsOverRests(GraphicPort* port, const std::vector<FarEnd>& ends) {
+    for (const FarEnd& end : ends)
+        if (const std::optional<DrawingBarScale> scale = DrawingBarScale::Of(port, end.drawing))
+            SetEndX(end, scale->XAt(end.bars));
 }
 
 // The measure's playback anchors, measure symbols and measure staves move to
@@ -154,9 +238,9 @@ bool MultiMeasureRestsWereExpanded() {
     return gExpanded;
 }
 
-bool IsRestRunStart(Document* document, Measure* measure) {
-    return !IsMultiMeasure(measure) && !CarriesMarking(document, measure) && measure->GetLeftBarline() == 0 &&
-           measure->GetRightBarline() == 0;
+bool IsRestRunStart(Document*, Measure* measure) {
+    return !IsMultiMeasure(measure) && !HoldsMarkings(measure) && !HasClefChange(measure) &&
+           measure->GetLeftBarline() == 0 && measure->GetRightBarline() == 0;
 }
 
 bool HasClefChange(Measure* measure) {
@@ -259,13 +343,16 @@ Measure* ReplaceMultiMeasureWithMeasure(WindowSheet* sheet, Document* document, 
 }
 
 void CollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
-    for (const RestRun& run : FindRestRuns(document)) {
+    const std::vector<RestRun> runs = FindRestRuns(document);
+    const std::vector<FarEnd> farEnds = FarEndsOfRuns(runs);
+    for (const RestRun& run : runs) {
         // Each merge shifts the numbers after it: they are renewed before the next.
         RenumberMeasures(document);
         MergeRestRun(port, sheet, document, run);
         ReplaceWithMultiMeasure(port, sheet, document, run.first, run.count);
     }
     RenumberMeasures(document);
+    if (port) PlaceFarEndsOverRests(port, farEnds);
 }
 
 void RecollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
@@ -274,6 +361,7 @@ void RecollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document
 
 void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
     gExpanded = false;
+    const std::vector<FarEnd> farEnds = FarEndsOfRests(port, document);
     for (;;) {
         MultiMeasure* rest = nullptr;
         for (Measure* measure : DocumentMeasures(document))
@@ -293,4 +381,8 @@ void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* do
         RefreshSystemStartSymbols(document);
         UpdateFirstSystemIndents(port, document);
     }
+    // Each spread measure is one width of the first: a far end stands its
+    // bars' widths from the first measure's start.
+    for (const FarEnd& end : farEnds)
+        SetEndX(end, static_cast<int32_t>(std::lround(end.bars * kDrawingThousandths)));
 }

@@ -31,12 +31,15 @@ void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* do
 // Whether the last expansion expanded a multi-measure rest.
 bool MultiMeasureRestsWereExpanded();
 
-// Whether the measure may start a run: an ordinary measure that carries no
-// marking and has plain barlines on both sides. A run breaks at every
-// measure with a marking, at its start as at its end, so that the marking
-// keeps its own measure and never stands over the rests after it. A drawing
-// (a free line or shape, drawn over the page rather than sung or played) is
-// no marking: at a run's start it stays over the same bars of the rest.
+// Whether the measure may start a run: an ordinary measure that holds no
+// marking (HoldsMarkings) and no clef change, with plain barlines on both
+// sides. A new key or meter may open a run: the rest shows it at its start,
+// as a part shows a key or time change before a rest of several bars. A run
+// breaks at every other marking, at its start as at its end, so that the
+// marking keeps its own measure and never stands over the rests after it. A
+// drawing (a free line or shape, drawn over the page rather than sung or
+// played) is no marking: at a run's start it stays over the same bars of the
+// rest.
 bool IsRestRunStart(Document* document, Measure* measure);
 // Whether the candidate may join the run that starts at `first`: an ordinary
 // measure without marking or drawing (which the merge would delete) in the

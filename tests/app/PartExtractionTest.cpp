@@ -880,7 +880,8 @@ TEST_F(PartExtractionSoundTest, AMultiMeasureRestLastsAsLongAsTheMeasuresItStand
 // A violin that plays in the first measure only, a piano that plays in every
 // one of eight, and one marking on the fourth measure: in the violin's part
 // the marked measure stands alone between the rests before and after it, so
-// that the marking keeps its own bar.
+// that the marking keeps its own bar. A new key or meter is the one marking
+// that opens a rest: the part shows it at the start of the rest of five bars.
 TEST_F(PartExtractionSoundTest, AMarkedMeasureNeitherStartsNorJoinsAMultiMeasureRest) {
     constexpr int kMeasures = 8;
     constexpr uint8_t kBassClef = 2;
@@ -924,13 +925,13 @@ TEST_F(PartExtractionSoundTest, AMarkedMeasureNeitherStartsNorJoinsAMultiMeasure
          [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
              built.Key(port, m, 0, ClafKinds::kTreble, 2);
          },
-         "1 2x2 4 5x4"},
+         "1 2x2 4x5"},
         {"a time change",
          [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
              for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
                  built.Time(port, m, staff, 3, 4);
          },
-         "1 2x2 4 5x4"},
+         "1 2x2 4x5"},
         {"a clef change",
          [](ScoreBuilder& built, GraphicPort* port, Measure* m) {
              MeasureStaffMeasStaffSymRel::NewMovingClaf(

@@ -15,6 +15,9 @@
 #include "app/SymbolPalette.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
 #include "dialogs/commands/DAggiungiPentagrammo.h"
+#include "dialogs/commands/DAlterazioniChiave.h"
+#include "dialogs/commands/DTempoBattuta.h"
+#include "dialogs/commands/MeasureRangeFields.h"
 #include "display/InsertionCaret.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/graphics/Linea.h"
@@ -33,6 +36,7 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/ui/DialogUpDown.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/StringTable.h"
 #include "port/WinPort.h"
@@ -45,6 +49,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,14 +58,16 @@ namespace {
 
 constexpr int kRestPartMeasures = 7;
 constexpr int kViolinLineInRestPart = 0;
-// How far the pen's width and the pixels move a printed line's ends, in
-// thousandths of a measure's width.
-constexpr int32_t kPenSlack = 3;
 // How many line spaces a note pressed into the rest is dragged up, in moves
 // of one line space each.
 constexpr int kDragLineSpaces = 2;
 // How far a band marked over a measure reaches above and below its system.
 constexpr int32_t kBandMarginInRestPart = 100;
+// How far from its bar a printed line's end may stand, in bars: the pen's
+// half width and the pixels, a tenth of a bar at most in the rest of five.
+constexpr double kBarSlack = 0.1;
+// The meter picture for 3/4 in "Indication de mesure".
+constexpr int kThreeFourButton = 3;
 
 // For every multi-measure rest, the count of its signs on each of its staves.
 std::vector<std::vector<int>> RestSignsOf(Document* document) {
@@ -118,9 +126,10 @@ protected:
         return nullptr;
     }
     // The rest's sign on its first staff.
-    MultiPause* RestSign() const {
+    MultiPause* RestSign() const { return RestSignOf(TheRest()); }
+    static MultiPause* RestSignOf(MultiMeasure* rest) {
         for (StaffMeasureSymbol* symbol :
-             Children<MeasureStaffMeasStaffSymRel>(Children<MeasureMeasureStaffRel>(TheRest()).Next()))
+             Children<MeasureStaffMeasStaffSymRel>(Children<MeasureMeasureStaffRel>(rest).Next()))
             if (auto* sign = dynamic_cast<MultiPause*>(symbol)) return sign;
         return nullptr;
     }
@@ -139,6 +148,83 @@ protected:
         const StaffSymbolPlace place(view->GetPort(), RestSign());
         return Span{page->GetLeftMargin() + measure->GetLeft() - system->GetLeft() + place.headerWidth,
                     place.measureWidth - place.headerWidth};
+    }
+
+    // Where a page x of the rest's system stands among the part's bars, as a
+    // reader counts them: the number of the bar it falls in and how far into
+    // it. A multi-measure rest shares its music (after its header) equally
+    // among its bars.
+    double BarAt(int32_t pageX) const {
+        for (Measure* measure : Children<SystemMeasureRel>(SystemMeasureRel::GetSystem(TheRest()))) {
+            int32_t left = PageLeftOf(measure);
+            const int32_t right = left + measure->GetRight() - measure->GetLeft();
+            const auto* rest = dynamic_cast<MultiMeasure*>(measure);
+            if (rest) {
+                BorrowedDeviceContext bracket(*view);
+                left += StaffSymbolPlace(view->GetPort(), RestSignOf(const_cast<MultiMeasure*>(rest)))
+                            .headerWidth;
+            }
+            if (pageX < left || pageX > right) continue;
+            return measure->GetNumber() +
+                   double(pageX - left) / (right - left) * MultiMeasure::MeasuresStoodFor(measure);
+        }
+        ADD_FAILURE() << "page x " << pageX << " stands over no bar of the system";
+        return 0;
+    }
+
+    // Draws a line with the line tool over the rest, from fifths `from` to
+    // `to` of its music, just over the staff's top line.
+    Linea* DrawLineOverTheRest(int from, int to) {
+        MultiMeasure* rest = TheRest();
+        const std::vector<Linea*> earlier = LinesOn(rest);
+        Staff* staff = Children<MeasureMeasureStaffRel>(rest).Next()->GetStaff();
+        System* system = SystemMeasureRel::GetSystem(rest);
+        const Span span = RestMusicSpan();
+        const int32_t v = system->GetTop() + staff->GetTop() - staff->GetLineSpace() / 2;
+        EXPECT_TRUE(RunCommand(kCmdZoom100));
+        // The line tool takes its two ends from two clicks.
+        EXPECT_TRUE(RunCommand(kCmdGraphicsLine));
+        for (int fifths : {from, to}) {
+            PressAndRelease(view->viewport(),
+                            QPointF(PageToDevice(view, span.left + span.width * fifths / 5, v)));
+            app->OnIdle(0);
+        }
+        for (Linea* line : LinesOn(rest))
+            if (std::find(earlier.begin(), earlier.end(), line) == earlier.end()) return line;
+        return nullptr;
+    }
+    static std::vector<Linea*> LinesOn(Measure* measure) {
+        std::vector<Linea*> lines;
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                if (auto* line = dynamic_cast<Linea*>(symbol)) lines.push_back(line);
+        return lines;
+    }
+
+    // The bars over which the printed line begins and ends.
+    std::vector<double> BarsUnder(Linea* line) const {
+        BorrowedDeviceContext bracket(*view);
+        Measure* anchor = DocStaffMeasure(line);
+        const ObjectInk ink =
+            ObjectInk::Of(PageSystemRel::GetPage(SystemMeasureRel::GetSystem(anchor)), line);
+        EXPECT_FALSE(ink.box.isEmpty());
+        return {BarAt(ObjectInk::PageX(ink.box.left())), BarAt(ObjectInk::PageX(ink.box.right() + 1))};
+    }
+    static Measure* DocStaffMeasure(Linea* line) {
+        return MeasureMeasureStaffRel::GetMeasure(MeasureStaffMeasStaffSymRel::GetMeasureStaff(line));
+    }
+
+    // Runs a measure command whose dialog takes the measures from `from` to
+    // `to` and the choice that `choose` makes.
+    template <typename D>
+    void RunOnMeasures(CommandId command, int from, int to, const std::function<void(D&)>& choose) {
+        ASSERT_TRUE(DriveModalDialog<D>([&] { ASSERT_TRUE(RunCommand(command)); },
+                                        [&](D& dialog) {
+                                            dialog.SetItemInt(MeasureRangeFields::kFromField, from);
+                                            dialog.SetItemInt(MeasureRangeFields::kToField, to);
+                                            choose(dialog);
+                                            ClickItem(dialog, ui::kIdOk);
+                                        }));
     }
 
     // The page x of the measure's left bar line.
@@ -192,38 +278,14 @@ TEST_F(PartRestsAfterEditsTest, AnAddedStaffShowsTheRestSignOfEveryMultiMeasureR
 // four fifths, then "Ajout de mesures" after the last bar: the rest still
 // stands for five bars, and the line is drawn over the same part of it.
 TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItAfterAMeasureCommand) {
-    MultiMeasure* rest = TheRest();
-    ASSERT_NE(rest, nullptr);
-    Staff* staff = Children<MeasureMeasureStaffRel>(rest).Next()->GetStaff();
-    System* system = SystemMeasureRel::GetSystem(rest);
-    const Span span = RestMusicSpan();
-    // Over the staff's top line.
-    const int32_t v = system->GetTop() + staff->GetTop() - staff->GetLineSpace() / 2;
-    ASSERT_TRUE(RunCommand(kCmdZoom100));
-    // The line tool takes its two ends from two clicks.
-    ASSERT_TRUE(RunCommand(kCmdGraphicsLine));
-    for (int32_t fifths : {1, 4}) {
-        PressAndRelease(view->viewport(),
-                        QPointF(PageToDevice(view, span.left + span.width * fifths / 5, v)));
-        app->OnIdle(0);
-    }
-    Linea* line = nullptr;
-    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(rest))
-        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-            if (auto* found = dynamic_cast<Linea*>(symbol)) line = found;
-    ASSERT_NE(line, nullptr) << "the line hangs on the rest";
-    // Where the printed line's ends stand, thousandths of the width of the
-    // rest's music.
-    const auto drawnEnds = [&] {
-        const Span now = RestMusicSpan();
-        BorrowedDeviceContext bracket(*view);
-        const ObjectInk ink =
-            ObjectInk::Of(PageSystemRel::GetPage(SystemMeasureRel::GetSystem(TheRest())), line);
-        EXPECT_FALSE(ink.box.isEmpty());
-        return std::vector<int32_t>{(ObjectInk::PageX(ink.box.left()) - now.left) * 1000 / now.width,
-                                    (ObjectInk::PageX(ink.box.right() + 1) - now.left) * 1000 / now.width};
-    };
-    const std::vector<int32_t> drawn = drawnEnds();
+    Linea* over = DrawLineOverTheRest(1, 4);
+    // A second line reaches past the rest into bar 7.
+    Linea* past = DrawLineOverTheRest(3, 6);
+    ASSERT_NE(over, nullptr) << "the line hangs on the rest";
+    ASSERT_NE(past, nullptr) << "the line hangs on the rest";
+    const std::vector<double> drawnOver = BarsUnder(over);
+    const std::vector<double> drawnPast = BarsUnder(past);
+    ASSERT_GT(drawnPast[1], 7);
     const std::vector<uint8_t> before = SavedBytes();
     ASSERT_TRUE(DriveModalDialog<DAggiungiBattuta>([&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
                                                    [](DAggiungiBattuta& dialog) {
@@ -234,15 +296,13 @@ TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItAfterAMeasureCommand)
                                                    }));
     EXPECT_EQ(RestsAndEndings(part), "1 2x5 7 8");
     ASSERT_NE(TheRest(), nullptr);
-    bool onTheRest = false;
-    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(TheRest()))
-        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-            onTheRest = onTheRest || symbol == line;
-    ASSERT_TRUE(onTheRest) << "the line stays on the rest";
-    const std::vector<int32_t> after = drawnEnds();
-    ASSERT_EQ(after.size(), drawn.size());
-    for (size_t end = 0; end < drawn.size(); ++end)
-        EXPECT_NEAR(after[end], drawn[end], kPenSlack) << "end " << end;
+    for (Linea* line : {over, past})
+        EXPECT_EQ(DocStaffMeasure(line), TheRest()) << "the line stays on the rest";
+    for (const auto& [line, drawn] : {std::pair{over, drawnOver}, std::pair{past, drawnPast}}) {
+        const std::vector<double> after = BarsUnder(line);
+        for (size_t end = 0; end < drawn.size(); ++end)
+            EXPECT_NEAR(after[end], drawn[end], kBarSlack) << "end " << end;
+    }
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
@@ -357,4 +417,54 @@ TEST_F(PartRestsAfterEditsTest, APasteIntoTheRestIsRefusedWithItsReason) {
         EXPECT_EQ(ScoreReadingFaults(*view, "", page_reading::PageLayout::kPart), readBefore);
     }
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+}
+
+// A line drawn over the rest, from bar 3 to the end of bar 5, then a command
+// that breaks the rest at bar 4: the line stays over bars 3 to 5, now drawn
+// over parts of two rests and the bar between them, and Undo restores the
+// part byte for byte.
+TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItsBarsWhenTheRestIsSplit) {
+    struct Split {
+        const char* command;
+        std::function<void()> run;
+        const char* bars;
+    };
+    const std::vector<Split> splits = {
+        {"3/4 on bar 4",
+         [&] {
+             RunOnMeasures<DTempoBattuta>(kCmdTimeSignature, 4, 4, [](DTempoBattuta& dialog) {
+                 ClickItem(dialog, DTempoBattuta::kMeterButtons[kThreeFourButton]);
+             });
+         },
+         "1 2x2 4 5x2 7"},
+        {"2 sharps on bars 4 to 6",
+         [&] {
+             RunOnMeasures<DAlterazioniChiave>(kCmdKeySignature, 4, 6, [](DAlterazioniChiave& dialog) {
+                 auto* arrows =
+                     static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+                 arrows->UpArrow()->click();
+                 arrows->UpArrow()->click();
+             });
+         },
+         "1 2x2 4x3 7"},
+    };
+    Linea* line = DrawLineOverTheRest(1, 4);
+    ASSERT_NE(line, nullptr) << "the line hangs on the rest";
+    const std::vector<double> drawn = BarsUnder(line);
+    ASSERT_NEAR(drawn[0], 3, kBarSlack);
+    ASSERT_NEAR(drawn[1], 6, kBarSlack);
+    const std::vector<uint8_t> before = SavedBytes();
+    for (const Split& split : splits) {
+        SCOPED_TRACE(split.command);
+        split.run();
+        EXPECT_EQ(RestsAndEndings(part), split.bars);
+        const std::vector<double> after = BarsUnder(line);
+        for (size_t end = 0; end < drawn.size(); ++end)
+            EXPECT_NEAR(after[end], drawn[end], kBarSlack) << "end " << end;
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(SavedBytes(), before);
+        EXPECT_EQ(RestsAndEndings(part), "1 2x5 7");
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
