@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,14 +44,37 @@ std::map<int, ShownInShellPictures>& ShownPictures() {
     return shown;
 }
 
+using SharedRecipes = std::vector<std::shared_ptr<const PictureRecipe>>;
+
+// The table's recipes, read once a run: reading one looks up the outline of
+// every glyph it draws in the music fonts, which cost more than drawing the
+// pictures a start-up draws. A read recipe does not change, so every window,
+// and every application object a run starts, draws from the same ones. Read
+// again while one is invalid (read before the glyph lookup was installed).
+const SharedRecipes& TableRecipes() {
+    static SharedRecipes recipes;
+    const auto invalid = [](const std::shared_ptr<const PictureRecipe>& recipe) {
+        return !recipe->IsValid();
+    };
+    if (recipes.empty() || std::any_of(recipes.begin(), recipes.end(), invalid)) {
+        recipes.clear();
+        for (const ShellPicture& picture : ShellPictureTable::All())
+            recipes.push_back(std::make_shared<const PictureRecipe>(picture.recipe.c_str()));
+    }
+    return recipes;
+}
+
 } // namespace
 
 void RegisterShellPictures() {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
     std::map<int, ShownInShellPictures>& shown = ShownPictures();
     shown.clear();
-    for (const ShellPicture& picture : ShellPictureTable::All()) {
-        auto recipe = std::make_shared<const PictureRecipe>(picture.recipe.c_str());
+    const SharedRecipes& recipes = TableRecipes();
+    const std::vector<ShellPicture>& table = ShellPictureTable::All();
+    for (size_t index = 0; index < table.size(); ++index) {
+        const ShellPicture& picture = table[index];
+        const std::shared_ptr<const PictureRecipe>& recipe = recipes[index];
         const QSize cell = ShellPictureTable::CellSize(picture.cell);
         switch (picture.cell) {
         case PictureCell::Cursor:
