@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QPixmap>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool FailInDesktopIcons(QString* error, const QString& why) {
@@ -29,14 +32,26 @@ bool WriteThemePicture(const QDir& theme, ProductIconKind kind, int size, QStrin
     return true;
 }
 
+// The application's emblem at every size, drawn once a run (every start-up
+// gives it to the windows); drawn again while one is missing (the music fonts
+// not loaded yet).
+const std::vector<QImage>& ApplicationPictures() {
+    static std::vector<QImage> pictures;
+    const auto missing = [](const QImage& picture) { return picture.isNull(); };
+    if (pictures.empty() || std::any_of(pictures.begin(), pictures.end(), missing)) {
+        pictures.clear();
+        for (int size : DesktopIcons::kSizes)
+            pictures.push_back(ProductIcon(ProductIconKind::Application, size));
+    }
+    return pictures;
+}
+
 } // namespace
 
 QIcon DesktopIcons::ApplicationIcon() {
     QIcon icon;
-    for (int size : kSizes) {
-        const QImage picture = ProductIcon(ProductIconKind::Application, size);
+    for (const QImage& picture : ApplicationPictures())
         if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
-    }
     return icon;
 }
 

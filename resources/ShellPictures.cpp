@@ -44,24 +44,46 @@ std::map<int, ShownInShellPictures>& ShownPictures() {
     return shown;
 }
 
-using SharedRecipes = std::vector<std::shared_ptr<const PictureRecipe>>;
+// A picture of the table as read from its recipe, with the image drawn for
+// the cells registered as images (cursors, menu lines and icons).
+struct ReadShellPicture {
+    std::shared_ptr<const PictureRecipe> recipe;
+    QImage drawn;
+};
 
-// The table's recipes, read once a run: reading one looks up the outline of
-// every glyph it draws in the music fonts, which cost more than drawing the
-// pictures a start-up draws. A read recipe does not change, so every window,
-// and every application object a run starts, draws from the same ones. Read
-// again while one is invalid (read before the glyph lookup was installed).
-const SharedRecipes& TableRecipes() {
-    static SharedRecipes recipes;
-    const auto invalid = [](const std::shared_ptr<const PictureRecipe>& recipe) {
-        return !recipe->IsValid();
-    };
-    if (recipes.empty() || std::any_of(recipes.begin(), recipes.end(), invalid)) {
-        recipes.clear();
-        for (const ShellPicture& picture : ShellPictureTable::All())
-            recipes.push_back(std::make_shared<const PictureRecipe>(picture.recipe.c_str()));
+QImage DrawnImage(const PictureRecipe& recipe, PictureCell kind, qreal ratio) {
+    const QSize cell = ShellPictureTable::CellSize(kind);
+    switch (kind) {
+    case PictureCell::Cursor:
+        return CursorImage(recipe, cell);
+    case PictureCell::MenuLine:
+    case PictureCell::Icon:
+        return recipe.Render(cell, ratio, kShellPicturesInk);
+    default:
+        return {};
     }
-    return recipes;
+}
+
+// The table's pictures, read and drawn once a run: reading a recipe looks up
+// the outline of every glyph it draws in the music fonts, which cost more
+// than the rest of the registration. A read recipe and a drawn image do not
+// change, so every application object a run starts shares them. Read again
+// while a recipe is invalid (read before the glyph lookup was installed), and
+// drawn again for another device-pixel ratio.
+const std::vector<ReadShellPicture>& TablePictures(qreal ratio) {
+    static std::vector<ReadShellPicture> pictures;
+    static qreal drawnRatio = 0;
+    const auto invalid = [](const ReadShellPicture& picture) { return !picture.recipe->IsValid(); };
+    if (pictures.empty() || drawnRatio != ratio || std::any_of(pictures.begin(), pictures.end(), invalid)) {
+        pictures.clear();
+        for (const ShellPicture& picture : ShellPictureTable::All()) {
+            auto recipe = std::make_shared<const PictureRecipe>(picture.recipe.c_str());
+            QImage drawn = DrawnImage(*recipe, picture.cell, ratio);
+            pictures.push_back({std::move(recipe), std::move(drawn)});
+        }
+        drawnRatio = ratio;
+    }
+    return pictures;
 }
 
 } // namespace
@@ -70,28 +92,29 @@ void RegisterShellPictures() {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
     std::map<int, ShownInShellPictures>& shown = ShownPictures();
     shown.clear();
-    const SharedRecipes& recipes = TableRecipes();
+    const std::vector<ReadShellPicture>& read = TablePictures(ratio);
     const std::vector<ShellPicture>& table = ShellPictureTable::All();
     for (size_t index = 0; index < table.size(); ++index) {
         const ShellPicture& picture = table[index];
-        const std::shared_ptr<const PictureRecipe>& recipe = recipes[index];
-        const QSize cell = ShellPictureTable::CellSize(picture.cell);
+        const ReadShellPicture& readPicture = read[index];
         switch (picture.cell) {
         case PictureCell::Cursor:
-            ui::ResourceImages::RegisterCursor(picture.id, CursorImage(*recipe, cell),
+            ui::ResourceImages::RegisterCursor(picture.id, readPicture.drawn,
                                                ShellPictureTable::HotSpot(picture.id));
             continue;
         case PictureCell::MenuLine:
-            ui::ResourceImages::RegisterImage(picture.id, recipe->Render(cell, ratio, kShellPicturesInk));
+            ui::ResourceImages::RegisterImage(picture.id, readPicture.drawn);
             continue;
         case PictureCell::Icon:
-            ui::ResourceImages::RegisterImage(picture.id, recipe->Render(cell, ratio, kShellPicturesInk));
+            ui::ResourceImages::RegisterImage(picture.id, readPicture.drawn);
             break;
         default:
             break;
         }
-        const QIcon icon(new RecipeIconEngine(recipe));
-        shown[picture.id] = {recipe, {icon, cell, QString::fromStdString(picture.toolTip)}};
+        const QIcon icon(new RecipeIconEngine(readPicture.recipe));
+        shown[picture.id] = {
+            readPicture.recipe,
+            {icon, ShellPictureTable::CellSize(picture.cell), QString::fromStdString(picture.toolTip)}};
     }
     ui::ButtonPictures::Install([](int id) -> std::optional<ui::ButtonPicture> {
         const std::map<int, ShownInShellPictures>& pictures = ShownPictures();
