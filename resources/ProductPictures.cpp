@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <utility>
+#include <vector>
+
 const char* const kEditionLabel = "Edition Linux 32 bits";
 
 namespace {
@@ -76,22 +79,38 @@ QImage ProductIcon(ProductIconKind kind, int size) {
     return EmblemPicture(kind == ProductIconKind::Application ? kApplicationEmblem : kDocumentEmblem, size);
 }
 
+namespace {
+
+// The product's pictures by resource number, painted once a run: every
+// start-up registers them, and they do not change.
+const std::vector<std::pair<int, QImage>>& PaintedProductPictures() {
+    static const std::vector<std::pair<int, QImage>> painted = [] {
+        std::vector<std::pair<int, QImage>> pictures;
+        pictures.emplace_back(620, Picture(QSize(600, 290), QStringLiteral("Zuna"),
+                                           {QStringLiteral("Ecriture et gravure musicale")}, true));
+        pictures.emplace_back(621, Picture(QSize(270, 150), QStringLiteral("Zuna"), {}, true));
+        pictures.emplace_back(624, Picture(QSize(270, 80), QString(),
+                                           {QString::fromUtf8(kEditionLabel), QStringLiteral("Velmarossa")},
+                                           false));
+        pictures.emplace_back(
+            622, Picture(QSize(270, 230), QStringLiteral("Credits"),
+                         {QStringLiteral("Polices musicales : Emmentaler (LilyPond)"),
+                          QStringLiteral("Interface : Qt"), QStringLiteral("Synthèse MIDI : FluidSynth")},
+                         false));
+        pictures.emplace_back(
+            623,
+            Picture(QSize(270, 230), QStringLiteral("Droits"),
+                    {QStringLiteral("Zuna et ses documents .zun"),
+                     QStringLiteral("Les polices musicales sont dérivées d'Emmentaler, sous licence OFL.")},
+                    false));
+        return pictures;
+    }();
+    return painted;
+}
+
+} // namespace
+
 void RegisterProductPictures() {
-    using ui::ResourceImages;
-    ResourceImages::RegisterImage(620, Picture(QSize(600, 290), QStringLiteral("Zuna"),
-                                               {QStringLiteral("Ecriture et gravure musicale")}, true));
-    ResourceImages::RegisterImage(621, Picture(QSize(270, 150), QStringLiteral("Zuna"), {}, true));
-    ResourceImages::RegisterImage(
-        624, Picture(QSize(270, 80), QString(),
-                     {QString::fromUtf8(kEditionLabel), QStringLiteral("Velmarossa")}, false));
-    ResourceImages::RegisterImage(
-        622, Picture(QSize(270, 230), QStringLiteral("Credits"),
-                     {QStringLiteral("Polices musicales : Emmentaler (LilyPond)"),
-                      QStringLiteral("Interface : Qt"), QStringLiteral("Synthèse MIDI : FluidSynth")},
-                     false));
-    ResourceImages::RegisterImage(
-        623, Picture(QSize(270, 230), QStringLiteral("Droits"),
-                     {QStringLiteral("Zuna et ses documents .zun"),
-                      QStringLiteral("Les polices musicales sont dérivées d'Emmentaler, sous licence OFL.")},
-                     false));
+    for (const auto& [id, picture] : PaintedProductPictures())
+        ui::ResourceImages::RegisterImage(id, picture);
 }
