@@ -48,6 +48,8 @@
 namespace {
 
 bool gExpanded = false;
+// The first bars of the rests that the last expansion spread out.
+std::vector<Measure*> gSpreadFirsts;
 // A drawing's x is stored in thousandths of its measure's usable width.
 constexpr int32_t kDrawingThousandths = 1000;
 
@@ -189,15 +191,36 @@ std::vector<FarEnd> FarEndsOfRests(GraphicPort* port, Document* document) {
     return ends;
 }
 
+// Where an x of a drawing on a spread measure stands, in bars counted from
+// that measure's start: each spread measure is one width of the first.
+double SpreadBars(GraphicObj*, int32_t x) {
+    return x / static_cast<double>(kDrawingThousandths);
+}
+
 // Before the runs are gathered: the ends of the drawings on each run's first
 // measure past the run, at the bars of the spread measures (one width of the
 // first measure each, as the spreading put them).
 std::vector<FarEnd> FarEndsOfRuns(const std::vector<RestRun>& runs) {
     std::vector<FarEnd> ends;
     for (const RestRun& run : runs)
-        CollectFarEnds(
-            run.first, run.count,
-            [](GraphicObj*, int32_t x) { return x / static_cast<double>(kDrawingThousandths); }, ends);
+        CollectFarEnds(run.first, run.count, SpreadBars, ends);
+    return ends;
+}
+
+// Before the runs are gathered: the ends of the drawings on the first bar of
+// a spread rest that now starts no run (a key or meter change on the bar
+// after it left it alone) past that bar. Its drawings stand in the spread
+// measures' widths, as those of a run's first measure do.
+std::vector<FarEnd> FarEndsOfLoneSpreadFirsts(Document* document, const std::vector<RestRun>& runs,
+                                              const std::vector<Measure*>& spreadFirsts) {
+    std::vector<FarEnd> ends;
+    for (Measure* measure : DocumentMeasures(document)) {
+        const bool spread =
+            std::find(spreadFirsts.begin(), spreadFirsts.end(), measure) != spreadFirsts.end();
+        const bool startsRun =
+            std::any_of(runs.begin(), runs.end(), [&](const RestRun& run) { return run.first == measure; });
+        if (spread && !startsRun) CollectFarEnds(measure, 1, SpreadBars, ends);
+    }
     return ends;
 }
 
@@ -342,9 +365,15 @@ Measure* ReplaceMultiMeasureWithMeasure(WindowSheet* sheet, Document* document, 
     return measure;
 }
 
-void CollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
+namespace {
+
+// Gathers the runs; `spreadFirsts` the first bars of the rests spread before.
+void CollapseRestRuns(GraphicPort* port, WindowSheet* sheet, Document* document,
+                      const std::vector<Measure*>& spreadFirsts) {
     const std::vector<RestRun> runs = FindRestRuns(document);
-    const std::vector<FarEnd> farEnds = FarEndsOfRuns(runs);
+    std::vector<FarEnd> farEnds = FarEndsOfRuns(runs);
+    const std::vector<FarEnd> lone = FarEndsOfLoneSpreadFirsts(document, runs, spreadFirsts);
+    farEnds.insert(farEnds.end(), lone.begin(), lone.end());
     for (const RestRun& run : runs) {
         // Each merge shifts the numbers after it: they are renewed before the next.
         RenumberMeasures(document);
@@ -355,12 +384,20 @@ void CollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* 
     if (port) PlaceFarEndsOverRests(port, farEnds);
 }
 
+} // namespace
+
+void CollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
+    CollapseRestRuns(port, sheet, document, {});
+}
+
 void RecollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
-    if (gExpanded) CollapseMultiMeasureRests(port, sheet, document);
+    if (gExpanded) CollapseRestRuns(port, sheet, document, gSpreadFirsts);
+    gSpreadFirsts.clear();
 }
 
 void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
     gExpanded = false;
+    gSpreadFirsts.clear();
     const std::vector<FarEnd> farEnds = FarEndsOfRests(port, document);
     for (;;) {
         MultiMeasure* rest = nullptr;
@@ -372,7 +409,7 @@ void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* do
         const uint8_t endBarline = rest->GetRightBarline();
         // A rest that stands for one measure only becomes that measure.
         if (count > 1) InsertMeasures(port, sheet, document, static_cast<int16_t>(count - 1), number);
-        ReplaceMultiMeasureWithMeasure(sheet, document, rest);
+        gSpreadFirsts.push_back(ReplaceMultiMeasureWithMeasure(sheet, document, rest));
         RenumberMeasures(document);
         FindMeasureByNumber(document, static_cast<int16_t>(number + count - 1))->SetRightBarline(endBarline);
         gExpanded = true;

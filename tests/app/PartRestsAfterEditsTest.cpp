@@ -420,9 +420,10 @@ TEST_F(PartRestsAfterEditsTest, APasteIntoTheRestIsRefusedWithItsReason) {
 }
 
 // A line drawn over the rest, from bar 3 to the end of bar 5, then a command
-// that breaks the rest at bar 4: the line stays over bars 3 to 5, now drawn
-// over parts of two rests and the bar between them, and Undo restores the
-// part byte for byte.
+// that breaks the rest at bar 4, or at bar 3 so that bar 2, which holds the
+// line, stands alone: the line stays over bars 3 to 5, now drawn over parts
+// of rests and the bars between them, and Undo restores the part byte for
+// byte.
 TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItsBarsWhenTheRestIsSplit) {
     struct Split {
         const char* command;
@@ -447,6 +448,16 @@ TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItsBarsWhenTheRestIsSpl
              });
          },
          "1 2x2 4x3 7"},
+        {"2 sharps on bar 3 alone, which leaves bar 2 alone",
+         [&] {
+             RunOnMeasures<DAlterazioniChiave>(kCmdKeySignature, 3, 3, [](DAlterazioniChiave& dialog) {
+                 auto* arrows =
+                     static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+                 arrows->UpArrow()->click();
+                 arrows->UpArrow()->click();
+             });
+         },
+         "1 2 3 4x3 7"},
     };
     Linea* line = DrawLineOverTheRest(1, 4);
     ASSERT_NE(line, nullptr) << "the line hangs on the rest";
