@@ -11,11 +11,11 @@ class GraphicPort;
 // its measure and the measures after it in its system stand for. The x is in
 // thousandths of the measure's usable width (from the end of its header), as
 // the drawing stores it; bars are counted from the first bar the measure
-// stands for. A multi-measure rest shares its width equally among its bars;
-// a later measure's bars span its music, from the end of its header (which
-// stands at the bar line between them) to its right bar line; before the
-// measure and past the system's last measure, bars go on at the width per bar
-// of the nearest measure. So a drawing's ends can be carried
+// stands for, negative before it. A multi-measure rest shares its width
+// equally among its bars; each measure's bars span its music, from the end of
+// its header (which stands at the bar line before it) to its right bar line;
+// before the system's first measure and past its last, bars go on at the
+// width per bar of the nearest measure. So a drawing's ends can be carried
 // over the same bars when the measures they reach over are gathered into a
 // multi-measure rest or spread out of one.
 class DrawingBarScale {
@@ -36,5 +36,10 @@ private:
         double fromBar;
         double toBar;
     };
+    // The stretch over bars that holds `at` (bars when `byBars`, else x),
+    // or the nearest one before the first or past the last.
+    const Stretch& Nearest(bool byBars, double at) const;
+
+    // In order along x; a header's stretch spans no bars.
     std::vector<Stretch> _stretches;
 };

@@ -2,12 +2,12 @@
 
 #include "display/WindowSheet.h"
 #include "edit/structure/BarlineRanges.h"
-#include "edit/structure/DrawingBarScale.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/KeySignaturePatch.h"
 #include "edit/structure/MeasureDeletion.h"
 #include "edit/structure/MeasureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/RestDrawingCarry.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemStartSymbols.h"
@@ -40,18 +40,12 @@
 #include "platform/AssertFailed.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace {
 
 bool gExpanded = false;
-// The first bars of the rests that the last expansion spread out.
-std::vector<Measure*> gSpreadFirsts;
-// A drawing's x is stored in thousandths of its measure's usable width.
-constexpr int32_t kDrawingThousandths = 1000;
 
 bool IsMultiMeasure(Measure* measure) {
     return dynamic_cast<MultiMeasure*>(measure) != nullptr;
@@ -111,16 +105,6 @@ void MoveTimeElements(Measure* from, Measure* to) {
     }
 }
 
-// The drawings (free lines and shapes) on the measure's staves.
-std::vector<GraphicObj*> DrawingsOn(Measure* measure) {
-    std::vector<GraphicObj*> drawings;
-    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-            if (auto* drawing = dynamic_cast<GraphicObj*>(symbol); drawing && drawing->HasPoints())
-                drawings.push_back(drawing);
-    return drawings;
-}
-
 // Scales the x of both points of every drawing on the measure's staves by
 // numerator / denominator. A multi-measure rest of n stands for n measures of
 // equal share, so that a drawing keeps its place over the bars it was drawn
@@ -131,105 +115,12 @@ void ScaleDrawings(Measure* measure, int64_t numerator, int64_t denominator) {
     const auto scaled = [&](int32_t x) {
         return static_cast<int32_t>(std::clamp<int64_t>(x * numerator / denominator, INT32_MIN, INT32_MAX));
     };
-    for (GraphicObj* drawing : DrawingsOn(measure)) {
+    for (GraphicObj* drawing : RestDrawingCarry::DrawingsOn(measure)) {
         const Point first = drawing->GetFirst();
         const Point second = drawing->GetSecond();
         drawing->SetFirst(Point{scaled(first.h), first.v});
         drawing->SetSecond(Point{scaled(second.h), second.v});
     }
-}
-
-// An end of a drawing that reaches past the bars of the measure it hangs on,
-// held by the bar it stands at, counted from that measure's first bar. The
-// equal share above holds over the rest's own bars only: past them, the
-// measures laid out after the rest (ordinary ones, or other rests when a run
-// was split) set where each bar stands.
-struct FarEnd {
-    GraphicObj* drawing;
-    bool second;
-    double bars;
-};
-
-Point EndOf(const FarEnd& end) {
-    return end.second ? end.drawing->GetSecond() : end.drawing->GetFirst();
-}
-
-void SetEndX(const FarEnd& end, int32_t x) {
-    const Point at = EndOf(end);
-    if (end.second)
-        end.drawing->SetSecond(Point{x, at.v});
-    else
-        end.drawing->SetFirst(Point{x, at.v});
-}
-
-// The ends of the measure's drawings past `bars` bars, each at the bar that
-// `barsAt` gives for its x.
-template <class BarsAt>
-void CollectFarEnds(Measure* measure, double bars, BarsAt barsAt, std::vector<FarEnd>& ends) {
-    for (GraphicObj* drawing : DrawingsOn(measure))
-        for (bool second : {false, true}) {
-            FarEnd end{drawing, second, 0};
-            end.bars = barsAt(drawing, EndOf(end).h);
-            if (end.bars > bars) ends.push_back(end);
-        }
-}
-
-// Before the rests are spread: the ends of their drawings past the rest, at
-// the bars the laid-out measures after it give them.
-std::vector<FarEnd> FarEndsOfRests(GraphicPort* port, Document* document) {
-    std::vector<FarEnd> ends;
-    if (!port) return ends;
-    for (Measure* measure : DocumentMeasures(document))
-        if (auto* rest = dynamic_cast<MultiMeasure*>(measure))
-            CollectFarEnds(
-                rest, rest->GetMeasureCount(),
-                [&](GraphicObj* drawing, int32_t x) {
-                    const std::optional<DrawingBarScale> scale = DrawingBarScale::Of(port, drawing);
-                    return scale ? scale->BarsAt(x) : 0.0;
-                },
-                ends);
-    return ends;
-}
-
-// Where an x of a drawing on a spread measure stands, in bars counted from
-// that measure's start: each spread measure is one width of the first.
-double SpreadBars(GraphicObj*, int32_t x) {
-    return x / static_cast<double>(kDrawingThousandths);
-}
-
-// Before the runs are gathered: the ends of the drawings on each run's first
-// measure past the run, at the bars of the spread measures (one width of the
-// first measure each, as the spreading put them).
-std::vector<FarEnd> FarEndsOfRuns(const std::vector<RestRun>& runs) {
-    std::vector<FarEnd> ends;
-    for (const RestRun& run : runs)
-        CollectFarEnds(run.first, run.count, SpreadBars, ends);
-    return ends;
-}
-
-// Before the runs are gathered: the ends of the drawings on the first bar of
-// a spread rest that now starts no run (a key or meter change on the bar
-// after it left it alone) past that bar. Its drawings stand in the spread
-// measures' widths, as those of a run's first measure do.
-std::vector<FarEnd> FarEndsOfLoneSpreadFirsts(Document* document, const std::vector<RestRun>& runs,
-                                              const std::vector<Measure*>& spreadFirsts) {
-    std::vector<FarEnd> ends;
-    for (Measure* measure : DocumentMeasures(document)) {
-        const bool spread =
-            std::find(spreadFirsts.begin(), spreadFirsts.end(), measure) != spreadFirsts.end();
-        const bool startsRun =
-            std::any_of(runs.begin(), runs.end(), [&](const RestRun& run) { return run.first == measure; });
-        if (spread && !startsRun) CollectFarEnds(measure, 1, SpreadBars, ends);
-    }
-    return ends;
-}
-
-// Once the rests are gathered and laid out: each far end goes where its bar
-// now stands.
-void PlaceFarEndsOverRests(GraphicPort* port, const std::vector<FarEnd>& ends) {
-    for (const FarEnd& end : ends)
-        if (const std::optional<DrawingBarScale> scale = DrawingBarScale::Of(port, end.drawing))
-            SetEndX(end, scale->XAt(end.bars));
 }
 
 // The measure's playback anchors, measure symbols and measure staves move to
@@ -367,13 +258,15 @@ Measure* ReplaceMultiMeasureWithMeasure(WindowSheet* sheet, Document* document, 
 
 namespace {
 
-// Gathers the runs; `spreadFirsts` the first bars of the rests spread before.
-void CollapseRestRuns(GraphicPort* port, WindowSheet* sheet, Document* document,
-                      const std::vector<Measure*>& spreadFirsts) {
+// Gathers the runs; when `afterSpread`, the drawings of the measures the last
+// spreading remembered are carried back by their bars too.
+void CollapseRestRuns(GraphicPort* port, WindowSheet* sheet, Document* document, bool afterSpread) {
     const std::vector<RestRun> runs = FindRestRuns(document);
-    std::vector<FarEnd> farEnds = FarEndsOfRuns(runs);
-    const std::vector<FarEnd> lone = FarEndsOfLoneSpreadFirsts(document, runs, spreadFirsts);
-    farEnds.insert(farEnds.end(), lone.begin(), lone.end());
+    std::vector<RestDrawingCarry::RunStart> starts;
+    for (const RestRun& run : runs)
+        starts.emplace_back(run.first, run.count);
+    const std::vector<RestDrawingCarry::FarEnd> farEnds =
+        RestDrawingCarry::EndsBeforeGather(document, starts, afterSpread);
     for (const RestRun& run : runs) {
         // Each merge shifts the numbers after it: they are renewed before the next.
         RenumberMeasures(document);
@@ -381,24 +274,23 @@ void CollapseRestRuns(GraphicPort* port, WindowSheet* sheet, Document* document,
         ReplaceWithMultiMeasure(port, sheet, document, run.first, run.count);
     }
     RenumberMeasures(document);
-    if (port) PlaceFarEndsOverRests(port, farEnds);
+    RestDrawingCarry::PlaceAfterGather(port, farEnds);
 }
 
 } // namespace
 
 void CollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
-    CollapseRestRuns(port, sheet, document, {});
+    CollapseRestRuns(port, sheet, document, false);
 }
 
 void RecollapseMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
-    if (gExpanded) CollapseRestRuns(port, sheet, document, gSpreadFirsts);
-    gSpreadFirsts.clear();
+    if (gExpanded) CollapseRestRuns(port, sheet, document, true);
+    RestDrawingCarry::Forget();
 }
 
 void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* document) {
     gExpanded = false;
-    gSpreadFirsts.clear();
-    const std::vector<FarEnd> farEnds = FarEndsOfRests(port, document);
+    RestDrawingCarry::HoldBeforeSpread(port, document);
     for (;;) {
         MultiMeasure* rest = nullptr;
         for (Measure* measure : DocumentMeasures(document))
@@ -409,7 +301,7 @@ void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* do
         const uint8_t endBarline = rest->GetRightBarline();
         // A rest that stands for one measure only becomes that measure.
         if (count > 1) InsertMeasures(port, sheet, document, static_cast<int16_t>(count - 1), number);
-        gSpreadFirsts.push_back(ReplaceMultiMeasureWithMeasure(sheet, document, rest));
+        RestDrawingCarry::AddSpreadMeasure(ReplaceMultiMeasureWithMeasure(sheet, document, rest));
         RenumberMeasures(document);
         FindMeasureByNumber(document, static_cast<int16_t>(number + count - 1))->SetRightBarline(endBarline);
         gExpanded = true;
@@ -418,8 +310,5 @@ void ExpandMultiMeasureRests(GraphicPort* port, WindowSheet* sheet, Document* do
         RefreshSystemStartSymbols(document);
         UpdateFirstSystemIndents(port, document);
     }
-    // Each spread measure is one width of the first: a far end stands its
-    // bars' widths from the first measure's start.
-    for (const FarEnd& end : farEnds)
-        SetEndX(end, static_cast<int32_t>(std::lround(end.bars * kDrawingThousandths)));
+    RestDrawingCarry::PlaceAfterSpread();
 }

@@ -25,6 +25,7 @@
 #include "model/notes/StaffSymbolPlace.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
@@ -66,6 +67,8 @@ constexpr int32_t kBandMarginInRestPart = 100;
 // How far from its bar a printed line's end may stand, in bars: the pen's
 // half width and the pixels, a tenth of a bar at most in the rest of five.
 constexpr double kBarSlack = 0.1;
+// The part's rest starts at bar 2.
+constexpr int kFirstRestBar = 2;
 // The meter picture for 3/4 in "Indication de mesure".
 constexpr int kThreeFourButton = 3;
 
@@ -152,46 +155,76 @@ protected:
 
     // Where a page x of the rest's system stands among the part's bars, as a
     // reader counts them: the number of the bar it falls in and how far into
-    // it. A multi-measure rest shares its music (after its header) equally
-    // among its bars.
+    // its music (after its clef, key or time signature). A multi-measure rest
+    // shares its music equally among its bars.
     double BarAt(int32_t pageX) const {
-        for (Measure* measure : Children<SystemMeasureRel>(SystemMeasureRel::GetSystem(TheRest()))) {
-            int32_t left = PageLeftOf(measure);
-            const int32_t right = left + measure->GetRight() - measure->GetLeft();
-            const auto* rest = dynamic_cast<MultiMeasure*>(measure);
-            if (rest) {
-                BorrowedDeviceContext bracket(*view);
-                left += StaffSymbolPlace(view->GetPort(), RestSignOf(const_cast<MultiMeasure*>(rest)))
-                            .headerWidth;
-            }
-            if (pageX < left || pageX > right) continue;
-            return measure->GetNumber() +
-                   double(pageX - left) / (right - left) * MultiMeasure::MeasuresStoodFor(measure);
-        }
+        for (const BarSpan& span : BarSpans())
+            if (pageX >= span.left && pageX <= span.right)
+                return span.first + double(pageX - span.left) / (span.right - span.left) * span.bars;
         ADD_FAILURE() << "page x " << pageX << " stands over no bar of the system";
         return 0;
+    }
+    // The page x where a bar number (with its fraction) stands.
+    int32_t PageXAtBar(double bar) const {
+        for (const BarSpan& span : BarSpans())
+            if (bar >= span.first && bar < span.first + span.bars)
+                return span.left +
+                       static_cast<int32_t>((bar - span.first) / span.bars * (span.right - span.left));
+        ADD_FAILURE() << "bar " << bar << " is not in the rest's system";
+        return 0;
+    }
+    // Each measure of the rest's system: its first bar, how many it stands
+    // for, and the page x of its music.
+    struct BarSpan {
+        int32_t first;
+        int32_t bars;
+        int32_t left;
+        int32_t right;
+    };
+    std::vector<BarSpan> BarSpans() const {
+        std::vector<BarSpan> spans;
+        Staff* staff = Children<MeasureMeasureStaffRel>(TheRest()).Next()->GetStaff();
+        for (Measure* measure : Children<SystemMeasureRel>(SystemMeasureRel::GetSystem(TheRest()))) {
+            const int32_t right = PageLeftOf(measure) + measure->GetRight() - measure->GetLeft();
+            BorrowedDeviceContext bracket(*view);
+            const int32_t left = PageLeftOf(measure) +
+                                 MeasureHeaderWidths::Header(view->GetPort(), measure, staff->GetLineSpace());
+            spans.push_back({measure->GetNumber(), MultiMeasure::MeasuresStoodFor(measure), left, right});
+        }
+        return spans;
     }
 
     // Draws a line with the line tool over the rest, from fifths `from` to
     // `to` of its music, just over the staff's top line.
     Linea* DrawLineOverTheRest(int from, int to) {
-        MultiMeasure* rest = TheRest();
-        const std::vector<Linea*> earlier = LinesOn(rest);
-        Staff* staff = Children<MeasureMeasureStaffRel>(rest).Next()->GetStaff();
-        System* system = SystemMeasureRel::GetSystem(rest);
-        const Span span = RestMusicSpan();
-        const int32_t v = system->GetTop() + staff->GetTop() - staff->GetLineSpace() / 2;
+        return DrawLine(kFirstRestBar + from, kFirstRestBar + to);
+    }
+
+    // Draws a line with the line tool from bar `from` to bar `to` (the bar
+    // numbers as a reader counts them, see BarAt), `raised` half line spaces
+    // over the staff's top line.
+    Linea* DrawLine(double from, double to, int raised = 1) {
+        const std::vector<Linea*> earlier = LinesOfPart();
+        Staff* staff = Children<MeasureMeasureStaffRel>(TheRest()).Next()->GetStaff();
+        System* system = SystemMeasureRel::GetSystem(TheRest());
+        const int32_t v = system->GetTop() + staff->GetTop() - staff->GetLineSpace() * raised / 2;
         EXPECT_TRUE(RunCommand(kCmdZoom100));
         // The line tool takes its two ends from two clicks.
         EXPECT_TRUE(RunCommand(kCmdGraphicsLine));
-        for (int fifths : {from, to}) {
-            PressAndRelease(view->viewport(),
-                            QPointF(PageToDevice(view, span.left + span.width * fifths / 5, v)));
+        for (double bar : {from, to}) {
+            PressAndRelease(view->viewport(), QPointF(PageToDevice(view, PageXAtBar(bar), v)));
             app->OnIdle(0);
         }
-        for (Linea* line : LinesOn(rest))
+        for (Linea* line : LinesOfPart())
             if (std::find(earlier.begin(), earlier.end(), line) == earlier.end()) return line;
         return nullptr;
+    }
+    std::vector<Linea*> LinesOfPart() const {
+        std::vector<Linea*> lines;
+        for (Measure* measure : DocumentMeasures(part))
+            for (Linea* line : LinesOn(measure))
+                lines.push_back(line);
+        return lines;
     }
     static std::vector<Linea*> LinesOn(Measure* measure) {
         std::vector<Linea*> lines;
@@ -279,8 +312,8 @@ TEST_F(PartRestsAfterEditsTest, AnAddedStaffShowsTheRestSignOfEveryMultiMeasureR
 // stands for five bars, and the line is drawn over the same part of it.
 TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItAfterAMeasureCommand) {
     Linea* over = DrawLineOverTheRest(1, 4);
-    // A second line reaches past the rest into bar 7.
-    Linea* past = DrawLineOverTheRest(3, 6);
+    // A second line reaches past the rest into the middle of bar 7.
+    Linea* past = DrawLine(5, 7.5);
     ASSERT_NE(over, nullptr) << "the line hangs on the rest";
     ASSERT_NE(past, nullptr) << "the line hangs on the rest";
     const std::vector<double> drawnOver = BarsUnder(over);
@@ -419,59 +452,73 @@ TEST_F(PartRestsAfterEditsTest, APasteIntoTheRestIsRefusedWithItsReason) {
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
 }
 
-// A line drawn over the rest, from bar 3 to the end of bar 5, then a command
-// that breaks the rest at bar 4, or at bar 3 so that bar 2, which holds the
-// line, stands alone: the line stays over bars 3 to 5, now drawn over parts
-// of rests and the bars between them, and Undo restores the part byte for
-// byte.
+// Three lines, drawn over the rest from bar 3 to the end of bar 5, from the
+// middle of bar 1 into the rest, and from the middle of bar 7 back into the
+// rest; then a command that breaks the rest (at bar 4, or at bar 3 so that
+// bar 2, which holds the first line, stands alone), or one that changes the
+// bars around it: each line stays over its bars, now drawn over parts of
+// rests and the bars between them, and Undo restores the part byte for byte.
 TEST_F(PartRestsAfterEditsTest, ALineOverTheRestStaysOverItsBarsWhenTheRestIsSplit) {
     struct Split {
         const char* command;
         std::function<void()> run;
         const char* bars;
     };
-    const std::vector<Split> splits = {
-        {"3/4 on bar 4",
-         [&] {
-             RunOnMeasures<DTempoBattuta>(kCmdTimeSignature, 4, 4, [](DTempoBattuta& dialog) {
-                 ClickItem(dialog, DTempoBattuta::kMeterButtons[kThreeFourButton]);
-             });
-         },
-         "1 2x2 4 5x2 7"},
-        {"2 sharps on bars 4 to 6",
-         [&] {
-             RunOnMeasures<DAlterazioniChiave>(kCmdKeySignature, 4, 6, [](DAlterazioniChiave& dialog) {
-                 auto* arrows =
-                     static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
-                 arrows->UpArrow()->click();
-                 arrows->UpArrow()->click();
-             });
-         },
-         "1 2x2 4x3 7"},
-        {"2 sharps on bar 3 alone, which leaves bar 2 alone",
-         [&] {
-             RunOnMeasures<DAlterazioniChiave>(kCmdKeySignature, 3, 3, [](DAlterazioniChiave& dialog) {
-                 auto* arrows =
-                     static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
-                 arrows->UpArrow()->click();
-                 arrows->UpArrow()->click();
-             });
-         },
-         "1 2 3 4x3 7"},
+    const auto threeFour = [&](int from, int to) {
+        return [&, from, to] {
+            RunOnMeasures<DTempoBattuta>(kCmdTimeSignature, from, to, [](DTempoBattuta& dialog) {
+                ClickItem(dialog, DTempoBattuta::kMeterButtons[kThreeFourButton]);
+            });
+        };
     };
-    Linea* line = DrawLineOverTheRest(1, 4);
-    ASSERT_NE(line, nullptr) << "the line hangs on the rest";
-    const std::vector<double> drawn = BarsUnder(line);
-    ASSERT_NEAR(drawn[0], 3, kBarSlack);
-    ASSERT_NEAR(drawn[1], 6, kBarSlack);
+    const auto twoSharps = [&](int from, int to) {
+        return [&, from, to] {
+            RunOnMeasures<DAlterazioniChiave>(kCmdKeySignature, from, to, [](DAlterazioniChiave& dialog) {
+                auto* arrows =
+                    static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+                arrows->UpArrow()->click();
+                arrows->UpArrow()->click();
+            });
+        };
+    };
+    const std::vector<Split> splits = {
+        {"3/4 on bar 4", threeFour(4, 4), "1 2x2 4 5x2 7"},
+        {"2 sharps on bars 4 to 6", twoSharps(4, 6), "1 2x2 4x3 7"},
+        {"2 sharps on bar 3 alone, which leaves bar 2 alone", twoSharps(3, 3), "1 2 3 4x3 7"},
+        {"3/4 on bar 1", threeFour(1, 1), "1 2x5 7"},
+        {"one bar added after bar 7",
+         [&] {
+             ASSERT_TRUE(
+                 DriveModalDialog<DAggiungiBattuta>([&] { ASSERT_TRUE(RunCommand(kCmdAddMeasures)); },
+                                                    [](DAggiungiBattuta& dialog) {
+                                                        dialog.SetItemInt(DAggiungiBattuta::kCountField, 1);
+                                                        dialog.SetItemInt(DAggiungiBattuta::kMeasureField, 7);
+                                                        ClickItem(dialog, DAggiungiBattuta::kAfter);
+                                                        ClickItem(dialog, ui::kIdOk);
+                                                    }));
+         },
+         "1 2x5 7 8"},
+    };
+    const std::vector<Linea*> lines = {DrawLineOverTheRest(1, 4), DrawLine(1.5, 4.4, 3),
+                                       DrawLine(7.5, 3.5, 5)};
+    std::vector<std::vector<double>> drawn;
+    for (Linea* line : lines) {
+        ASSERT_NE(line, nullptr);
+        drawn.push_back(BarsUnder(line));
+    }
+    ASSERT_EQ(DocStaffMeasure(lines[0]), TheRest()) << "the first line hangs on the rest";
+    ASSERT_NEAR(drawn[0][0], 3, kBarSlack);
+    ASSERT_NEAR(drawn[0][1], 6, kBarSlack);
     const std::vector<uint8_t> before = SavedBytes();
     for (const Split& split : splits) {
         SCOPED_TRACE(split.command);
         split.run();
         EXPECT_EQ(RestsAndEndings(part), split.bars);
-        const std::vector<double> after = BarsUnder(line);
-        for (size_t end = 0; end < drawn.size(); ++end)
-            EXPECT_NEAR(after[end], drawn[end], kBarSlack) << "end " << end;
+        for (size_t line = 0; line < lines.size(); ++line) {
+            const std::vector<double> after = BarsUnder(lines[line]);
+            for (size_t end = 0; end < after.size(); ++end)
+                EXPECT_NEAR(after[end], drawn[line][end], kBarSlack) << "line " << line << " end " << end;
+        }
         EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_EQ(SavedBytes(), before);
