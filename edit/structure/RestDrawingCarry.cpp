@@ -114,8 +114,7 @@ RestDrawingCarry::EndsBeforeGather(Document* document, const std::vector<RunStar
         const double bars = run == runs.end() ? 1 : run->second;
         for (GraphicObj* drawing : DrawingsOn(measure))
             for (bool second : {false, true}) {
-                const double at = afterSpread ? SpreadBarsOf(drawing, second)
-                                              : EndOf(drawing, second).h / kDrawingThousandths;
+                const double at = SpreadBarsOf(drawing, second);
                 if (at < 0 || at > bars) ends.push_back({drawing, second, at});
             }
     }

@@ -52,6 +52,13 @@ constexpr int32_t kLineSpace = 100; // the attached score's staves
 
 class CarriedPageTextTest : public PartExtractingShell {
 protected:
+    // The score of every attached symbol, written to the test's folder and shown.
+    CZunaWinView* OpenAttachedScore() {
+        if (!folder.isValid()) return nullptr;
+        const QString path = folder.filePath("attached.zun");
+        return WriteAttachedSymbolsScore(path) ? OpenShownScore(path) : nullptr;
+    }
+
     // The page texts whose ink crosses the staves of a system of their page,
     // each with its words and the system's place on the page.
     static std::vector<std::string> TextsOverTheMusic(CZunaWinView* view) {
@@ -143,10 +150,7 @@ class CarriedPageTextOverLyricsTest : public CarriedPageTextTest,
 // Extracted, the piano's part holds both page texts, and neither is printed
 // across its staves; nor after the part is saved and opened again.
 TEST_F(CarriedPageTextTest, AnEmptiedPagesTextStandsClearOfThePartsMusic) {
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("attached.zun");
-    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
-    CZunaWinView* score = OpenShownScore(path);
+    CZunaWinView* score = OpenAttachedScore();
     ASSERT_NE(score, nullptr);
     ASSERT_EQ(TextsOverTheMusic(score), std::vector<std::string>{});
     ASSERT_EQ(TextPages(score), (std::vector<std::string>{"Esquisse on page 1", "D.C. al Fine on page 2"}));
@@ -166,10 +170,7 @@ TEST_F(CarriedPageTextTest, AnEmptiedPagesTextStandsClearOfThePartsMusic) {
 // spaces down or a second four line spaces down as well: the carried text
 // stands below every syllable, clear of the staves too.
 TEST_P(CarriedPageTextOverLyricsTest, TheCarriedTextStandsBelowTheLastStaffsLyrics) {
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("attached.zun");
-    ASSERT_TRUE(WriteAttachedSymbolsScore(path));
-    CZunaWinView* score = OpenShownScore(path);
+    CZunaWinView* score = OpenAttachedScore();
     ASSERT_NE(score, nullptr);
     {
         BorrowedDeviceContext bracket(*score);
