@@ -14,6 +14,7 @@
 #include "midi/Mixer.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -99,7 +100,7 @@ void SayWhyTheClickInsertedNothing() {
         notice = ui::StringTable::Load(kStrInsertNoRoomForNotes);
         break;
     case InsertionRefusal::MultiMeasureRest:
-        notice = ui::StringTable::Load(kStrInsertIntoMultiMeasureRest);
+        notice = ui::StringTable::Load(RestHoldsNoMusic::kMessage);
         break;
     }
     ui::Application* app = ui::Application::Instance();

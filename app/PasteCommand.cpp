@@ -11,6 +11,7 @@
 #include "edit/clipboard/PasteClipboard.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
@@ -66,7 +67,7 @@ void PasteCommand::Paste() {
     SetDrawContext(view->GetPort(), view->WindowZuna::GetDocument(), view->GetPage(), view->GetSheet());
     const PasteResult result = PasteAsOneStep(view->GetPort(), view, request);
     if (result == PasteResult::MeasureFull) ui::UserMessage::ShowString(kStrPasteMeasureFull);
-    if (result == PasteResult::MultiMeasureRest) ui::UserMessage::ShowString(kStrPasteIntoMultiMeasureRest);
+    if (result == PasteResult::MultiMeasureRest) ui::UserMessage::ShowString(RestHoldsNoMusic::kMessage);
     if (result == PasteResult::Invalid) ui::UserMessage::ShowString(kStrPasteInvalid);
     view->Redraw();
 }

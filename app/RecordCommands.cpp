@@ -16,6 +16,7 @@
 #include "midi/ZunaPlay.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/preferences/ProgramSettings.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -58,6 +59,8 @@ void SayRefusal(ZunaInput::Refusal refusal) {
         ui::UserMessage::ShowString(kStrNoRecordingStaff);
     else if (refusal == ZunaInput::Refusal::BadInputPort)
         ui::UserMessage::ShowString(kStrMidiInputPortInvalid);
+    else if (refusal == ZunaInput::Refusal::MultiMeasureRest)
+        ui::UserMessage::ShowString(RestHoldsNoMusic::kMessage);
     else
         ui::UserMessage::Show(QString::fromUtf8(ZunaInput::RefusalText(refusal)));
 }

@@ -232,10 +232,13 @@ TransportBar::Bounds TransportBar::BoundsOf(Document* document) {
         // A number before the document (a range kept from elsewhere) counts as
         // 4/4; one after its last measure names a measure that step entry adds
         // in the last measure's meter. A measure has the beats it plays, as
-        // the player and the recordings count them.
+        // the player and the recordings count them; a bar of a multi-measure
+        // rest those of its meter, as the part shows its bars and the
+        // recordings count them.
         if (number < bounds.first) return int32_t(kFallbackBeatsPerMeasure);
         if (number > bounds.last) number = bounds.last;
-        return std::max<int32_t>(1, PlayedBeats::Of(FindMeasureByNumber(document, int16_t(number))));
+        return std::max<int32_t>(1,
+                                 PlayedBeats::MeterOf(FindMeasureByNumber(document, int16_t(number))).beats);
     };
     return bounds;
 }

@@ -3,6 +3,8 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/PlayedBeats.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,15 +12,23 @@
 namespace {
 RecordRange::Values gRecordRangeValues;
 
+// The last number the measure carries: a multi-measure rest carries one for
+// every bar it stands for.
+int LastNumberOf(Measure* measure) {
+    return measure->GetNumber() + MultiMeasure::MeasuresStoodFor(measure) - 1;
+}
+
+// The measure that carries the number, as the part shows its bars.
 Measure* MeasureNumbered(const std::vector<Measure*>& measures, int number) {
     for (Measure* measure : measures)
-        if (measure->GetNumber() == number) return measure;
+        if (measure->GetNumber() <= number && number <= LastNumberOf(measure)) return measure;
     return nullptr;
 }
 
-// The beats the measure plays, which the player's beats count up to.
+// The beats of a bar of the measure, as the transport bar counts them: the
+// beats the measure plays, a bar of a multi-measure rest those of its meter.
 int BeatsOfRangeMeasure(Measure* measure) {
-    return std::max<int>(1, PlayedBeats::Of(measure));
+    return std::max<int>(1, PlayedBeats::MeterOf(measure).beats);
 }
 } // namespace
 
@@ -53,4 +63,13 @@ bool RecordRange::Bounded(Document* document, Values& out, bool endMayFollow) {
     if (end == start && v.endBeat < v.startBeat) v.endBeat = v.startBeat;
     out = v;
     return true;
+}
+
+bool RecordRange::MeetsMultiMeasureRest(Document* document, const Values& values) {
+    if (!document) return false;
+    for (Measure* measure : DocumentMeasures(document))
+        if (measure->GetNumber() <= values.endMeasure && LastNumberOf(measure) >= values.startMeasure &&
+            RestHoldsNoMusic::Refuses(measure))
+            return true;
+    return false;
 }

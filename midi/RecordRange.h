@@ -5,7 +5,8 @@
 class Document;
 
 // The record range of the transport bar: start measure and beat, end measure
-// and beat, the end beat included, measures by number and beats from 1. The
+// and beat, the end beat included, measures by number (a bar of a
+// multi-measure rest by the number the part shows it at) and beats from 1. The
 // transport bar sets it; recording and step entry read it bounded by the
 // document they write into, so a range kept from another document or from
 // before measures were deleted never names a measure that is not there.
@@ -34,4 +35,7 @@ public:
     // (step entry adds pages up to it); its beat is then held to the last
     // measure's meter.
     static bool Bounded(Document* document, Values& out, bool endMayFollow = false);
+    // Whether a bar of the range lies in a multi-measure rest, which holds no
+    // music (RestHoldsNoMusic): a recording over it is refused.
+    static bool MeetsMultiMeasureRest(Document* document, const Values& values);
 };

@@ -109,6 +109,8 @@ const char* ZunaInput::RefusalText(Refusal refusal) {
     case Refusal::NoSequencer:
         return "Aucun séquenceur MIDI n'est disponible sur cette machine : l'enregistrement MIDI est "
                "impossible.";
+    case Refusal::MultiMeasureRest:
+        return "";
     }
     return "";
 }
@@ -132,6 +134,7 @@ ZunaInput::Refusal ZunaInput::Start(MeasureStaff* caretCell) {
     DocStaff* armed = RecordEntry::ArmedStaff(_document);
     if (!armed) return Refusal::NoArmedStaff;
     if (!RecordRange::Bounded(_document, _range)) return Refusal::NoStartMeasure;
+    if (RecordRange::MeetsMultiMeasureRest(_document, _range)) return Refusal::MultiMeasureRest;
     auto callback = [](uint32_t message) {
         WinMidiPort::MidiInputCallback(message, RecordCapture::Listening(), false, SoundClock::ClockNow());
     };

@@ -32,8 +32,9 @@ class ZunaInput {
 public:
     // Why Start refused (the caller tells the user and ends the recording).
     // NoSequencer: the machine has no MIDI sequencer at all; BadInputPort:
-    // the chosen input device cannot be opened.
-    enum class Refusal { None, NoArmedStaff, NoStartMeasure, NoSequencer, BadInputPort };
+    // the chosen input device cannot be opened; MultiMeasureRest: the record
+    // range meets a multi-measure rest, which holds no music.
+    enum class Refusal { None, NoArmedStaff, NoStartMeasure, NoSequencer, BadInputPort, MultiMeasureRest };
     // Opens the MIDI input with the callback that hands each message on; false
     // when it cannot. Tests give their own; by default the sequencer's input port.
     using InputOpener = std::function<bool(int device, std::function<void(uint32_t)> callback)>;
@@ -67,7 +68,9 @@ public:
     DocStaff* RecordStaff() const { return _recordStaff; }
     const RecordRange::Values& Range() const { return _range; }
 
-    // The message texts of the refusals, in French.
+    // The message texts of the refusals, in French; the shell says that of a
+    // multi-measure rest from the string table (RestHoldsNoMusic::kMessage),
+    // as every door the rule refuses says it.
     static const char* RefusalText(Refusal refusal);
 
 private:

@@ -29,7 +29,6 @@ void RegisterShellStrings() {
         {kStrMidiFormat2, "Impossible d'importer des fichiers MIDI de format 2"},
         {57365, "Opération 'Coller' invalide"},
         {57366, "Impossible de coller, la mesure est pleine!"},
-        {kStrPasteIntoMultiMeasureRest, "Impossible de coller, la mesure fait partie d'une pause multiple!"},
         {kStrMidiInputPortInvalid, "Port MIDI d'entrée non valide"},
         {kStrNoRecordingStaff,
          "Il n'y a pas de portée selectionnée pour l'enregistrement. Sélectionnez-en une en cliquant "
@@ -59,8 +58,8 @@ void RegisterShellStrings() {
          "l'accord pour une note nouvelle."},
         {kStrInsertNoRoomForNotes,
          "La mesure n'a pas de place après sa clé et ses indications : élargissez-la pour y écrire."},
-        {kStrInsertIntoMultiMeasureRest,
-         "Une pause multiple tient ici des mesures vides : rien ne s'y écrit. Écrivez ces notes dans la "
+        {kStrMultiMeasureRestHoldsNoMusic,
+         "Une pause multiple tient ici des mesures vides : rien ne s'y écrit. Écrivez cette musique dans la "
          "partition, puis extrayez la partie de nouveau."},
     });
 }

@@ -40,5 +40,4 @@ constexpr int kStrMeasureLacksRoom = 57431;
 constexpr int kStrInsertHeadInChord = 57440;
 constexpr int kStrInsertOtherChord = 57441;
 constexpr int kStrInsertNoRoomForNotes = 57442;
-constexpr int kStrInsertIntoMultiMeasureRest = 57443;
-constexpr int kStrPasteIntoMultiMeasureRest = 57444;
+constexpr int kStrMultiMeasureRestHoldsNoMusic = 57443;

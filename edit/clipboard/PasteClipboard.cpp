@@ -39,6 +39,7 @@
 #include "model/structure/coordinates/StaffMeasureSymbolCrd.h"
 #include "model/structure/coordinates/VoiceSymbolCrd.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/CollectChildren.h"
@@ -344,6 +345,24 @@ bool ClipboardHoldsContent() {
     return false;
 }
 
+namespace {
+// The multi-measure rests of the document that hold no music.
+std::vector<Measure*> RestsWithoutMusic(Document* document) {
+    std::vector<Measure*> rests;
+    for (Measure* measure : DocumentMeasures(document))
+        if (RestHoldsNoMusic::Refuses(measure) && !RestHoldsNoMusic::FaultIn(measure))
+            rests.push_back(measure);
+    return rests;
+}
+
+// Whether one of the rests holds music now.
+bool MusicWentIntoRests(const std::vector<Measure*>& rests) {
+    for (Measure* rest : rests)
+        if (RestHoldsNoMusic::FaultIn(rest)) return true;
+    return false;
+}
+} // namespace
+
 PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteRequest& request) {
     if (!request.source.document || !window) return PasteResult::Nothing;
     // Nothing copied (an empty area, a cut taken back by Undo): nothing to do.
@@ -365,6 +384,7 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     MeasureStaffCrd target = *request.caret;
     CompleteMeasureStaffCrd(target);
     const int32_t position = request.caretPosition == 0 ? -1 : request.caretPosition;
+    const std::vector<Measure*> rests = RestsWithoutMusic(context.target);
     switch (PasteVoiceSymbols(context, target, position)) {
     case VoicePasteResult::MeasureFull:
         return PasteResult::MeasureFull;
@@ -383,6 +403,9 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     PasteDynamics(context, target, position);
     ClipboardLists::Instance().tieNotes.Clear();
     ClipboardLists::Instance().tuplets.Clear();
+    // The marks that went on past the music into a multi-measure rest (a
+    // hairpin's end, a text, a dynamic) are music in it: the paste is refused whole.
+    if (MusicWentIntoRests(rests)) return PasteResult::MultiMeasureRest;
 
     FinishPastedVoices(context);
     RetimePastedGraceVoices();

@@ -26,7 +26,7 @@
 #include "model/structure/coordinates/VoiceCrd.h"
 #include "model/structure/coordinates/VoiceSymbolCrd.h"
 #include "model/structure/document/Measure.h"
-#include "model/structure/document/MultiMeasure.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -268,7 +268,7 @@ VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target
             if (mapped.measure != target.measure) position = 0;
             // A multi-measure rest is no measure to write in, whether the
             // caret stands in it or the music runs on into it.
-            if (dynamic_cast<MultiMeasure*>(mapped.measure)) return VoicePasteResult::MultiMeasureRest;
+            if (RestHoldsNoMusic::Refuses(mapped.measure)) return VoicePasteResult::MultiMeasureRest;
             if (FitsMeter(mapped.measureStaff, number, symbol)) {
                 PasteSymbol(context, mapped, symbol, source.measureStaff, number, position);
                 break;

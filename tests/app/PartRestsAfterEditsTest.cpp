@@ -29,6 +29,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
@@ -389,7 +390,7 @@ TEST_F(PartRestsAfterEditsTest, ANoteOrARestClickedOrDraggedIntoTheRestIsRefused
         EXPECT_EQ(VoiceSymbolsInTheRest(), 0) << gesture.what;
         EXPECT_TRUE(SavedBytes() == before) << gesture.what;
         EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(),
-                  ui::StringTable::Load(kStrInsertIntoMultiMeasureRest).toStdString())
+                  ui::StringTable::Load(kStrMultiMeasureRestHoldsNoMusic).toStdString())
             << gesture.what;
     }
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
@@ -441,9 +442,8 @@ TEST_F(PartRestsAfterEditsTest, APasteIntoTheRestIsRefusedWithItsReason) {
         ASSERT_TRUE(RunCommand(kCmdEditPaste));
         app->OnIdle(0);
         view->UpdateNow();
-        EXPECT_EQ(
-            std::vector<std::string>(messages.begin() + long(told), messages.end()),
-            std::vector<std::string>{ui::StringTable::Load(kStrPasteIntoMultiMeasureRest).toStdString()});
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + long(told), messages.end()),
+                  std::vector<std::string>{ui::StringTable::Load(RestHoldsNoMusic::kMessage).toStdString()});
         EXPECT_EQ(RestsAndEndings(part), "1 2x5 7");
         EXPECT_EQ(VoiceSymbolsInTheRest(), 0);
         EXPECT_TRUE(SavedBytes() == before);

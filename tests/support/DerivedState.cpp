@@ -260,9 +260,11 @@ private:
             if (std::llabs(recorded - ticks) > kTickSlack)
                 Fault(Where(measure) + ": the recorder lays it over " + std::to_string(recorded) +
                       " ticks of " + std::to_string(ticks) + plays);
+            // A bar of a multi-measure rest has the beats of one of its bars.
+            const int bar = std::max(1, beats / std::max(1, int(MultiMeasure::MeasuresStoodFor(measure))));
             if (FindMeasureByNumber(_document, measure->GetNumber()) == measure &&
-                bounds.beats(measure->GetNumber()) != std::max(1, beats))
-                Fault(Where(measure) + ": the transport bar gives it " +
+                bounds.beats(measure->GetNumber()) != bar)
+                Fault(Where(measure) + ": the transport bar gives a bar of it " +
                       std::to_string(bounds.beats(measure->GetNumber())) + " beats" + plays);
             const double ramp = MeasureTimeWeight(_document, measure);
             if (std::abs(MeasureTimeWeight(_document, measure, beats) - ramp) > kSameWeight * ramp)

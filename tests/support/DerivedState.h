@@ -27,7 +27,8 @@ class WindowZuna;
 // - every consumer of a measure's played length lays each measure over the
 //   beats that measure plays (as the exported file above): the recorder's
 //   measure lookup (MeasureTicks), the transport bar's record range
-//   (TransportBar::BoundsOf), the velocity ramp (MeasureTimeWeight) and, on
+//   (TransportBar::BoundsOf, which gives each bar of a multi-measure rest
+//   the beats of one bar), the velocity ramp (MeasureTimeWeight) and, on
 //   a shown window while nothing plays, the play cursor's placement
 //   (PlayCursor::BarAt), so that each of them puts a time at the measure and
 //   beat the player does;

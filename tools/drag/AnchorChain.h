@@ -4,6 +4,7 @@
 #include "display/WindowSheet.h"
 #include "model/marks/SpannerAnchors.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -34,6 +35,11 @@ template <class Rel> struct AnchorChain {
     static MeasureStaff* Previous(MeasureStaff* cell) {
         return cell ? DocMeasureStaffRel::PreviousMeasureStaff(cell) : nullptr;
     }
+    // The neighbour an end passes into over a bar line: none where the staff
+    // ends or where the neighbour is a multi-measure rest, which holds no
+    // music (RestHoldsNoMusic): the end stops at that bar line.
+    static MeasureStaff* NextToEnter(MeasureStaff* cell) { return Enterable(Next(cell)); }
+    static MeasureStaff* PreviousToEnter(MeasureStaff* cell) { return Enterable(Previous(cell)); }
     static bool Single(Symbol* symbol, const char* file) { return First(symbol, file) == Last(symbol, file); }
 
     // The anchor a drag of the symbol takes along: the first one the window
@@ -73,6 +79,9 @@ template <class Rel> struct AnchorChain {
     }
 
 private:
+    static MeasureStaff* Enterable(MeasureStaff* neighbour) {
+        return RestHoldsNoMusic::Refuses(MeasureOf(neighbour)) ? nullptr : neighbour;
+    }
     static void Drop(Anchor* anchor, WindowSheet* sheet, ObjList& dragged) {
         dragged.Remove(anchor);
         if (sheet && sheet->Contains(anchor)) sheet->Remove(anchor, false, true);

@@ -4,6 +4,7 @@
 #include "model/notes/Coda.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -38,6 +39,9 @@ Measure* CodaDrag::Neighbour(int direction) const {
     MeasureStaff* next = direction > 0 ? DocMeasureStaffRel::NextMeasureStaff(first)
                                        : DocMeasureStaffRel::PreviousMeasureStaff(first);
     Measure* measure = next ? DocMeasureStaffRel::GetMeasure(next) : nullptr;
+    // A coda is music of its bar, which a multi-measure rest holds none of:
+    // the sign stops at the rest's bar line.
+    if (RestHoldsNoMusic::Refuses(measure)) return nullptr;
     if (!measure || !_page) return measure;
     System* system = SystemMeasureRel::GetSystem(measure);
     return system && PageSystemRel::GetPage(system) == _page ? measure : nullptr;

@@ -104,12 +104,12 @@ bool HairpinDrag::SingleAnchor() const {
 }
 
 int32_t HairpinDrag::Append() {
-    MeasureStaff* next = HairpinChain::Next(S2());
+    MeasureStaff* next = HairpinChain::NextToEnter(S2());
     HairpinChain::Append(_hairpin, next);
     return H(HairpinChain::MeasureOf(next));
 }
 int32_t HairpinDrag::Prepend() {
-    MeasureStaff* previous = HairpinChain::Previous(S1());
+    MeasureStaff* previous = HairpinChain::PreviousToEnter(S1());
     HairpinChain::Prepend(_hairpin, previous);
     return H(HairpinChain::MeasureOf(previous));
 }
@@ -135,10 +135,11 @@ bool HairpinDrag::MoveAll(Wedge& w, int32_t dx, int32_t dy) {
     const bool crescendo = w.direction == Hairpin::kCrescendo;
     const int32_t first = crescendo ? w.x1 : w.x2;
     const int32_t last = crescendo ? w.x2 : w.x1;
-    if (first < -H(M1()) && (!HairpinChain::Previous(S1()) || first < -kHairpinMeasure)) return false;
+    if (first < -H(M1()) && (!HairpinChain::PreviousToEnter(S1()) || first < -kHairpinMeasure)) return false;
     if (last < -H(M2()) && last < -kHairpinMeasure) return false;
     if (first > kHairpinTwoMeasures) return false;
-    if (last > kHairpinMeasure && (!HairpinChain::Next(S2()) || last > kHairpinTwoMeasures)) return false;
+    if (last > kHairpinMeasure && (!HairpinChain::NextToEnter(S2()) || last > kHairpinTwoMeasures))
+        return false;
     if (crescendo) {
         if (w.x2 > kHairpinMeasure) w.x2 -= kHairpinMeasure + Append();
         if (const int32_t f = H(M1()); w.x1 < -f) {
@@ -183,15 +184,15 @@ bool HairpinDrag::MoveOpenEnd(Wedge& w, int32_t dx, int32_t dy, bool lower) {
     if (!lower && w.y2 + step <= w.y1) w.y2 += step;
     if (lower && w.y2 - step <= w.y1) w.y2 -= step;
     if (w.x2 < -kHairpinMeasure) return false;
-    if (w.x2 > kHairpinMeasure &&
-        (w.x2 > kHairpinTwoMeasures || (w.direction == Hairpin::kCrescendo && !HairpinChain::Next(S2()))))
+    if (w.x2 > kHairpinMeasure && (w.x2 > kHairpinTwoMeasures ||
+                                   (w.direction == Hairpin::kCrescendo && !HairpinChain::NextToEnter(S2()))))
         return false;
     if (const int32_t b = H(OpenMeasure(w)); w.x2 < -b) {
         if (SingleAnchor()) w.direction = Hairpin::kDiminuendo;
         if (w.direction == Hairpin::kCrescendo) {
             DropLast();
             w.x2 += kHairpinMeasure + b;
-        } else if (HairpinChain::Previous(S1())) {
+        } else if (HairpinChain::PreviousToEnter(S1())) {
             Prepend();
             w.x2 += kHairpinMeasure + b;
         } else {
@@ -201,7 +202,7 @@ bool HairpinDrag::MoveOpenEnd(Wedge& w, int32_t dx, int32_t dy, bool lower) {
     if (w.x2 > kHairpinMeasure) {
         if (SingleAnchor()) w.direction = Hairpin::kCrescendo;
         if (w.direction == Hairpin::kCrescendo) {
-            if (HairpinChain::Next(S2()))
+            if (HairpinChain::NextToEnter(S2()))
                 w.x2 -= kHairpinMeasure + Append();
             else
                 w.x2 = kHairpinMeasure;
@@ -219,15 +220,15 @@ bool HairpinDrag::MoveVertex(Wedge& w, int32_t dx, int32_t dy) {
     w.y1 += step;
     w.y2 += step;
     if (w.x1 < -kHairpinMeasure) return false;
-    if (w.x1 > kHairpinMeasure &&
-        (w.x1 > kHairpinTwoMeasures || (w.direction == Hairpin::kDiminuendo && !HairpinChain::Next(S2()))))
+    if (w.x1 > kHairpinMeasure && (w.x1 > kHairpinTwoMeasures ||
+                                   (w.direction == Hairpin::kDiminuendo && !HairpinChain::NextToEnter(S2()))))
         return false;
     if (const int32_t f = H(VertexMeasure(w)); w.x1 < -f) {
         if (SingleAnchor()) w.direction = Hairpin::kCrescendo;
         if (w.direction == Hairpin::kDiminuendo) {
             DropLast();
             w.x1 += kHairpinMeasure + f;
-        } else if (HairpinChain::Previous(S1())) {
+        } else if (HairpinChain::PreviousToEnter(S1())) {
             Prepend();
             w.x1 += kHairpinMeasure + f;
         } else {
@@ -240,7 +241,7 @@ bool HairpinDrag::MoveVertex(Wedge& w, int32_t dx, int32_t dy) {
             DropFirst();
             w.x1 -= kHairpinMeasure;
             if (next) w.x1 -= H(HairpinChain::MeasureOf(next));
-        } else if (HairpinChain::Next(S2())) {
+        } else if (HairpinChain::NextToEnter(S2())) {
             w.x1 -= kHairpinMeasure + Append();
         } else {
             w.x1 = kHairpinMeasure;

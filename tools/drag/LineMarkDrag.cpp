@@ -109,17 +109,17 @@ template <class Line> bool LineMarkDrag<Line>::MoveAll(Ends& e, int32_t dx, int3
     e.x2 += DX(M2(), dx);
     e.y1 += step;
     e.y2 += step;
-    if (e.x1 < -H(M1()) && (!Chain::Previous(S1()) || e.x1 < -kLineMeasure)) return false;
+    if (e.x1 < -H(M1()) && (!Chain::PreviousToEnter(S1()) || e.x1 < -kLineMeasure)) return false;
     if (e.x1 > kLineTwoMeasures || e.x2 < -kLineMeasure) return false;
-    if (e.x2 > kLineMeasure && (!Chain::Next(S2()) || e.x2 > kLineTwoMeasures)) return false;
+    if (e.x2 > kLineMeasure && (!Chain::NextToEnter(S2()) || e.x2 > kLineTwoMeasures)) return false;
     if (e.x1 >= e.x2 && S1() == S2()) return false;
     if (e.x2 > kLineMeasure) {
-        MeasureStaff* next = Chain::Next(S2());
+        MeasureStaff* next = Chain::NextToEnter(S2());
         Chain::Append(_line, next);
         e.x2 -= kLineMeasure + H(Chain::MeasureOf(next));
     }
     if (const int32_t h1 = H(M1()); e.x1 < -h1) {
-        Chain::Prepend(_line, Chain::Previous(S1()));
+        Chain::Prepend(_line, Chain::PreviousToEnter(S1()));
         e.x1 += kLineMeasure + h1;
     }
     if (e.x1 > kLineMeasure) {
@@ -141,7 +141,7 @@ template <class Line> bool LineMarkDrag<Line>::MoveStart(Ends& e, int32_t dx) {
     if (e.x1 < -kLineMeasure || e.x1 > kLineTwoMeasures) return false;
     if (e.x2 <= e.x1 && M1() == M2()) return false;
     if (const int32_t h1 = H(M1()); e.x1 < -h1) {
-        if (MeasureStaff* previous = Chain::Previous(S1())) {
+        if (MeasureStaff* previous = Chain::PreviousToEnter(S1())) {
             Chain::Prepend(_line, previous);
             e.x1 += kLineMeasure + h1;
         } else {
@@ -163,7 +163,7 @@ template <class Line> bool LineMarkDrag<Line>::MoveEnd(Ends& e, int32_t dx) {
     using Chain = LineChain<Line>;
     e.x2 += DX(M2(), dx);
     if (e.x2 < -kLineMeasure) return false;
-    if (e.x2 > kLineMeasure && (!Chain::Next(S2()) || e.x2 > kLineTwoMeasures)) return false;
+    if (e.x2 > kLineMeasure && (!Chain::NextToEnter(S2()) || e.x2 > kLineTwoMeasures)) return false;
     if (e.x2 <= e.x1 && M1() == M2()) return false;
     if (const int32_t h2 = H(M2()); e.x2 < -h2) {
         if (MeasureStaff* previous = Chain::Previous(S2());
@@ -178,7 +178,7 @@ template <class Line> bool LineMarkDrag<Line>::MoveEnd(Ends& e, int32_t dx) {
             e.x2 = -h2;
         }
     } else if (e.x2 > kLineMeasure) {
-        MeasureStaff* next = Chain::Next(S2());
+        MeasureStaff* next = Chain::NextToEnter(S2());
         Chain::Append(_line, next);
         e.x2 -= kLineMeasure + H(Chain::MeasureOf(next));
     }

@@ -5,6 +5,7 @@
 #include "model/marks/SimboliVari.h"
 #include "model/notes/Dinamiche.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -27,10 +28,12 @@ int32_t LineSpaceOf(MeasureStaff* cell) {
     return cell && cell->GetStaff() ? cell->GetStaff()->GetLineSpace() : 0;
 }
 
-// A neighbour that the drag may enter: there, and on the window's page.
+// A neighbour that the drag may enter: there, on the window's page, and no
+// multi-measure rest, which holds no music: the symbol stops at its bar line.
 MeasureStaff* Enterable(MeasureStaff* neighbour, Page* page) {
+    Measure* measure = neighbour ? DocMeasureStaffRel::GetMeasure(neighbour) : nullptr;
+    if (RestHoldsNoMusic::Refuses(measure)) return nullptr;
     if (!neighbour || !page) return neighbour;
-    Measure* measure = DocMeasureStaffRel::GetMeasure(neighbour);
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system && PageSystemRel::GetPage(system) == page ? neighbour : nullptr;
 }

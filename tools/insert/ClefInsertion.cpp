@@ -21,6 +21,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/AssertFailed.h"
+#include "tools/insert/InsertionRefusal.h"
 #include "tools/insert/NoteInsertion.h"
 
 namespace {
@@ -112,6 +113,10 @@ bool InsertClefAtPoint(SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, 
         ReplaceClef(port, shownSheet, document, clef, glyphName, kind, clefY);
         FollowClefInClefInsertion(port, shownSheet, document, clef, shift, clefY);
         changed = true;
+    } else if (InsertionRefusal::RefusedByRest(msc.GetMeasure())) {
+        // A clef change is music of its bar, which a multi-measure rest holds
+        // none of; the clef at the score's start, replaced above, is the staff's.
+        return false;
     } else if (MovingClaf* clef =
                    InsertMovingClefAt(port, document, measureStaff, x, glyphName, kind, clefY)) {
         Claf* previous = FindPreviousClef(clef);

@@ -53,6 +53,13 @@ enum RowFlag : uint16_t {
     kItemCount = 256, // count := item
     kFilled = 512,    // count := 1
     kOnPage = 1024,   // the mark lies where the click lands: a click off the page places none
+    // The operation asks the rule of multi-measure rests itself (a drawing
+    // may lie over a rest, a text on the page or the score's opening clef may
+    // stand there); every other operation writes into the clicked measure,
+    // which the dispatcher refuses when it is a rest.
+    kAsksRestRule = 2048,
+    // A free drawing: each point lies where its click lands, over a rest too.
+    kDrawing = kOnPage | kAsksRestRule,
 };
 
 // One row of the dispatch table: items first, first + step, ... last of a
@@ -113,7 +120,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
           "_ChiaveDoCont1_", "_ChiaveScatola_", "_ChiaveLinee_", "_ChiaveRastrello_", "_ChiaveDoBar_",
           "_ChiaveDoTen_", "_ChiaveDoMezzSop_", "_ChiaveDoSop_"},
          EInClickDispatcher::ClefAtPoint,
-         kStep | kRedraw},
+         kStep | kRedraw | kAsksRestRule},
         // Dynamics: the item is the dynamic's kind; no descriptor.
         {kToolDynamics, 1, 17, 1, {}, EInClickDispatcher::Dynamic, kStep | kItemCount},
         {kToolDynamics, 18, 18, 1, {}, EInClickDispatcher::Hairpin, kStep | kFullRedraw | kOnPage},
@@ -218,17 +225,17 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
         {kToolSymbols3, 23, 23, 1, {"_BartokSup_"}, EInClickDispatcher::BartokSup, kStep},
         {kToolSymbols3, 24, 24, 1, {"_BartokInf_"}, EInClickDispatcher::BartokInf, kStep},
         // Texts and lyrics.
-        {kToolText, 1, 1, 1, {}, EInClickDispatcher::Text, kStep},
+        {kToolText, 1, 1, 1, {}, EInClickDispatcher::Text, kStep | kAsksRestRule},
         {kToolText, 2, 2, 1, {}, EInClickDispatcher::LyricAtPoint, kStep},
-        {kToolText, 3, 3, 1, {}, EInClickDispatcher::Text, kStep},
+        {kToolText, 3, 3, 1, {}, EInClickDispatcher::Text, kStep | kAsksRestRule},
         // Free graphic objects: only the line runs in a step of the dispatcher's.
         // The line tool opens its step on the end click only: a start click changes nothing.
         // Each point lies where its click lands: a click off the page is no
         // point, and a pending first point waits for one on the page.
-        {kToolGraphics, 1, 1, 1, {}, EInClickDispatcher::LineToolClick, kOnPage},
-        {kToolGraphics, 2, 2, 1, {}, EInClickDispatcher::RectangleToolClick, kOnPage},
-        {kToolGraphics, 3, 3, 1, {}, EInClickDispatcher::EllipseToolClick, kOnPage},
-        {kToolGraphics, 4, 4, 1, {}, EInClickDispatcher::RectangleToolClick, kFilled | kOnPage},
+        {kToolGraphics, 1, 1, 1, {}, EInClickDispatcher::LineToolClick, kDrawing},
+        {kToolGraphics, 2, 2, 1, {}, EInClickDispatcher::RectangleToolClick, kDrawing},
+        {kToolGraphics, 3, 3, 1, {}, EInClickDispatcher::EllipseToolClick, kDrawing},
+        {kToolGraphics, 4, 4, 1, {}, EInClickDispatcher::RectangleToolClick, kFilled | kDrawing},
     };
     return rows;
 }
@@ -410,6 +417,9 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     arguments.y = arguments.crd->GetSystem() ? y - arguments.crd->GetSystem()->GetTop() : y;
 
     if (!ClickEntries::Get(row->entry)) return; // an insertion not built: the click inserts nothing
+    // A multi-measure rest holds no music: nothing is made there, and the
+    // view says why.
+    if (!(row->flags & kAsksRestRule) && InsertionRefusal::RefusedByRest(MeasureAtClick(arguments))) return;
     if (row->flags & kHighlight) ClickEntries::ClearPointerHighlight();
     if (row->flags & kStep) MemoryManager::Instance()->BeginEdit();
     ClickEntries::Run(row->entry, arguments);

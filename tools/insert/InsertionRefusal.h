@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/structure/document/RestHoldsNoMusic.h"
+
 #include <string>
 #include <utility>
 
@@ -27,6 +29,13 @@ public:
     static void Set(Reason reason, std::string detail = {}) {
         _reason = reason;
         _detail = std::move(detail);
+    }
+    // Whether the rule "a multi-measure rest holds no music" refuses the
+    // insertion into the measure (RestHoldsNoMusic); sets the reason when it does.
+    static bool RefusedByRest(const Measure* measure) {
+        if (!RestHoldsNoMusic::Refuses(measure)) return false;
+        Set(MultiMeasureRest);
+        return true;
     }
     static Reason Last() { return _reason; }
     static const std::string& Detail() { return _detail; }

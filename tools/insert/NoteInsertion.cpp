@@ -31,7 +31,6 @@
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
-#include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
@@ -139,12 +138,6 @@ bool NoteInsertion::WouldOverfill(Voice* voice, Measure* measure, double added) 
     if (voice) VoiceExceedsMeter(voice, total);
     constexpr double kTolerance = 0.0001;
     return total + added - MeterLength(measure) > kTolerance;
-}
-
-bool NoteInsertion::RefusedAsMultiMeasureRest(Measure* measure) {
-    if (!dynamic_cast<MultiMeasure*>(measure)) return false;
-    InsertionRefusal::Set(InsertionRefusal::MultiMeasureRest);
-    return true;
 }
 
 bool NoteInsertion::LaysOutClickedSymbol(bool autoSpacing, int32_t position) {
@@ -274,7 +267,6 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     MeasureStaff* measureStaff = FindMeasureStaffAt(msc, x, y);
     if (!measureStaff) return false;
     Measure* measure = msc.GetMeasure();
-    if (RefusedAsMultiMeasureRest(measure)) return false;
     Staff* staff = msc.GetStaff();
     System* system = crd.GetSystem();
     const int16_t step = static_cast<int16_t>(staff->StepFromY(y));

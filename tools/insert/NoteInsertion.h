@@ -55,10 +55,6 @@ public:
     // there.
     static bool PositionInMeasure(GraphicPort* port, Measure* measure, int32_t headerSize, int32_t xm,
                                   int32_t& position);
-    // A multi-measure rest stands for measures that hold nothing: a note or a
-    // rest clicked into it is refused, with the reason set for the status
-    // bar, and nothing is made. True when the measure is one.
-    static bool RefusedAsMultiMeasureRest(Measure* measure);
     // Whether a chord or rest newly clicked at the position is laid out with
     // its measure: always with automatic spacing; without it, a symbol stays
     // where it was clicked, unless the click fell in the measure's header (a

@@ -105,7 +105,6 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     MeasureStaff* measureStaff = FindMeasureStaffAt(msc, x, y);
     if (!measureStaff) return false;
     Measure* measure = msc.GetMeasure();
-    if (NoteInsertion::RefusedAsMultiMeasureRest(measure)) return false;
     Staff* staff = msc.GetStaff();
     System* system = crd.GetSystem();
 

@@ -22,6 +22,7 @@
 #include "platform/AssertFailed.h"
 #include "tools/insert/ClickArguments.h"
 #include "tools/insert/ClickEntries.h"
+#include "tools/insert/InsertionRefusal.h"
 #include "tools/insert/LineMarkInsertion.h"
 
 #include <string>
@@ -103,7 +104,13 @@ void InsertText(GraphicPort* port, WindowSheet* sheet, const SystemCrd& crd, int
     ZunaFont* recorded = preferences->GetFont();
     // The kind is checked before the font is taken, so that nothing is held
     // for a text that is not placed.
-    if (text == kSymbolTextInsertionNoText || !KnownKindInSymbolTextInsertion(kind) || !recorded) return;
+    if (!KnownKindInSymbolTextInsertion(kind)) return;
+    // A staff's text is music of its bar, which a multi-measure rest holds
+    // none of; a page's text may stand over the rest.
+    if (kind != TextPref::kPage &&
+        InsertionRefusal::RefusedByRest(FindClickedInSymbolTextInsertion(crd, x, y).GetMeasure()))
+        return;
+    if (text == kSymbolTextInsertionNoText || !recorded) return;
     const std::string face(recorded->GetFace());
     ZunaFont* font = DocumentFontRel::AcquireFont(port, crd.document, face.c_str(), recorded->GetSize(),
                                                   recorded->GetStyle());

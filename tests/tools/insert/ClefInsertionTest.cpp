@@ -178,7 +178,7 @@ TEST_F(ClefInsertionTest, EveryDescriptorOfThePaletteNamesItsClef) {
     uint8_t kind = 0;
     int32_t y = 0;
     EXPECT_DEATH(ClefInsertion::ClefFromDescriptor("_Quarto_", glyph, kind, y),
-                 AssertionText("0", "ClafInsertion", 57));
+                 AssertionText("0", "ClafInsertion", 58));
 }
 
 TEST_F(ClefInsertionTest, ABassClefOnTheOpeningClefMovesTheWholeStaffAndRenamesItsKeys) {

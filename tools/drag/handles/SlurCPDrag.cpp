@@ -10,6 +10,7 @@
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -87,6 +88,8 @@ MeasureStaff* SlurCPDrag::NeighbourPassedInto(int32_t x, MeasureStaff* m, Page* 
     if (x >= 0 && x <= kSlurPerMille) return nullptr;
     MeasureStaff* neighbour = x > kSlurPerMille ? DocMeasureStaffRel::NextMeasureStaff(m)
                                                 : DocMeasureStaffRel::PreviousMeasureStaff(m);
+    // A slur's point never passes into a multi-measure rest, which holds no music.
+    if (neighbour && RestHoldsNoMusic::Refuses(DocMeasureStaffRel::GetMeasure(neighbour))) return nullptr;
     return neighbour && (!page || PageOfCell(neighbour) == page) ? neighbour : nullptr;
 }
 
