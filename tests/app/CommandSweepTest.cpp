@@ -24,14 +24,18 @@
 // values, and a part extracted hangs its lyrics as the score does and reads
 // back as a part. The faults known and being mended are listed in
 // SweptSession.h (swept::kOpenMendFaults), each with its issue's item.
-// Last, each state takes a recording played on the keyboard in step entry,
-// swept as a command: its notes sound as their keys were struck and the
-// others keep their velocities; a score a command imports sounds at the
-// score's own velocity (ScriptedRecording.h, VelocityLedger.h).
+// Last, each state takes recordings played on the keyboard, in step entry and
+// in real time, swept as commands: its notes sound as their keys were struck
+// and the others keep their velocities; a score a command imports sounds at
+// the score's own velocity (ScriptedRecording.h, VelocityLedger.h). A score
+// that shows a multi-measure rest takes both recordings again with the
+// record range on the rest, and every palette tool clicked into the rest
+// (RestDoors.h).
 // Each state is a suite of its own, so that the suite runs the states side by
 // side.
 #include "EngravedScore.h"
 #include "ModalDialog.h"
+#include "RestDoors.h"
 #include "ScriptedRecording.h"
 #include "SweptSession.h"
 #include "VelocityLedger.h"
@@ -99,6 +103,28 @@ constexpr int32_t kBandReach = 30000;
 // The measures marked before every command over the score of attached
 // symbols: those of its two voices, grace note, lyrics and marks.
 constexpr int kMarkedAttachedMeasures = 2;
+
+// The steps swept after the commands that no command id names: a recording
+// (velocities::kRecordingStep) and a palette tool clicked into a
+// multi-measure rest.
+constexpr int kToolIntoRest = -2;
+
+// A recording the states take: its mode, and whether its range lies on the
+// score's first multi-measure rest (else it runs from the first measure into
+// the second).
+struct SweptRecording {
+    int16_t mode;
+    bool intoRest;
+};
+const SweptRecording kSweptRecordings[] = {{scripted::kStepMode, false},
+                                           {scripted::kRealTimeMode, false},
+                                           {scripted::kStepMode, true},
+                                           {scripted::kRealTimeMode, true}};
+
+std::string SweptRecordingName(const SweptRecording& recording) {
+    return std::string(recording.mode == scripted::kStepMode ? "in step entry" : "in real time") +
+           (recording.intoRest ? ", its range on the first multi-measure rest" : "");
+}
 
 // The command's name for a failure: its id and the text of its menu item.
 std::string Named(int command) {
@@ -300,7 +326,12 @@ protected:
         answers = how;
         asked = cancelled = 0;
         Step([this, command] {
-            command == velocities::kRecordingStep ? Record() : void(RunCommand(command));
+            if (command == velocities::kRecordingStep)
+                Record();
+            else if (command == kToolIntoRest && CurrentView())
+                EXPECT_TRUE(rest_doors::ClickIntoRest(*app, *CurrentView(), toolIntoRest));
+            else
+                RunCommand(command);
         });
     }
 
@@ -426,7 +457,8 @@ protected:
                 << "velocities";
             // A recording writes over its range, as a paste does.
             const AttachedSymbols::Edit edit{swept::TakesSymbolsOut(command) ||
-                                                 command == velocities::kRecordingStep,
+                                                 command == velocities::kRecordingStep ||
+                                                 command == kToolIntoRest,
                                              false, swept::RemovesPages(command) || messages.size() > told};
             EXPECT_EQ(
                 swept::ScoreFaultsAfter(readings, view, edit,
@@ -466,8 +498,12 @@ protected:
     void SweepOver(const QString& example) {
         QPointer<CZunaWinView> view;
         std::vector<int> commands = swept::ReachableCommands();
-        commands.push_back(velocities::kRecordingStep);
-        for (int command : commands) {
+        const size_t plain = commands.size();
+        commands.insert(commands.end(), std::size(kSweptRecordings), velocities::kRecordingStep);
+        const std::vector<int> tools = rest_doors::PaletteTools();
+        commands.insert(commands.end(), tools.size(), kToolIntoRest);
+        for (size_t index = 0; index < commands.size(); ++index) {
+            const int command = commands[index];
             if (!ProgramRunning()) {
                 RestartProgram();
                 ++restarts;
@@ -484,7 +520,17 @@ protected:
             Activate(view);
             Renew(view);
             if (command == velocities::kRecordingStep) {
-                if (scripted::Keyboard::Arm(*view)) Sweep(view, command);
+                recording = kSweptRecordings[index - plain];
+                SCOPED_TRACE("a recording " + SweptRecordingName(recording));
+                const bool onRest = rest_doors::FirstRest(view->WindowZuna::GetDocument()) != nullptr;
+                if ((onRest || !recording.intoRest) && scripted::Keyboard::Arm(*view)) Sweep(view, command);
+                continue;
+            }
+            if (command == kToolIntoRest) {
+                toolIntoRest = tools[index - plain - std::size(kSweptRecordings)];
+                SCOPED_TRACE("the tool " + std::to_string(toolIntoRest) +
+                             " clicked into a multi-measure rest");
+                if (rest_doors::FirstRest(view->WindowZuna::GetDocument())) Sweep(view, command);
                 continue;
             }
             const ui::CommandState state = app->EvaluateCommand(command);
@@ -494,15 +540,27 @@ protected:
         }
     }
 
-    // Last, a recording in step entry from the first measure into the
-    // second, each key at a velocity of its own (ScriptedRecording.h).
+    // The recording the sweep takes now, each key at a velocity of its own
+    // (ScriptedRecording.h): step entry writes eighths.
     void Record() {
-        const scripted::Script script{
-            scripted::kStepMode, '4', 1, 2, {{{61, 33}}, {{63, 97}, {68, 51}}, {{70, 119}}, {{66, 8}}}};
+        CZunaWinView* view = CurrentView();
+        if (!view) return;
+        scripted::Script script{recording.mode,
+                                recording.mode == scripted::kStepMode ? '4' : char(0),
+                                1,
+                                2,
+                                {{{61, 33}}, {{63, 97}, {68, 51}}, {{70, 119}}, {{66, 8}}}};
+        if (recording.intoRest) {
+            MultiMeasure* rest = rest_doors::FirstRest(view->WindowZuna::GetDocument());
+            if (!rest) return;
+            script.firstMeasure = script.lastMeasure = rest->GetNumber();
+        }
         if (!keyboard) keyboard.emplace(folder.path());
-        if (CZunaWinView* view = CurrentView()) played = keyboard->Record(*app, *view, script);
+        played = keyboard->Record(*app, *view, script);
     }
 
+    SweptRecording recording = kSweptRecordings[0];
+    int toolIntoRest = 0; // the palette tool's command, for kToolIntoRest
     int runs = 0;
     int edits = 0;
     int restarts = 0;

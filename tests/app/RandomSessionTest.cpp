@@ -17,7 +17,9 @@
 // keys were struck, the others keep their velocities; a score the session
 // imports sounds at the score's own velocity. A seed's steps are drawn one
 // after another from its generator, so that a shorter run of a seed is the
-// start of a longer one.
+// start of a longer one. In a score that shows a multi-measure rest, a tool's
+// click and a recording's range are aimed at the rest now and then, drawn
+// from a generator of their own (RestDoors.h).
 //
 // A seed listed "aimed" takes, between its drawn steps, steps aimed at what
 // hangs on the music and what is worked out from it (AimedKind: lyrics, a
@@ -39,6 +41,7 @@
 #include "EngravedScore.h"
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
+#include "RestDoors.h"
 #include "ScriptedRecording.h"
 #include "ShellClicks.h"
 #include "SweptSession.h"
@@ -130,8 +133,24 @@ const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz .,+-#=<>()/";
 // de parties". They are drawn from a generator of their own, one in
 // kAimedOneIn between the drawn steps, so that the drawn steps stay those of
 // the seed.
-enum class AimedKind { kLyrics, kPageText, kSolo, kStaffRemoval, kSecondVoice, kExtraction, kCount };
+// A recording whose range lies on the current score's first multi-measure
+// rest (kRecordingOnRest) is never drawn among them: it follows a drawn step
+// in a score that shows a rest, one time in kRecordingOnRestOneIn, drawn from
+// a generator of its own, as does a tool's click into the rest in place of a
+// random point, one time in kIntoRestOneIn.
+enum class AimedKind {
+    kLyrics,
+    kPageText,
+    kSolo,
+    kStaffRemoval,
+    kSecondVoice,
+    kExtraction,
+    kCount,
+    kRecordingOnRest
+};
 constexpr unsigned kAimedOneIn = 3;
+constexpr unsigned kIntoRestOneIn = 3;
+constexpr unsigned kRecordingOnRestOneIn = 6;
 
 // A seed of the list, with its length, and whether it takes aimed steps.
 struct Seed {
@@ -194,6 +213,7 @@ protected:
         generator.seed(seed.seed);
         recordings.seed(seed.seed);
         aimedDraws.seed(~seed.seed);
+        restDraws.seed(seed.seed ^ kRestDrawsSalt);
         commands = swept::ReachableCommands();
         for (const ToolbarResource& bar : ToolbarResource::All())
             for (int command : bar.Buttons())
@@ -209,6 +229,17 @@ protected:
             if (HasFailure()) {
                 std::fprintf(stderr, "FAILED %s\n", step.c_str());
                 return;
+            }
+            if (ProgramRunning() && CurrentView() &&
+                rest_doors::FirstRest(CurrentView()->WindowZuna::GetDocument()) &&
+                restDraws() % kRecordingOnRestOneIn == 0) {
+                step =
+                    "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) + " on the rest: ";
+                RandomStep(AimedKind::kRecordingOnRest);
+                if (HasFailure()) {
+                    std::fprintf(stderr, "FAILED %s\n", step.c_str());
+                    return;
+                }
             }
             if (!seed.aimed || aimedDraws() % kAimedOneIn != 0 || !ProgramRunning() || OpenViews().empty())
                 continue;
@@ -296,6 +327,22 @@ protected:
         // delete key or a click with a tool as the command or tool does.
         AttachedSymbols::Edit edit;
         bool setsTempo = false;
+        // A recording made at once, in a step of its own after its staff is
+        // armed; its range on the score's first multi-measure rest when asked.
+        const auto armAndRecord = [&](bool onRest) {
+            const std::vector<uint8_t> unarmed = ProgramRunning() && view && view == CurrentView()
+                                                     ? swept::DocumentBytes(view)
+                                                     : std::vector<uint8_t>{};
+            if (unarmed.empty() || !scripted::Keyboard::Arm(*view)) return;
+            // The arming is the window's last edit when it armed a staff.
+            before = swept::DocumentBytes(view);
+            if (before != unarmed) lastBefore[view] = unarmed;
+            sounded = velocities::Read(view);
+            setter = velocities::Setter::kRecording;
+            // The recording writes over its range, as a paste does.
+            edit.removes = true;
+            Record(*view, onRest);
+        };
         switch (kind) {
         case StepKind::kCommand: {
             const int command = commands[Draw(unsigned(commands.size()))];
@@ -337,35 +384,28 @@ protected:
             } else
                 for (CZunaWinView* opened : OpenViews())
                     if (std::find(views.begin(), views.end(), opened) == views.end()) NoteReopened(opened);
-            // The recording set up is made at once, in a step of its own
-            // after its staff is armed.
-            const std::vector<uint8_t> unarmed =
-                command == kCmdRecordingSetup && ProgramRunning() && view && view == CurrentView()
-                    ? swept::DocumentBytes(view)
-                    : std::vector<uint8_t>{};
-            if (!unarmed.empty() && scripted::Keyboard::Arm(*view)) {
-                // The arming is the window's last edit when it armed a staff.
-                before = swept::DocumentBytes(view);
-                if (before != unarmed) lastBefore[view] = unarmed;
-                sounded = velocities::Read(view);
-                setter = velocities::Setter::kRecording;
-                // The recording writes over its range, as a paste does.
-                edit.removes = true;
-                Record(*view);
-            }
+            // The recording set up is made at once.
+            if (command == kCmdRecordingSetup) armAndRecord(false);
             break;
         }
         case StepKind::kToolClick: {
             const int tool = tools[Draw(unsigned(tools.size()))];
             if (!view) break;
-            const QPointF at = RandomPoint(view->viewport());
+            QPointF at = RandomPoint(view->viewport());
+            const bool intoRest = IntoRest(*view);
+            if (intoRest)
+                at = rest_doors::PointInRest(*view, rest_doors::FirstRest(view->WindowZuna::GetDocument()));
             Describe("tool " + std::to_string(tool) + " click at (" + std::to_string(int(at.x())) + ", " +
                      std::to_string(int(at.y())) + ") of " + std::to_string(view->viewport()->width()) + "x" +
-                     std::to_string(view->viewport()->height()));
+                     std::to_string(view->viewport()->height()) +
+                     (intoRest ? ", into a multi-measure rest" : ""));
             const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
             edit.removes = setsTempo = true;
             Step([&] {
-                if (app->EvaluateCommand(tool).enabled) RunCommand(tool);
+                // A click into the rest takes a symbol palette's tool as the
+                // user takes it, by its button on the palette.
+                if (!(intoRest && rest_doors::ChooseTool(*app, tool)) && app->EvaluateCommand(tool).enabled)
+                    RunCommand(tool);
                 PressAndRelease(view->viewport(), at);
             });
             if (current && current == CurrentView()) NoteClickedPlaces(current, places);
@@ -439,7 +479,11 @@ protected:
             break;
         case StepKind::kAimed:
             if (!view) break;
-            AimedStep(*aimed, *view, edit);
+            if (*aimed == AimedKind::kRecordingOnRest) {
+                Describe("the staff armed");
+                armAndRecord(true);
+            } else
+                AimedStep(*aimed, *view, edit);
             break;
         case StepKind::kUndo:
         case StepKind::kRedo: {
@@ -533,8 +577,9 @@ protected:
     // A recording of a few chords, each key at a velocity of its own, drawn
     // from a generator of its own so that the session's other draws stay as
     // they were: in step entry anywhere in the first measures, or in real
-    // time from the first or second measure (the score plays up to it).
-    void Record(CZunaWinView& view) {
+    // time from the first or second measure (the score plays up to it); with
+    // `onRest`, on a bar of the score's first multi-measure rest.
+    void Record(CZunaWinView& view, bool onRest) {
         constexpr int kRealTimeOneIn = 3;
         constexpr int kRealTimeStarts = 2;
         constexpr int kStepStarts = 8;
@@ -552,6 +597,12 @@ protected:
             1 +
             draw(std::min(measures, script.mode == scripted::kRealTimeMode ? kRealTimeStarts : kStepStarts));
         script.lastMeasure = std::min(measures, script.firstMeasure + draw(2));
+        const MultiMeasure* rest = rest_doors::FirstRest(view.WindowZuna::GetDocument());
+        if (onRest && rest) {
+            // On one bar of the rest, as the part shows its bars.
+            script.firstMeasure = rest->GetNumber() + draw(rest->GetMeasureCount());
+            script.lastMeasure = script.firstMeasure;
+        }
         // Step entry writes the value a digit chooses, whole to thirty-second.
         constexpr int kValueKeys = 6;
         if (script.mode == scripted::kStepMode) script.valueKey = char('1' + draw(kValueKeys));
@@ -571,6 +622,12 @@ protected:
         if (!keyboard) keyboard.emplace(folder.path());
         Step([&] { played = keyboard->Record(*app, view, script); });
         Describe(", " + std::to_string(played.size()) + " keys taken");
+    }
+
+    // Whether a click or a recording goes into the score's first
+    // multi-measure rest: one time in kIntoRestOneIn when it shows one.
+    bool IntoRest(CZunaWinView& view) {
+        return rest_doors::FirstRest(view.WindowZuna::GetDocument()) && restDraws() % kIntoRestOneIn == 0;
     }
 
     unsigned DrawAimed(unsigned count) { return count ? unsigned(aimedDraws() % count) : 0; }
@@ -773,6 +830,8 @@ protected:
     std::string step;
     std::mt19937 recordings;
     std::mt19937 aimedDraws;
+    std::mt19937 restDraws;
+    static constexpr unsigned kRestDrawsSalt = 0x5e57u;
     std::optional<scripted::Keyboard> keyboard;
     velocities::Played played; // by the last recording
 };

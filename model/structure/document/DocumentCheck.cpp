@@ -7,6 +7,7 @@
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/PointerFieldRules.h"
+#include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
@@ -128,7 +129,7 @@ private:
 // before it found, so each reads only what is known to be safe to read.
 class Checker {
 public:
-    explicit Checker(NewMemoryPool& pool) : _pool(pool), _rules(Rules::Instance()) {}
+    Checker(NewMemoryPool& pool, bool music) : _pool(pool), _rules(Rules::Instance()), _music(music) {}
 
     const char* Run() {
         if (const char* fault = IndexObjects()) return fault;
@@ -401,6 +402,9 @@ private:
             hasConnection = true;
             if (const char* fault = CheckConnection(connection)) return fault;
         }
+        if (_music)
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                if (const char* fault = RestHoldsNoMusic::FaultIn(measure)) return fault;
         // An empty system (as a new page makes it) draws nothing; a system with
         // anything in it is drawn from its first staff and its first measure.
         if (_staffIndex.empty() && !hasMeasure && !hasConnection) return nullptr;
@@ -430,16 +434,22 @@ private:
     AddressTableInDocumentCheck<uint8_t> _inRing;
     AddressTableInDocumentCheck<uintptr_t> _ownerOf; // member part -> owner object, in nesting rings
     std::unordered_map<Staff*, int> _staffIndex;
+    // Whether the rules of the music are checked too.
+    bool _music;
 };
 
 } // namespace
 
 const char* DocumentCheck::FirstFault(NewMemoryPool& pool) {
-    return Checker(pool).Run();
+    return Checker(pool, true).Run();
+}
+
+const char* DocumentCheck::FirstLoadFault(NewMemoryPool& pool) {
+    return Checker(pool, false).Run();
 }
 
 void DocumentCheck::Assert(NewMemoryPool& pool) {
     if (!pool.RootDocument()) return;
-    const char* fault = FirstFault(pool);
+    const char* fault = FirstLoadFault(pool);
     Check(fault == nullptr, fault, "DocumentCheck", __LINE__);
 }

@@ -17,15 +17,24 @@ class NewMemoryPool;
 //   connection has both ends on staves of its system, the first above the
 //   last; the staff that draws a measure staff belongs to its measure's system;
 //   every document staff lists its measure staves in score order, one for
-//   each measure of the score.
-// The open command refuses a document that fails it, as a damaged file.
+//   each measure of the score;
+// - what every edit keeps in the music: a multi-measure rest holds no music
+//   (RestHoldsNoMusic).
+// The open command refuses a document that fails the rules it relies on
+// (FirstLoadFault), as a damaged file. A file that an earlier build wrote
+// with music in a multi-measure rest opens: the program draws and edits it
+// soundly, and the user keeps that music.
 class DocumentCheck {
 public:
     // The first rule that the pool's document breaks, null when it keeps them all.
     static const char* FirstFault(NewMemoryPool& pool);
-    static bool IsSound(NewMemoryPool& pool) { return FirstFault(pool) == nullptr; }
+    // The first of the rules a stored document must keep to be opened: all
+    // but those of the music.
+    static const char* FirstLoadFault(NewMemoryPool& pool);
+    static bool IsSound(NewMemoryPool& pool) { return FirstLoadFault(pool) == nullptr; }
 
     // Ends the program with the fault when the pool holds a document that
-    // fails the check; for the debug builds' check after Undo and Redo.
+    // fails the rules it is opened by; for the debug builds' check after
+    // Undo and Redo.
     static void Assert(NewMemoryPool& pool);
 };
