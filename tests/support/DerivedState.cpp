@@ -265,7 +265,8 @@ private:
             if (FindMeasureByNumber(_document, measure->GetNumber()) == measure &&
                 bounds.beats(measure->GetNumber()) != bar)
                 Fault(Where(measure) + ": the transport bar gives a bar of it " +
-                      std::to_string(bounds.beats(measure->GetNumber())) + " beats" + plays);
+                      std::to_string(bounds.beats(measure->GetNumber())) + " beats, not " +
+                      std::to_string(bar) + plays);
             const double ramp = MeasureTimeWeight(_document, measure);
             if (std::abs(MeasureTimeWeight(_document, measure, beats) - ramp) > kSameWeight * ramp)
                 Fault(Where(measure) + ": the velocity ramp weighs it otherwise than its beats" + plays);
