@@ -23,6 +23,14 @@ void RedrawChordBeamMarkers(ChordSymbol* chordSymbol);
 // first stem belongs to; nothing when that stem carries no marker. A marker
 // without its beam is a program error ("beam").
 void RedrawBeamOfChord(ChordSymbol* chordSymbol);
+// A chord symbol that an edit changed in place (its notes moved or turned,
+// its stems turned, lengthened or fitted to a beam), with all that is drawn
+// from it: the chord symbol, the attributes of each of its chords (dots,
+// tuplet marks, articulations), its notes' attributes (signs, ties), every
+// marker of every beam over its stems with the other chord symbols those
+// beams fitted, and the handles shown for the stems (their ends moved). Every
+// edit that changes a chord in place files it again through here.
+void RedrawChangedChord(ChordSymbol* chordSymbol);
 // The staff symbols and voices of the measure staff, then for each chord of its
 // voices the chord symbol's note attributes, beam markers and the chord symbol.
 void RedrawMeasureStaff(MeasureStaff* measureStaff);

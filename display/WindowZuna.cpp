@@ -163,6 +163,19 @@ ControlPoint* WindowZuna::FindControlPointBoundTo(const void* object) {
     return found;
 }
 
+void WindowZuna::PlaceHandlesAtTheirSymbol(WindowSheet* sheet, const void* object) {
+    if (!sheet || !object) return;
+    for (WindowZuna* window : LiveWindows()) {
+        if (window->GetSheet() != sheet) continue;
+        ControlPointRing::ForEach(&window->_controlPoints, [window, sheet, object](ControlPoint* handle) {
+            if (!handle->FollowsItsSymbol() || !handle->IsBoundTo(object)) return;
+            handle->EraseHandles(window->GetPort(), sheet);
+            handle->PlaceAtItsSymbol(window->GetPort());
+            handle->InsertHandles(window->GetPort(), sheet);
+        });
+    }
+}
+
 void WindowZuna::DeselectAllControlPoints() {
     ControlPointRing::ForEach(&_controlPoints,
                               [this](ControlPoint* handle) { handle->SetSelected(false, this); });

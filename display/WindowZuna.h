@@ -131,6 +131,11 @@ public:
     int RemoveControlPointsBoundTo(const void* object);
     // The first handle of the ring that reads the object, null when none does.
     ControlPoint* FindControlPointBoundTo(const void* object);
+    // The handles of the window whose sheet is `sheet` that are placed from
+    // the object and follow it (ControlPoint::FollowsItsSymbol) are painted
+    // out, take the place it now gives them and are filed again: an edit
+    // changed the object in place. Nothing where no window owns the sheet.
+    static void PlaceHandlesAtTheirSymbol(WindowSheet* sheet, const void* object);
     // Deselects every handle; a filed handle that was selected is redrawn.
     void DeselectAllControlPoints();
     // Removes the handles bound to the object from every window of the

@@ -78,6 +78,12 @@ public:
     // Whether the handle reads the object (a symbol, a coordinate level, a
     // staff): such handles must go before the object is deleted.
     virtual bool IsBoundTo(const void* object) const;
+    // Whether the handle stands where its symbol now puts it: a handle placed
+    // from what its symbol draws (a stem's end) moves with it after an edit
+    // changed the symbol in place (PlaceAtItsSymbol).
+    virtual bool FollowsItsSymbol() const { return false; }
+    // Takes the place the symbol now gives it; nothing for the other kinds.
+    virtual void PlaceAtItsSymbol(GraphicPort* port) {}
     // Paints the handle out in white at its place: the window sheet's erase
     // pass, which cannot erase a handle by drawing it with a white pen.
     void Erase(GraphicPort* port);

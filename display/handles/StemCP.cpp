@@ -30,6 +30,12 @@ void StemCP::SetSelected(bool flag, WindowZuna* window) {
     SelectAndRedraw(flag, window);
 }
 
+void StemCP::PlaceAtItsSymbol(GraphicPort* port) {
+    SetStaff(EndStaffOf(_stemCrd.GetStem()));
+    const Point at = PlaceFor(port, _stemCrd);
+    SetOffset(at.h, at.v);
+}
+
 bool StemCP::IsBoundTo(const void* object) const {
     if (!object) return false;
     return object == _stemCrd.GetStem() || object == _stemCrd.GetChordSymbol() ||

@@ -21,6 +21,10 @@ public:
     // The staff of the stem's end note, null without one.
     static Staff* EndStaffOf(Stem* stem);
 
+    // The stem's end, which a turn or a new length moves, places the handle.
+    bool FollowsItsSymbol() const override { return true; }
+    void PlaceAtItsSymbol(GraphicPort* port) override;
+
     void SetSelected(bool flag, WindowZuna* window) override;
     bool IsBoundTo(const void* object) const override;
 

@@ -160,12 +160,9 @@ void ApplyNoteOptions(GraphicPort* port, WindowSheet* sheet, int16_t shape, uint
             RefitStemBeams(port, stem);
             if (!sheet) continue;
             sheet->Remove(chordSymbol, true, true);
-            sheet->Insert(sheet->GetPage(), chordSymbol, true);
-            if (Chords* chord = ChordNoteRel::GetChord(first)) RedrawVoiceSymbolAttributes(chord);
-            RedrawChordNoteAttributes(chordSymbol);
             // The refitted beam moved with the stem ends: every marker of it
             // is filed again, those of unmarked stems it carries included.
-            RedrawBeamOfChord(chordSymbol);
+            RedrawChangedChord(chordSymbol);
         }
     }
     ClearRegionObjectCache();

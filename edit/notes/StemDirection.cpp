@@ -321,12 +321,7 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
         ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
         Note* note = stem->FirstNote();
         Check(note != nullptr, "n", kStemDirectionModule, __LINE__);
-        if (!sheet || !chordSymbol) continue;
-        sheet->Remove(chordSymbol, false, true);
-        sheet->Insert(PageDrawContext::Current().page, chordSymbol, false);
-        if (Chords* chord = ChordNoteRel::GetChord(note)) RedrawVoiceSymbolAttributes(chord);
-        RedrawChordNoteAttributes(chordSymbol);
-        RedrawBeamOfChord(chordSymbol);
+        if (sheet) RedrawChangedChord(chordSymbol);
     }
 }
 

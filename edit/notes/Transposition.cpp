@@ -2,6 +2,7 @@
 
 #include "display/CrdElement.h"
 #include "display/ListElem.h"
+#include "display/PageDrawContext.h"
 #include "display/PageRefiling.h"
 #include "display/Selection.h"
 #include "display/SelectionIterator.h"
@@ -146,12 +147,11 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, int
             if (std::find(measureStaves.begin(), measureStaves.end(), place.first) == measureStaves.end())
                 measureStaves.push_back(place.first);
         MoveSlursWithChords(sheet, measureStaves, chords, steps);
-        if (sheet)
-            for (ChordSymbol* chordSymbol : erased) {
-                sheet->Insert(sheet->GetPage(), chordSymbol, true);
-                RedrawChordNoteAttributes(chordSymbol);
-                RedrawBeamOfChord(chordSymbol);
-            }
+        if (sheet) {
+            SetDrawContext(port, document, sheet->GetPage(), sheet);
+            for (ChordSymbol* chordSymbol : erased)
+                RedrawChangedChord(chordSymbol);
+        }
     }
     ClearRegionObjectCache();
 }

@@ -32,6 +32,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "port/Rect.h"
+#include "port/WinPort.h"
 #include "support/AttachedSymbolsScore.h"
 #include "support/PageInk.h"
 

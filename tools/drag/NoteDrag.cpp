@@ -301,54 +301,13 @@ void NoteDrag::ChooseStemDirection(GraphicPort* port) {
     if (code != _stem->GetDirection()) _stem->SetDirection(code, port);
 }
 
-void NoteDrag::RefileTiesAndBeam() {
-    WindowSheet* sheet = GetSheet();
-    Page* page = sheet->GetPage();
-    // A tie is drawn through whichever of its marks the sheet holds, often the
-    // partner note's: it is filed again so that its curve follows the chord.
-    for (Note* each : NotesOfChord(ChordNoteRel::GetChord(_note)))
-        for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(each)) {
-            auto* own = dynamic_cast<MarkValue*>(attribute);
-            TieValue* tie = own ? TieValueMarkValueRel::GetTieValue(own) : nullptr;
-            if (!tie) continue;
-            std::vector<MarkValue*> marks;
-            for (MarkValue* mark : Children<TieValueMarkValueRel>(tie))
-                marks.push_back(mark);
-            for (MarkValue* mark : marks)
-                sheet->Remove(mark, false, true);
-            for (MarkValue* mark : marks)
-                sheet->Insert(page, mark, false);
-        }
-    // The beam and the chords whose stems it fitted are drawn at their new places.
-    for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(_stem)) {
-        auto* marker = dynamic_cast<BeamMarker*>(attribute);
-        Beam* beam = marker ? BeamBeamMarkerRel::GetBeam(marker) : nullptr;
-        if (!beam) continue;
-        for (BeamMarker* each : beam->Markers()) {
-            sheet->Remove(each, false, true);
-            sheet->Insert(page, each, false);
-            auto* stem = dynamic_cast<Stem*>(each->GetHolder());
-            ChordSymbol* member = stem ? ChordSymbolStemRel::GetChordSymbol(stem) : nullptr;
-            if (!member || member == _chordSymbol) continue;
-            sheet->Remove(member, false, true);
-            sheet->Insert(page, member, false);
-        }
-    }
-}
-
 void NoteDrag::RefileAndRedraw(GraphicPort*) {
     if (!_window || !_chordSymbol) return;
     SetDrawContext(_window->GetPort(), _window->GetDocument(), _window->GetPage(), GetSheet());
     PutAttributesBack();
-    RedrawChordNoteAttributes(_chordSymbol);
-    RedrawChordBeamMarkers(_chordSymbol);
-    RefileTiesAndBeam();
-    Chords* chord = ChordNoteRel::GetChord(_note);
-    VoiceSymbol* symbol = AsVoiceSymbol(chord);
-    if (symbol) {
-        RedrawVoiceSymbolAttributes(symbol);
-        // The handles of the chord's tuplets are built again at the new place.
+    RedrawChangedChord(_chordSymbol);
+    // The handles of the chord's tuplets are built again at the new place.
+    if (VoiceSymbol* symbol = AsVoiceSymbol(ChordNoteRel::GetChord(_note)))
         RebuildTupletHandlesOf(_window, symbol);
-    }
     _window->Update();
 }

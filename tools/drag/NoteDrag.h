@@ -63,12 +63,9 @@ private:
     void SidewaysLimits(int32_t& low, int32_t& high) const;
     void CommitStep(GraphicPort* port, int16_t newStep);
     void ChooseStemDirection(GraphicPort* port);
-    // Files the note attributes of the chord and the chord's voice-symbol
-    // attributes again, rebuilds the tuplet handles, repaints the dirty cells.
+    // Files the changed chord again with all that hangs on it
+    // (RedrawChangedChord), rebuilds the tuplet handles, repaints the dirty cells.
     void RefileAndRedraw(GraphicPort* port);
-    // Files again the ties of the chord's notes and the beam through its stem
-    // with the chords of the beam's other stems.
-    void RefileTiesAndBeam();
     void DropGhost();
     void PutAttributesBack();
 

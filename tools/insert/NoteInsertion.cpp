@@ -350,10 +350,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     // Laid out with its accidental, which asks for room before the note.
     if (layOut) RespaceVoice(port, voice);
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
-    if (sheet) {
-        sheet->Insert(nullptr, chordSymbol, false);
-        RedrawVoiceSymbolAttributes(AsVoiceSymbol(chord));
-    }
+    if (sheet) RedrawChangedChord(chordSymbol);
     if (AutoBeam(document) && !beamed) {
         RebeamVoice(port, sheet, voice);
         if (window) window->SetNeedsFullRedraw(true);

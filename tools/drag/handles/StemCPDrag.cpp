@@ -52,10 +52,7 @@ void StemCPDrag::FinishElement(GraphicPort*, void* element) {
     if (!chordSymbol || !window) return;
     // The tuplet bracket over the chord follows its stem.
     SetDrawContext(window->GetPort(), window->GetDocument(), window->GetPage(), GetSheet());
-    Note* first = stem->FirstNote();
-    Chords* chord = first ? ChordNoteRel::GetChord(first) : nullptr;
-    if (VoiceSymbol* symbol = AsVoiceSymbol(chord)) RedrawVoiceSymbolAttributes(symbol);
     // A beamed stem's beam is drawn again from the new length.
-    RedrawBeamOfChord(chordSymbol);
+    RedrawChangedChord(chordSymbol);
     window->Update();
 }
