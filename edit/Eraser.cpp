@@ -10,6 +10,7 @@
 #include "edit/delete/RestDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
 #include "edit/notes/NoteAccidentals.h"
+#include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/Irregular.h"
@@ -116,6 +117,20 @@ void EraseVoiceSymbolAttribute(WindowSheet* sheet, Document* document, VoiceSymb
     DeleteVoiceSymbolAttribute(sheet, document, attribute);
 }
 
+// The measure staff the chord or rest stands in; null for none.
+MeasureStaff* MeasureStaffOfErased(VoiceSymbol* symbol) {
+    Voice* voice = symbol ? VoiceVoiceSymbolRel::par(symbol) : nullptr;
+    return voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+}
+
+// A voice the erasure emptied leaves the others of its measure staff alone
+// or fewer: their stems point as the voices in use now ask, and the window
+// is redrawn in full when one turned.
+void StemsFollowErasure(GraphicPort* port, WindowZuna* window, MeasureStaff* measureStaff,
+                        uint32_t voicesBefore) {
+    if (StemsFollowVoicesInUse(port, measureStaff, voicesBefore)) window->SetNeedsFullRedraw(true);
+}
+
 // False when no head of the chord lies at the height.
 bool EraseChordNote(GraphicPort* port, WindowZuna* window, Document* document, ChordSymbol* chordSymbol,
                     int32_t y, int16_t voice, bool allVoices) {
@@ -125,7 +140,10 @@ bool EraseChordNote(GraphicPort* port, WindowZuna* window, Document* document, C
     if (auto* note = dynamic_cast<Note*>(crd.GetGenericNote())) {
         Chords* chord = ChordNoteRel::GetChord(note);
         const RetimedByErasure retimed(chord ? AsVoiceSymbol(chord) : nullptr);
+        MeasureStaff* measureStaff = MeasureStaffOfErased(chord ? AsVoiceSymbol(chord) : nullptr);
+        const uint32_t voicesBefore = VoicesInUseOf(measureStaff);
         DeleteNote(port, window->GetSheet(), document, note, voice, allVoices);
+        StemsFollowErasure(port, window, measureStaff, voicesBefore);
         retimed.Respace(port, document);
     }
     return true;
@@ -189,7 +207,10 @@ void EraseAtPoint(GraphicPort* port, WindowZuna* window, const SystemCrd& crd, i
     if (auto* arpeggio = dynamic_cast<Arpeggio*>(hit)) return DeleteArpeggio(sheet, document, arpeggio);
     if (auto* rest = dynamic_cast<Pause*>(hit)) {
         const RetimedByErasure retimed(AsVoiceSymbol(rest));
+        MeasureStaff* measureStaff = MeasureStaffOfErased(AsVoiceSymbol(rest));
+        const uint32_t voicesBefore = VoicesInUseOf(measureStaff);
         DeleteVoiceSymbol(port, sheet, document, rest, voice, allVoices);
+        StemsFollowErasure(port, window, measureStaff, voicesBefore);
         return retimed.Respace(port, document);
     }
     if (auto* coda = dynamic_cast<Coda*>(hit)) return DeleteCoda(sheet, coda);

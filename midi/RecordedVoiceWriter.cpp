@@ -146,15 +146,6 @@ int RestValueAt(int32_t at, int32_t room, int32_t division) {
     return fitting;
 }
 
-// A voice of the measure staff that held nothing before the recording wrote
-// into it came into use beside the others: their stems and its own point as
-// the voices now in use ask, as when the voice comes in by a click (a voice
-// that stood alone took its stems from its notes' place, and would point
-// the way of the voice written beside it).
-void StemsFollowRecordedVoice(GraphicPort* port, MeasureStaff* measureStaff, bool cameIntoUse) {
-    if (cameIntoUse) StemsFollowVoicesInUse(port, measureStaff);
-}
-
 // The chord of one transcribed symbol; null when no note could be made.
 Stem* WriteRecordedChord(GraphicPort* port, Document* document, RecordedSymbol& out,
                          const TranscribedSymbol& symbol, int32_t position) {
@@ -223,7 +214,10 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::Write(GraphicPort* port, WindowSh
         out.measureStaff = DocMeasureStaffRel::FindMeasureStaff(out.measure, docStaff);
         if (!out.measureStaff) continue;
         out.voice = NoteInsertion::FindOrCreateVoice(out.measureStaff, entry);
-        const bool cameIntoUse = out.voice->IsEmpty();
+        // A voice that held nothing before the recording wrote into it comes
+        // into use beside the others: their stems and its own point as the
+        // voices now in use ask, as when the voice comes in by a click.
+        const uint32_t voicesBefore = VoicesInUseOf(out.measureStaff);
         VoiceSymbol* after = RecordEntry::SymbolStartingBefore(out.voice, symbol.offset, map.Division());
         const int32_t position =
             RecordedPosition(out.voice, after,
@@ -245,7 +239,7 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::Write(GraphicPort* port, WindowSh
             NoteInsertion::SetDefaultStemLength(stem);
             ArrangeChordNoteHeads(stem);
         }
-        if (out.symbol) StemsFollowRecordedVoice(port, out.measureStaff, cameIntoUse);
+        if (out.symbol) StemsFollowVoicesInUse(port, out.measureStaff, voicesBefore);
         if (out.symbol && symbol.dots > 0) DotInsertion::ToggleDots(port, sheet, out.symbol, symbol.dots);
         // A tuplet is made as soon as its group is written, so that the
         // symbols after it enter the timeline at their exact times.
@@ -287,7 +281,7 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::FillWithRests(GraphicPort* port, 
     Measure* measure = MeasureMeasureStaffRel::GetMeasure(measureStaff);
     const int32_t measureTicks = std::max(1, RecordEntry::MeasureTicks(measure, division));
     Voice* voice = NoteInsertion::FindOrCreateVoice(measureStaff, uint16_t(RecordEntry::EntryVoiceNumber()));
-    const bool cameIntoUse = voice->IsEmpty();
+    const uint32_t voicesBefore = VoicesInUseOf(measureStaff);
     for (int32_t at = from; at < to;) {
         const int value = RestValueAt(at, to - at, division);
         if (value == 0) break;
@@ -301,6 +295,6 @@ std::vector<VoiceSymbol*> RecordedVoiceWriter::FillWithRests(GraphicPort* port, 
         after = rest;
         at += kRecordedQuartersPerWhole * division / value;
     }
-    if (!rests.empty()) StemsFollowRecordedVoice(port, measureStaff, cameIntoUse);
+    if (!rests.empty()) StemsFollowVoicesInUse(port, measureStaff, voicesBefore);
     return rests;
 }

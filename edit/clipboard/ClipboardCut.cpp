@@ -20,6 +20,7 @@
 #include "edit/delete/EditClear.h"
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "model/marks/Hairpin.h"
@@ -201,6 +202,7 @@ bool CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
     DissolvePartlyCutCrossBeams(port, sheet, voice);
     CollectClipboardSelection(voice);
     const std::vector<Measure*> retimed = MeasuresLosingCutSymbols();
+    const VoicesInUseBefore voicesBefore(window->GetDocument());
     DetachCutVoiceSymbols(port, sheet);
     DetachCutDynamics(sheet);
     DetachCutStaffTexts(sheet);
@@ -209,6 +211,8 @@ bool CutSelection(GraphicPort* port, int16_t voice, WindowZuna* window) {
     DetachCutHairpins(sheet);
     DetachCutSlurs(sheet);
     DrawnObjectCache::Flush();
+    // A voice emptied leaves the others of its measure staff alone or fewer.
+    const bool turned = voicesBefore.StemsFollow(port);
     // The symbols after those that left stand where they stood, earlier in time.
-    return RespaceRetimedMeasures(window->GetDocument(), port, sheet, retimed);
+    return RespaceRetimedMeasures(window->GetDocument(), port, sheet, retimed) || turned;
 }

@@ -19,6 +19,7 @@
 #include "edit/notes/BeamFitting.h"
 #include "edit/notes/BeamLayout.h"
 #include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -385,6 +386,7 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     CompleteMeasureStaffCrd(target);
     const int32_t position = request.caretPosition == 0 ? -1 : request.caretPosition;
     const std::vector<Measure*> rests = RestsWithoutMusic(context.target);
+    const VoicesInUseBefore voicesBefore(context.target);
     switch (PasteVoiceSymbols(context, target, position)) {
     case VoicePasteResult::MeasureFull:
         return PasteResult::MeasureFull;
@@ -409,6 +411,8 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
 
     FinishPastedVoices(context);
     RetimePastedGraceVoices();
+    // A voice pasted beside another on its staff sets the two apart.
+    voicesBefore.StemsFollow(port);
     RefitPastedBeams(context);
     if (!CheckPastedCrossStaffStems(context)) return PasteResult::Invalid;
     return PasteResult::Pasted;

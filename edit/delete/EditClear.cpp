@@ -18,6 +18,7 @@
 #include "edit/delete/NoteDeletion.h"
 #include "edit/delete/RestDeletion.h"
 #include "edit/delete/SpannerDeletion.h"
+#include "edit/notes/StemDirection.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "model/marks/Hairpin.h"
@@ -205,11 +206,14 @@ bool EditClear(WindowZuna* window, int16_t voice) {
     FlushPendingRedraws();
     const ClearSelectionLists lists = CollectClearSelection(port, window->GetSheet(), voice);
     const std::vector<Measure*> retimed = MeasuresLosingVoiceSymbols(lists);
+    const VoicesInUseBefore voicesBefore(window->GetDocument());
     const bool clefGone = DeleteSelectionByKind(port, window->GetSheet(), window->GetDocument(), lists, voice,
                                                 ToolbarState::AllVoicesShown());
     // The symbols after those that went now sound earlier but still stand
     // where they stood: with automatic spacing their measures are laid out
     // by time again.
     const bool respaced = RespaceRetimedMeasures(window->GetDocument(), port, window->GetSheet(), retimed);
-    return clefGone || respaced;
+    // A voice emptied leaves the others of its measure staff alone or fewer.
+    const bool turned = voicesBefore.StemsFollow(port);
+    return clefGone || respaced || turned;
 }

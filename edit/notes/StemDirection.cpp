@@ -11,6 +11,7 @@
 #include "edit/notes/BeamFitting.h"
 #include "edit/notes/BeamLayout.h"
 #include "edit/notes/SharedStaffVoices.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
@@ -261,37 +262,91 @@ void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems) {
     LayBeamsAnew(port, beams);
 }
 
-bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff) {
+uint32_t VoicesInUseOf(MeasureStaff* measureStaff) {
+    constexpr uint16_t kHighestCountedVoice = 31;
+    uint32_t voices = 0;
+    if (!measureStaff) return voices;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        if (!voice->IsEmpty() && voice->GetNumber() >= 1 && voice->GetNumber() <= kHighestCountedVoice)
+            voices |= uint32_t(1) << voice->GetNumber();
+    return voices;
+}
+
+namespace {
+
+// The stems of the chord's own notes: voices that meet at a unison share a
+// chord symbol, not a stem.
+std::vector<Stem*> OwnStemsOf(Chords* chord) {
+    std::vector<Stem*> stems;
+    for (GenericNote* note : Children<ChordNoteRel>(chord))
+        if (Stem* stem = StemNoteRel::GetStem(note);
+            stem && std::find(stems.begin(), stems.end(), stem) == stems.end())
+            stems.push_back(stem);
+    return stems;
+}
+
+// The stem code the rule gives the stem of the voice: the voice's direction
+// where the settings direct it, else where the notes stand.
+uint8_t StemCodeInUse(Stem* stem, ChordSymbol* chordSymbol, std::optional<bool> up) {
+    if (!up) return ChooseChordStemDirection(stem);
+    const bool hidden = !NoteValue::HasStem(chordSymbol->GetValue()) || !stem->IsVisible();
+    return StemCode(*up, hidden);
+}
+
+} // namespace
+
+bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff, uint32_t before) {
+    if (!measureStaff || VoicesInUseOf(measureStaff) == before) return false;
     std::vector<Beam*> beams;
+    std::vector<std::pair<Stem*, bool>> beamedWere;
     bool turned = false;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
         const std::optional<bool> up = ForcedStemsUp(voice);
-        if (!up) continue;
         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
             auto* chord = KindCast<Chords>(symbol);
             ChordSymbol* chordSymbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
             if (!chordSymbol) continue;
-            // The stems of the chord's own notes: voices that meet at a
-            // unison share a chord symbol, not a stem.
-            std::vector<Stem*> stems;
-            for (GenericNote* note : Children<ChordNoteRel>(chord))
-                if (Stem* stem = StemNoteRel::GetStem(note);
-                    stem && std::find(stems.begin(), stems.end(), stem) == stems.end())
-                    stems.push_back(stem);
-            for (Stem* stem : stems) {
-                if (stem->IsCrossStaff() || stem->IsUp() == *up) continue;
-                turned = true;
-                if (stem->HasBeamMarker()) {
+            for (Stem* stem : OwnStemsOf(chord)) {
+                if (stem->IsCrossStaff()) continue;
+                // A beam over a voice left alone takes its side from its
+                // notes as a new beam does: it is laid anew whichever way
+                // its stems point now.
+                if (stem->HasBeamMarker() && (!up || stem->IsUp() != *up)) {
                     GatherBeamsOfStem(stem, beams);
+                    beamedWere.emplace_back(stem, stem->IsUp());
                     continue;
                 }
-                const bool hidden = !NoteValue::HasStem(chordSymbol->GetValue()) || !stem->IsVisible();
-                stem->SetDirection(StemCode(*up, hidden), port);
+                if (stem->HasBeamMarker()) continue;
+                const uint8_t code = StemCodeInUse(stem, chordSymbol, up);
+                if (code == stem->GetDirection()) continue;
+                turned = true;
+                stem->SetDirection(code, port);
                 stem->SetLength(stem->DefaultLength(GetPrefStemLength()));
             }
         }
     }
     LayBeamsAnew(port, beams);
+    for (const auto& [stem, wasUp] : beamedWere)
+        turned = turned || stem->IsUp() != wasUp;
+    return turned;
+}
+
+VoicesInUseBefore::VoicesInUseBefore(Document* document) : _document(document) {
+    if (!document) return;
+    for (Measure* measure : DocumentMeasures(document))
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+            _before[measureStaff] = VoicesInUseOf(measureStaff);
+}
+
+bool VoicesInUseBefore::StemsFollow(GraphicPort* port) const {
+    bool turned = false;
+    if (!_document) return turned;
+    for (Measure* measure : DocumentMeasures(_document))
+        for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
+            const auto found = _before.find(measureStaff);
+            turned = StemsFollowVoicesInUse(port, measureStaff, found == _before.end() ? 0 : found->second) ||
+                     turned;
+        }
     return turned;
 }
 

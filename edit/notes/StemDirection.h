@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -88,13 +89,42 @@ void RefitStemBeams(GraphicPort* port, Stem* stem);
 // out by hand, is only refitted to its stems.
 void StemsFollowMovedNotes(GraphicPort* port, const std::vector<Stem*>& stems);
 
-// After a voice came into use in the measure staff: each stem of its voices
-// whose voice the settings direct (ForcedStemsUp) and that points the other
-// way turns, taking the length entry gives it; a beam over such stems takes
-// its side and line anew. A voice entered alone took its stems from its
-// notes' place, and a voice entered beside others from the voices in use
-// then; the stems follow the voices in use now. True when a stem turned.
-bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff);
+// The voices of the measure staff that hold a symbol: bit n for voice n
+// (numbers 1 to 31; a voice numbered otherwise, of a damaged file, counts as
+// none). What StemsFollowVoicesInUse compares.
+uint32_t VoicesInUseOf(MeasureStaff* measureStaff);
+
+// The one home of the rule that two voices sharing a staff in a measure
+// point apart, which every door that brings a voice into a measure staff or
+// empties one goes through (note, rest and chord entry, paste, recording,
+// erasing, cutting, a duration change): after an edit changed which voices
+// of the measure staff hold symbols (`before`, VoicesInUseOf before it), each
+// stem of a voice that the settings direct (ForcedStemsUp) and that points
+// the other way turns, taking the length entry gives it, and a voice left
+// alone whose stems follow their notes' place (the single-voice switch set)
+// takes them from where its notes stand (ChooseChordStemDirection), as entry
+// gives them; a beam over such stems takes its side and line anew. A voice
+// entered alone took its stems from its notes' place, and a voice entered
+// beside others from the voices in use then; the stems follow the voices in
+// use now. Nothing when the voices in use are those before: stems the user
+// turned stay. True when a stem turned.
+bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff, uint32_t before);
+
+// The voices in use of every measure staff of a document, noted before an
+// edit that may bring voices in or empty them anywhere (a paste, an erasure
+// of a marked range, a cut, a duration change): StemsFollow then lets each
+// measure staff whose voices in use changed point as StemsFollowVoicesInUse
+// says. A measure staff the edit made counts as holding no voice before.
+class VoicesInUseBefore {
+public:
+    explicit VoicesInUseBefore(Document* document);
+    // True when a stem turned (the window is then redrawn in full).
+    bool StemsFollow(GraphicPort* port) const;
+
+private:
+    Document* _document;
+    std::map<MeasureStaff*, uint32_t> _before;
+};
 
 // The stem-up and stem-down commands over the drawing context's document: for
 // each document staff, the selected stems of the voice (all voices when the

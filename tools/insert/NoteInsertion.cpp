@@ -318,13 +318,13 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
         if (!PositionInMeasure(port, measure, kVoiceSymbolHeaderSize,
                                x - (measure->GetLeft() - system->GetLeft()), position))
             return false;
+        const uint32_t voicesBefore = VoicesInUseOf(measureStaff);
         voice = FindOrCreateVoice(measureStaff, uint16_t(voiceNumber));
-        const bool cameIntoUse = voice->IsEmpty();
         layOut = LaysOutClickedSymbol(spacing, position);
         stem = NewChordAt(port, document, measureStaff, voice, value, position, step, head.c_str(), grace);
         // The voices that were in use alone or beside others point as the
         // voices in use now ask, before the measure is laid out by them.
-        if (cameIntoUse && StemsFollowVoicesInUse(port, measureStaff) && window)
+        if (StemsFollowVoicesInUse(port, measureStaff, voicesBefore) && window)
             window->SetNeedsFullRedraw(true);
         AttachFlag(port, document, stem, flag);
         note = stem->FirstNote();

@@ -124,12 +124,13 @@ bool RestInsertion::InsertRestAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
                                           x - (measure->GetLeft() - system->GetLeft()), position))
         return false;
 
+    const uint32_t voicesBefore = VoicesInUseOf(measureStaff);
     Voice* voice = NoteInsertion::FindOrCreateVoice(measureStaff, uint16_t(voiceNumber));
     Pause* rest = NewRestAt(port, document, measureStaff, voice, position,
                             MiddleOffset(staff->GetLineCount()), name.c_str(), value);
     PlaybackUpkeep::InsertSymbolEvents(AsVoiceSymbol(rest));
     // A voice that came into use beside another sets their stems apart.
-    if (wasEmpty && StemsFollowVoicesInUse(port, measureStaff) && window) window->SetNeedsFullRedraw(true);
+    if (StemsFollowVoicesInUse(port, measureStaff, voicesBefore) && window) window->SetNeedsFullRedraw(true);
     if (beaming) {
         RebeamVoice(port, sheet, voice);
         if (window) window->SetNeedsFullRedraw(true);
