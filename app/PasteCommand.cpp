@@ -68,6 +68,7 @@ void PasteCommand::Paste() {
     const PasteResult result = PasteAsOneStep(view->GetPort(), view, request);
     if (result == PasteResult::MeasureFull) ui::UserMessage::ShowString(kStrPasteMeasureFull);
     if (result == PasteResult::MultiMeasureRest) ui::UserMessage::ShowString(RestHoldsNoMusic::kMessage);
+    if (result == PasteResult::PastLastStaff) ui::UserMessage::ShowString(kStrPastePastLastStaff);
     if (result == PasteResult::Invalid) ui::UserMessage::ShowString(kStrPasteInvalid);
     view->Redraw();
 }

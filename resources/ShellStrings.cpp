@@ -29,6 +29,7 @@ void RegisterShellStrings() {
         {kStrMidiFormat2, "Impossible d'importer des fichiers MIDI de format 2"},
         {57365, "Opération 'Coller' invalide"},
         {57366, "Impossible de coller, la mesure est pleine!"},
+        {kStrPastePastLastStaff, "Impossible de coller, les portées copiées dépassent la dernière portée!"},
         {kStrMidiInputPortInvalid, "Port MIDI d'entrée non valide"},
         {kStrNoRecordingStaff,
          "Il n'y a pas de portée selectionnée pour l'enregistrement. Sélectionnez-en une en cliquant "

@@ -41,3 +41,4 @@ constexpr int kStrInsertHeadInChord = 57440;
 constexpr int kStrInsertOtherChord = 57441;
 constexpr int kStrInsertNoRoomForNotes = 57442;
 constexpr int kStrMultiMeasureRestHoldsNoMusic = 57443;
+constexpr int kStrPastePastLastStaff = 57448;

@@ -392,6 +392,8 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
         return PasteResult::MeasureFull;
     case VoicePasteResult::MultiMeasureRest:
         return PasteResult::MultiMeasureRest;
+    case VoicePasteResult::PastLastStaff:
+        return PasteResult::PastLastStaff;
     case VoicePasteResult::Pasted:
         break;
     }

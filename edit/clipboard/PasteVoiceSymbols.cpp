@@ -264,7 +264,11 @@ VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target
         for (;;) {
             if (!target.measure) return VoicePasteResult::Pasted; // the measures ran out
             MeasureStaffCrd mapped = target;
-            if (!MapPasteTarget(context.source, source, target, mapped)) break;
+            if (!MapPasteTarget(context.source, source, target, mapped)) {
+                // Its staff lies below the last one: the paste would lose it.
+                if (!mapped.docStaff) return VoicePasteResult::PastLastStaff;
+                break;
+            }
             if (mapped.measure != target.measure) position = 0;
             // A multi-measure rest is no measure to write in, whether the
             // caret stands in it or the music runs on into it.

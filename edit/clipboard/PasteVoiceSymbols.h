@@ -17,11 +17,14 @@ struct PasteContext;
 // checked before anything is made, so nothing has to be taken back); one that
 // would overfill it elsewhere refuses the whole paste, and so does a symbol
 // whose measure is a multi-measure rest (it stands for empty bars that hold
-// no music of their own).
+// no music of their own), and a symbol of a copied staff that would fall
+// below the target's last staff (the caret on too low a staff for all the
+// staves copied: the music of the staves past the last would be lost).
 enum class VoicePasteResult {
     Pasted,
     MeasureFull,      // refused: the caller rolls the whole paste back
     MultiMeasureRest, // refused likewise
+    PastLastStaff,    // refused likewise
 };
 VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target, int32_t position);
 

@@ -5,6 +5,7 @@
 #include "edit/delete/BeamDissolution.h"
 #include "edit/delete/MarkDeletion.h"
 #include "edit/notes/AccidentalUpkeep.h"
+#include "edit/notes/CrossStaffBeams.h"
 #include "edit/notes/NoteSymbolQueries.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/Irregular.h"
@@ -282,6 +283,10 @@ void DeleteNote(GraphicPort* port, WindowSheet* sheet, Document* document, Note*
     } else {
         stem->SetEndPoint(port, endY);
         stem->SetDirection(stem->GetDirection(), port);
+        // The last note of the other staff gone, a cross-staff beam over
+        // the stem reaches over staves no more: a plain beam, which the
+        // beam commands take as any, holds its chords from now on.
+        if (!stem->IsCrossStaff()) PlainBeamOverOneStaff(port, sheet, stem);
     }
     bool chordSymbolGone = false;
     if (chordSymbol->IsEmpty()) {

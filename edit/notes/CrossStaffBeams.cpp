@@ -17,6 +17,8 @@
 #include "edit/notes/VoiceDuration.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Flag.h"
@@ -29,17 +31,21 @@
 #include "model/structure/coordinates/VoiceSymbolCrd.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/ChordSymbolStemRel.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
@@ -357,9 +363,13 @@ void CrossBeamByVoice(GraphicPort* port, WindowSheet* sheet, Selection& selectio
     for (ListElem* element : SelectionIterator(selection))
         elements.push_back(static_cast<VoiceSymbolElement*>(element));
     for (uint16_t number = kFirstBeamedVoice; number <= kLastBeamedVoice; ++number) {
+        // A grace chord stands outside the beat the main notes are beamed
+        // by: it keeps its own flag or beam, and the beam of the main notes
+        // passes over it.
         std::vector<const VoiceSymbolCrd*> run;
         for (VoiceSymbolElement* element : elements)
-            if (element->GetVoice() && element->GetVoice()->GetNumber() == number)
+            if (element->GetVoice() && element->GetVoice()->GetNumber() == number &&
+                !dynamic_cast<GraceChord*>(element->GetCrd()->GetVoiceSymbol()))
                 run.push_back(element->GetCrd());
         if (!run.empty()) BeamVoiceSymbolRuns(port, sheet, run, true);
     }
@@ -388,6 +398,37 @@ void RebuildCrossStaffBeam(GraphicPort* port, WindowSheet* sheet, Stem* stem) {
         ArrangeChordNoteHeads(each);
         DrawInSheet(sheet, drawn);
     }
+}
+
+bool PlainBeamOverOneStaff(GraphicPort* port, WindowSheet* sheet, Stem* stem) {
+    Beam* beam = stem ? FindBeamOfBeamSymbol(stem) : nullptr;
+    if (!beam || !beam->IsCrossBeam()) return false;
+    Document* document = stem->FindDocument();
+    std::vector<VoiceSymbolCrd> members;
+    for (BeamMarker* marker : beam->Markers()) {
+        BeamSymbol* holder = marker->GetHolder();
+        auto* each = dynamic_cast<Stem*>(holder);
+        if (each && each->IsCrossStaff()) return false;
+        VoiceSymbol* symbol = nullptr;
+        if (each && each->FirstNote())
+            symbol = AsVoiceSymbol(ChordNoteRel::GetChord(each->FirstNote()));
+        else if (auto* rest = dynamic_cast<Pause*>(holder))
+            symbol = AsVoiceSymbol(rest);
+        Voice* voice = symbol ? VoiceVoiceSymbolRel::par(symbol) : nullptr;
+        MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
+        Measure* measure = measureStaff ? MeasureMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
+        System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+        if (!system) return false;
+        members.emplace_back(document, PageSystemRel::GetPage(system), system, measure,
+                             DocMeasureStaffRel::GetDocStaff(measureStaff), measureStaff->GetStaff(),
+                             measureStaff, voice, symbol);
+    }
+    Unbeam(port, sheet, stem, true);
+    std::vector<const VoiceSymbolCrd*> run;
+    for (const VoiceSymbolCrd& member : members)
+        run.push_back(&member);
+    BeamVoiceSymbolRuns(port, sheet, run, false);
+    return true;
 }
 
 bool UnbeamCrossStaff(GraphicPort* port, WindowSheet* sheet, Document*, Selection& selection) {

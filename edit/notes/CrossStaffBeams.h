@@ -48,7 +48,8 @@ void MergeCrossStaffChords(GraphicPort* port, WindowSheet* sheet, int16_t voice,
 // and the heads put on their sides. Chords without notes or stems fail with
 // "ch1 && ch2", "n", "st1", "st2".
 bool MergeChordPair(GraphicPort* port, WindowSheet* sheet, Chords* upper, Chords* lower);
-// The merged chords of each voice number from 1 to 8 beamed with CrossBeams.
+// The merged chords of each voice number from 1 to 8 beamed with CrossBeams;
+// grace chords are left out of the main notes' beams.
 void CrossBeamByVoice(GraphicPort* port, WindowSheet* sheet, Selection& selection);
 // Every cross-staff stem of the selected chords rebuilt into one chord and
 // stem per staff; a chord without notes fails with "note".
@@ -60,6 +61,14 @@ void SplitCrossStaffChords(GraphicPort* port, WindowSheet* sheet, Document* docu
 // old chord symbol goes only when nothing else stands in it. A stem in no
 // measure fails with "(Stem*)stemCrd".
 void RebuildCrossStaffBeam(GraphicPort* port, WindowSheet* sheet, Stem* stem);
+
+// A cross-staff beam over the stem that reaches over staves no more (the
+// notes of its other staff erased) is made a plain beam over the same chords
+// and rests, as "Grouper la sélection" beams them, so that the beam commands
+// ("Grouper sur le temps", "Grouper la sélection") take it as any beam.
+// Nothing for a plain beam, or one of whose stems still reaches over staves.
+// True when the beam was made again.
+bool PlainBeamOverOneStaff(GraphicPort* port, WindowSheet* sheet, Stem* stem);
 
 // The lower chord's one-voice tuplets joined to the upper chord's tuplets of
 // the same ratio (their marks moved over, the emptied tuplet destroyed).

@@ -24,11 +24,11 @@
 namespace {
 
 // "seconde majeure" in the list of chromatic intervals.
-constexpr int kMajorSecond = 3;
+constexpr int kChangedMajorSecond = 3;
 // How far above and below its staves a marked system reaches, page units.
-constexpr int32_t kSystemBandReach = 600;
+constexpr int32_t kChangedSystemBandReach = 600;
 // Above every page: the band is marked from there.
-constexpr int32_t kPageReach = 30000;
+constexpr int32_t kChangedPageReach = 30000;
 
 class ChangedChordsRepaintTest : public ShellFixture {
 protected:
@@ -50,9 +50,9 @@ protected:
         Page* page = view->GetPage();
         const int32_t left = page->GetLeftMargin();
         const int32_t top = page->GetTopMargin() + system->GetTop();
-        MarkPageBand(*view, Point{left - kSystemBandReach, -kPageReach},
-                     Point{left + system->GetWidth() + kSystemBandReach,
-                           top + system->GetHeight() + kSystemBandReach});
+        MarkPageBand(*view, Point{left - kChangedSystemBandReach, -kChangedPageReach},
+                     Point{left + system->GetWidth() + kChangedSystemBandReach,
+                           top + system->GetHeight() + kChangedSystemBandReach});
     }
 
     // An entry of a list chosen as a click on it chooses it.
@@ -89,7 +89,8 @@ TEST_F(ChangedChordsRepaintTest, TransposedChordsShowTheirDots) {
                                                 ClickItem(dialog, DTrasponi::kUp);
                                                 ClickItem(dialog, DTrasponi::kChromatic);
                                                 dialog.SetItemText(DTrasponi::kOctavesField, "0");
-                                                Choose(dialog, DTrasponi::kChromaticList, kMajorSecond);
+                                                Choose(dialog, DTrasponi::kChromaticList,
+                                                       kChangedMajorSecond);
                                                 ClickItem(dialog, ui::kIdOk);
                                             }));
     ExpectRedoneAsRedrawn("transposed-dots");

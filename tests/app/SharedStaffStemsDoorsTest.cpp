@@ -40,13 +40,13 @@ namespace {
 
 // The upper voice above the middle line (alone, its stems point down), the
 // lower one below it (alone, up).
-constexpr int16_t kUpperStep = 8;
-constexpr int16_t kLowerStep = 3;
-constexpr int kQuarters = 4;
+constexpr int16_t kDoorsUpperStep = 8;
+constexpr int16_t kDoorsLowerStep = 3;
+constexpr int kDoorsQuarters = 4;
 // The voice list's entry that shows every voice.
-constexpr int kEveryVoice = 0;
+constexpr int kDoorsEveryVoice = 0;
 // How far above and below the page a marked band reaches, page units.
-constexpr int32_t kBandReach = 30000;
+constexpr int32_t kDoorsBandReach = 30000;
 
 class SharedStaffStemsDoorsTest : public ShellFixture {
 protected:
@@ -98,15 +98,16 @@ protected:
         ShowVoice(voice);
         ASSERT_TRUE(RunCommand(kCmdCursorInsert));
         ASSERT_TRUE(PressPaletteButton(frame->Palette(CMainFrame::kNotes), kCmdToolQuarterNote));
-        for (int at = 0; at < kQuarters; ++at)
-            Click(NotePoint(index, at, kQuarters, step));
-        ShowVoice(kEveryVoice);
+        for (int at = 0; at < kDoorsQuarters; ++at)
+            Click(NotePoint(index, at, kDoorsQuarters, step));
+        ShowVoice(kDoorsEveryVoice);
     }
     // A band over the measure, as the arrow marks it.
     void Mark(int index) {
         Measure* measure = MeasureAt(index);
         const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
-        MarkPageBand(*view, Point{left + 1, -kBandReach}, Point{left + measure->GetWidth() - 1, kBandReach});
+        MarkPageBand(*view, Point{left + 1, -kDoorsBandReach},
+                     Point{left + measure->GetWidth() - 1, kDoorsBandReach});
     }
     // The caret at the start of the measure's violin staff.
     void CaretAt(int index) {
@@ -121,8 +122,8 @@ protected:
     // The first measure's voice 1 (the upper), then voice 2 (the lower)
     // copied from the second measure and pasted into it.
     void PasteTheLowerVoiceBeside() {
-        Enter(0, 1, kUpperStep);
-        Enter(1, 2, kLowerStep);
+        Enter(0, 1, kDoorsUpperStep);
+        Enter(1, 2, kDoorsLowerStep);
         ASSERT_EQ(Stems(0, 1), "dddd") << "the upper voice alone points down";
         ASSERT_EQ(Stems(1, 2), "uuuu") << "the lower voice alone points up";
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
@@ -164,8 +165,8 @@ protected:
 
     // Both voices clicked into the first measure, the upper first.
     void EnterBothVoices() {
-        Enter(0, 1, kUpperStep);
-        Enter(0, 2, kLowerStep);
+        Enter(0, 1, kDoorsUpperStep);
+        Enter(0, 2, kDoorsLowerStep);
         ASSERT_EQ(Stems(0, 1), "uuuu");
         ASSERT_EQ(Stems(0, 2), "dddd");
         ASSERT_TRUE(RunCommand(kCmdCursorArrow));
