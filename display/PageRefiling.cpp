@@ -89,9 +89,11 @@ void RedrawBeamOfChord(ChordSymbol* chordSymbol) {
         RefileInPageRefiling(marker);
 }
 
-void RedrawChangedChord(ChordSymbol* chordSymbol) {
-    WindowSheet* sheet = PageDrawContext::Current().sheet;
+void RedrawChangedChord(WindowSheet* sheet, ChordSymbol* chordSymbol) {
     if (!chordSymbol || !sheet) return;
+    if (PageDrawContext::Current().sheet != sheet)
+        if (WindowZuna* window = WindowZuna::OwnerOf(sheet))
+            SetDrawContext(window->GetPort(), window->GetDocument(), window->GetPage(), sheet);
     RefileInPageRefiling(chordSymbol);
     for (Chords* chord : Children<ChordSymbolChordRel>(chordSymbol))
         RedrawVoiceSymbolAttributes(chord);

@@ -5,6 +5,7 @@ class MeasureStaff;
 class Pause;
 class Voice;
 class VoiceSymbol;
+class WindowSheet;
 
 // The re-filing of parts of the context page after an edit: each object met
 // by the walk (see PageWalker.h) is taken out of the context's sheet without
@@ -29,8 +30,10 @@ void RedrawBeamOfChord(ChordSymbol* chordSymbol);
 // tuplet marks, articulations), its notes' attributes (signs, ties), every
 // marker of every beam over its stems with the other chord symbols those
 // beams fitted, and the handles shown for the stems (their ends moved). Every
-// edit that changes a chord in place files it again through here.
-void RedrawChangedChord(ChordSymbol* chordSymbol);
+// edit that changes a chord in place files it again through here, in the
+// sheet of the window the edit works in: the drawing context is set to that
+// window when it was left at another (a score drawn last in another window).
+void RedrawChangedChord(WindowSheet* sheet, ChordSymbol* chordSymbol);
 // The staff symbols and voices of the measure staff, then for each chord of its
 // voices the chord symbol's note attributes, beam markers and the chord symbol.
 void RedrawMeasureStaff(MeasureStaff* measureStaff);

@@ -163,6 +163,12 @@ ControlPoint* WindowZuna::FindControlPointBoundTo(const void* object) {
     return found;
 }
 
+WindowZuna* WindowZuna::OwnerOf(const WindowSheet* sheet) {
+    for (WindowZuna* window : LiveWindows())
+        if (sheet && window->GetSheet() == sheet) return window;
+    return nullptr;
+}
+
 void WindowZuna::PlaceHandlesAtTheirSymbol(WindowSheet* sheet, const void* object) {
     if (!sheet || !object) return;
     for (WindowZuna* window : LiveWindows()) {

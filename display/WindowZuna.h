@@ -136,6 +136,8 @@ public:
     // out, take the place it now gives them and are filed again: an edit
     // changed the object in place. Nothing where no window owns the sheet.
     static void PlaceHandlesAtTheirSymbol(WindowSheet* sheet, const void* object);
+    // The window whose sheet it is; null for none.
+    static WindowZuna* OwnerOf(const WindowSheet* sheet);
     // Deselects every handle; a filed handle that was selected is redrawn.
     void DeselectAllControlPoints();
     // Removes the handles bound to the object from every window of the

@@ -138,7 +138,7 @@ void ModifyNoteDuration::Execute(const std::vector<GenericNote*>& notes) {
         ChordSymbol* chordSymbol = chord->GetChordSymbol();
         if (_sheet && chordSymbol) _sheet->Remove(chordSymbol, true, true);
         ChangeChordDuration(chord);
-        if (_sheet && chordSymbol) RedrawChangedChord(chordSymbol);
+        if (chordSymbol) RedrawChangedChord(_sheet, chordSymbol);
     }
 }
 

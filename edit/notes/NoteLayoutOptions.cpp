@@ -162,7 +162,7 @@ void ApplyNoteOptions(GraphicPort* port, WindowSheet* sheet, int16_t shape, uint
             sheet->Remove(chordSymbol, true, true);
             // The refitted beam moved with the stem ends: every marker of it
             // is filed again, those of unmarked stems it carries included.
-            RedrawChangedChord(chordSymbol);
+            RedrawChangedChord(sheet, chordSymbol);
         }
     }
     ClearRegionObjectCache();

@@ -147,11 +147,8 @@ void TransposeSelected(GraphicPort* port, WindowSheet* sheet, int16_t voice, int
             if (std::find(measureStaves.begin(), measureStaves.end(), place.first) == measureStaves.end())
                 measureStaves.push_back(place.first);
         MoveSlursWithChords(sheet, measureStaves, chords, steps);
-        if (sheet) {
-            SetDrawContext(port, document, sheet->GetPage(), sheet);
-            for (ChordSymbol* chordSymbol : erased)
-                RedrawChangedChord(chordSymbol);
-        }
+        for (ChordSymbol* chordSymbol : erased)
+            RedrawChangedChord(sheet, chordSymbol);
     }
     ClearRegionObjectCache();
 }

@@ -305,7 +305,7 @@ void NoteDrag::RefileAndRedraw(GraphicPort*) {
     if (!_window || !_chordSymbol) return;
     SetDrawContext(_window->GetPort(), _window->GetDocument(), _window->GetPage(), GetSheet());
     PutAttributesBack();
-    RedrawChangedChord(_chordSymbol);
+    RedrawChangedChord(GetSheet(), _chordSymbol);
     // The handles of the chord's tuplets are built again at the new place.
     if (VoiceSymbol* symbol = AsVoiceSymbol(ChordNoteRel::GetChord(_note)))
         RebuildTupletHandlesOf(_window, symbol);

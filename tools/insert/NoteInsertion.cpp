@@ -350,7 +350,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     // Laid out with its accidental, which asks for room before the note.
     if (layOut) RespaceVoice(port, voice);
     ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
-    if (sheet) RedrawChangedChord(chordSymbol);
+    RedrawChangedChord(sheet, chordSymbol);
     if (AutoBeam(document) && !beamed) {
         RebeamVoice(port, sheet, voice);
         if (window) window->SetNeedsFullRedraw(true);

@@ -53,6 +53,6 @@ void StemCPDrag::FinishElement(GraphicPort*, void* element) {
     // The tuplet bracket over the chord follows its stem.
     SetDrawContext(window->GetPort(), window->GetDocument(), window->GetPage(), GetSheet());
     // A beamed stem's beam is drawn again from the new length.
-    RedrawChangedChord(chordSymbol);
+    RedrawChangedChord(GetSheet(), chordSymbol);
     window->Update();
 }
