@@ -297,7 +297,9 @@ uint8_t StemCodeInUse(Stem* stem, ChordSymbol* chordSymbol, std::optional<bool> 
 
 bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff, uint32_t before) {
     if (!measureStaff || VoicesInUseOf(measureStaff) == before) return false;
-    std::vector<Beam*> beams;
+    // The beams to lay again: on the side the voice's direction gives, or,
+    // for a voice left alone, on the side its notes choose as a new beam's.
+    std::vector<std::pair<Beam*, std::optional<bool>>> beams;
     std::vector<std::pair<Stem*, bool>> beamedWere;
     bool turned = false;
     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
@@ -308,15 +310,16 @@ bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff, uint3
             if (!chordSymbol) continue;
             for (Stem* stem : OwnStemsOf(chord)) {
                 if (stem->IsCrossStaff()) continue;
-                // A beam over a voice left alone takes its side from its
-                // notes as a new beam does: it is laid anew whichever way
-                // its stems point now.
-                if (stem->HasBeamMarker() && (!up || stem->IsUp() != *up)) {
-                    GatherBeamsOfStem(stem, beams);
+                if (stem->HasBeamMarker()) {
+                    if (up && stem->IsUp() == *up) continue;
+                    for (Beam* beam : BeamsOfStemInStemDirection(stem))
+                        if (std::find_if(beams.begin(), beams.end(), [beam](const auto& laid) {
+                                return laid.first == beam;
+                            }) == beams.end())
+                            beams.emplace_back(beam, up);
                     beamedWere.emplace_back(stem, stem->IsUp());
                     continue;
                 }
-                if (stem->HasBeamMarker()) continue;
                 const uint8_t code = StemCodeInUse(stem, chordSymbol, up);
                 if (code == stem->GetDirection()) continue;
                 turned = true;
@@ -325,7 +328,15 @@ bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff, uint3
             }
         }
     }
-    LayBeamsAnew(port, beams);
+    for (const auto& [beam, side] : beams) {
+        if (!side || beam->IsCrossBeam() || beam->Markers().size() < 2) {
+            LayBeamsAnew(port, {beam});
+            continue;
+        }
+        // The voice's side, whatever the notes or an import's turning would choose.
+        FitBeamOnSide(port, beam, *side);
+        SetSideChangeLevels(beam);
+    }
     for (const auto& [stem, wasUp] : beamedWere)
         turned = turned || stem->IsUp() != wasUp;
     return turned;
@@ -376,7 +387,7 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
         ChordSymbol* chordSymbol = ChordSymbolStemRel::GetChordSymbol(stem);
         Note* note = stem->FirstNote();
         Check(note != nullptr, "n", kStemDirectionModule, __LINE__);
-        if (sheet) RedrawChangedChord(chordSymbol);
+        RedrawChangedChord(sheet, chordSymbol);
     }
 }
 

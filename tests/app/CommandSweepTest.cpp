@@ -31,6 +31,10 @@
 // that shows a multi-measure rest takes both recordings again with the
 // record range on the rest, and every palette tool clicked into the rest
 // (RestDoors.h).
+// Then the first measure is pasted into the second voice beside the music,
+// with the caret on the first staff and on the last: the voices sharing a
+// staff point apart, and a paste whose copied staves would fall below the
+// last staff is refused with a word.
 // Each state is a suite of its own, so that the suite runs the states side by
 // side.
 #include "EngravedScore.h"
@@ -126,9 +130,23 @@ std::string SweptRecordingName(const SweptRecording& recording) {
            (recording.intoRest ? ", its range on the first multi-measure rest" : "");
 }
 
+// The doors of a paste beside the music (SweptSession::PasteIntoTheSecondVoice),
+// which no command id names either: into the second voice at the first staff,
+// and at the last staff.
+constexpr int kPasteBesideStep = -3;
+constexpr int kPasteAtLastStaffStep = -4;
+bool IsPasteStep(int command) {
+    return command == kPasteBesideStep || command == kPasteAtLastStaffStep;
+}
+const char* PasteStepName(int command) {
+    return command == kPasteBesideStep ? "the first measure pasted into the second voice beside it"
+                                       : "the first measure pasted into the second voice at the last staff";
+}
+
 // The command's name for a failure: its id and the text of its menu item.
 std::string Named(int command) {
     if (command == velocities::kRecordingStep) return "a recording played on the keyboard";
+    if (IsPasteStep(command)) return PasteStepName(command);
     for (int menu : swept::kShellMenus)
         if (const ui::MenuItem* item = ui::MenuResource::Find(menu)->FindCommand(command))
             return std::to_string(command) + " \"" + item->text + "\"";
@@ -330,6 +348,8 @@ protected:
                 Record();
             else if (command == kToolIntoRest && CurrentView())
                 EXPECT_TRUE(rest_doors::ClickIntoRest(*app, *CurrentView(), toolIntoRest));
+            else if (IsPasteStep(command))
+                PasteIntoTheSecondVoice(*CurrentView(), command == kPasteAtLastStaffStep);
             else
                 RunCommand(command);
         });
@@ -386,6 +406,7 @@ protected:
     // Mesures"), or the user button it is.
     static std::string Said(int command) {
         if (command == velocities::kRecordingStep) return "a recording played on the keyboard";
+        if (IsPasteStep(command)) return PasteStepName(command);
         if (command >= kCmdUserButtonFirst && command <= kCmdUserButtonLast)
             return "the user button " + std::to_string(command - kCmdUserButtonFirst + 1);
         const std::function<std::string(const std::vector<ui::MenuItem>&)> find =
@@ -458,7 +479,7 @@ protected:
             // A recording writes over its range, as a paste does.
             const AttachedSymbols::Edit edit{swept::TakesSymbolsOut(command) ||
                                                  command == velocities::kRecordingStep ||
-                                                 command == kToolIntoRest,
+                                                 command == kToolIntoRest || IsPasteStep(command),
                                              false, swept::RemovesPages(command) || messages.size() > told};
             EXPECT_EQ(
                 swept::ScoreFaultsAfter(readings, view, edit,
@@ -502,6 +523,8 @@ protected:
         commands.insert(commands.end(), std::size(kSweptRecordings), velocities::kRecordingStep);
         const std::vector<int> tools = rest_doors::PaletteTools();
         commands.insert(commands.end(), tools.size(), kToolIntoRest);
+        commands.push_back(kPasteBesideStep);
+        commands.push_back(kPasteAtLastStaffStep);
         for (size_t index = 0; index < commands.size(); ++index) {
             const int command = commands[index];
             if (!ProgramRunning()) {
@@ -531,6 +554,10 @@ protected:
                 SCOPED_TRACE("the tool " + std::to_string(toolIntoRest) +
                              " clicked into a multi-measure rest");
                 if (rest_doors::FirstRest(view->WindowZuna::GetDocument())) Sweep(view, command);
+                continue;
+            }
+            if (IsPasteStep(command)) {
+                if (app->EvaluateCommand(kCmdEditCopy).enabled && view->GetCaret()) Sweep(view, command);
                 continue;
             }
             const ui::CommandState state = app->EvaluateCommand(command);

@@ -24,6 +24,11 @@ struct OpenMendFault {
 };
 inline constexpr OpenMendFault kOpenMendFaults[] = {
     // Found by these checks, no item yet: see the note.
+    // The first measure of an imported performance pasted into its second
+    // voice: the pasted chords keep the places they were copied from, apart
+    // from the columns of the chords they sound with.
+    {"found by the paste beside the music", "after the first measure pasted into the second voice beside it",
+     "stands in more than one column", "ImportedPerformance"},
 };
 
 // The known open faults met so far by this program.

@@ -138,6 +138,10 @@ const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz .,+-#=<>()/";
 // in a score that shows a rest, one time in kRecordingOnRestOneIn, drawn from
 // a generator of its own, as does a tool's click into the rest in place of a
 // random point, one time in kIntoRestOneIn.
+// The first measure pasted into the second voice with the caret on the last
+// staff (kPasteAtLastStaff, SweptSession::PasteIntoTheSecondVoice) is not
+// drawn among them either: it follows a drawn step of an aimed seed one time
+// in kPasteAtLastStaffOneIn, drawn from a generator of its own.
 enum class AimedKind {
     kLyrics,
     kPageText,
@@ -146,11 +150,13 @@ enum class AimedKind {
     kSecondVoice,
     kExtraction,
     kCount,
-    kRecordingOnRest
+    kRecordingOnRest,
+    kPasteAtLastStaff
 };
 constexpr unsigned kAimedOneIn = 3;
 constexpr unsigned kIntoRestOneIn = 3;
 constexpr unsigned kRecordingOnRestOneIn = 6;
+constexpr unsigned kPasteAtLastStaffOneIn = 20;
 
 // A seed of the list, with its length, and whether it takes aimed steps.
 struct Seed {
@@ -214,6 +220,7 @@ protected:
         recordings.seed(seed.seed);
         aimedDraws.seed(~seed.seed);
         restDraws.seed(seed.seed ^ kRestDrawsSalt);
+        pasteDraws.seed(seed.seed ^ kPasteDrawsSalt);
         commands = swept::ReachableCommands();
         for (const ToolbarResource& bar : ToolbarResource::All())
             for (int command : bar.Buttons())
@@ -236,6 +243,16 @@ protected:
                 step =
                     "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) + " on the rest: ";
                 RandomStep(AimedKind::kRecordingOnRest);
+                if (HasFailure()) {
+                    std::fprintf(stderr, "FAILED %s\n", step.c_str());
+                    return;
+                }
+            }
+            if (seed.aimed && ProgramRunning() && CurrentView() &&
+                pasteDraws() % kPasteAtLastStaffOneIn == 0) {
+                step = "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) +
+                       " pasted at the last staff: ";
+                RandomStep(AimedKind::kPasteAtLastStaff);
                 if (HasFailure()) {
                     std::fprintf(stderr, "FAILED %s\n", step.c_str());
                     return;
@@ -789,6 +806,11 @@ protected:
             NoteClickedPlaces(&view, places);
             break;
         }
+        case AimedKind::kPasteAtLastStaff:
+            Describe("the first measure pasted into the second voice at the last staff");
+            edit.removes = true;
+            Step([&] { PasteIntoTheSecondVoice(view, true); });
+            break;
         case AimedKind::kExtraction: {
             Describe("a part extracted");
             const std::vector<CZunaWinView*> views = OpenViews();
@@ -831,7 +853,9 @@ protected:
     std::mt19937 recordings;
     std::mt19937 aimedDraws;
     std::mt19937 restDraws;
+    std::mt19937 pasteDraws;
     static constexpr unsigned kRestDrawsSalt = 0x5e57u;
+    static constexpr unsigned kPasteDrawsSalt = 0x9a57u;
     std::optional<scripted::Keyboard> keyboard;
     velocities::Played played; // by the last recording
 };

@@ -23,12 +23,20 @@
 #include "app/TaskExport.h"
 #include "app/TaskImport.h"
 #include "app/ToolbarCommands.h"
+#include "display/InsertionCaret.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "midi/TimelineCheck.h"
 #include "model/structure/document/DocumentCheck.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
 #include "platform/ui/AcceleratorTable.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Dialog.h"
@@ -45,6 +53,7 @@
 #include "support/DerivedState.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -532,6 +541,44 @@ protected:
         for (const QPointer<CZunaWinView>& part : _parts)
             if (part == view) return page_reading::PageLayout::kPart;
         return page_reading::PageLayout::kProgramChosen;
+    }
+
+    // The door of a paste beside the music: the first measure of the page
+    // over every staff marked and copied with every voice shown, then pasted
+    // into the second voice with the caret at the start of that measure on
+    // the first staff, or on the last staff (where the copied staves below the
+    // first have none to go to); every voice shown again. The mark is left off.
+    void PasteIntoTheSecondVoice(CZunaWinView& view, bool lastStaff) {
+        constexpr int kEveryVoice = 0;
+        constexpr int kSecondVoice = 2;
+        constexpr int32_t kBandReach = 30000;
+        System* system = Children<PageSystemRel>(view.GetPage()).Next();
+        Measure* measure = system ? Children<SystemMeasureRel>(system).Next() : nullptr;
+        Staff* staff = nullptr;
+        if (measure)
+            for (Staff* each : SystemStaffIterator(system))
+                if (!staff || lastStaff) staff = each;
+        if (!staff) return;
+        QComboBox* voices = DefaultToolbar::Instance()->VoiceCombo();
+        const auto show = [voices](int voice) {
+            voices->setCurrentIndex(voice);
+            emit voices->activated(voice);
+        };
+        show(kEveryVoice);
+        Page* page = view.GetPage();
+        const int32_t left = page->GetLeftMargin() + measure->GetLeft() - system->GetLeft();
+        MarkPageBand(view, Point{left + 1, -kBandReach}, Point{left + measure->GetWidth() - 1, kBandReach});
+        RunCommand(kCmdEditCopy);
+        view.GetPort()->DeleteSelection();
+        if (InsertionCaret* caret = view.GetCaret()) {
+            BorrowedDeviceContext bracket(view);
+            caret->MoveTo(view.GetPort(), view.WindowZuna::GetDocument(), page, left + 1,
+                          system->GetTop() + staff->GetTop() + staff->GetLineSpace());
+            caret->Enable();
+        }
+        show(kSecondVoice);
+        RunCommand(kCmdEditPaste);
+        show(kEveryVoice);
     }
 
     // A program ended by a command ("Quitter") started again, with no score.
