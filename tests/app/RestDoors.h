@@ -7,6 +7,7 @@
 // rest.
 #include "ShellClicks.h"
 
+#include "app/BasePalette.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
