@@ -297,6 +297,12 @@ uint8_t StemCodeInUse(Stem* stem, ChordSymbol* chordSymbol, std::optional<bool> 
 
 bool StemsFollowVoicesInUse(GraphicPort* port, MeasureStaff* measureStaff, uint32_t before) {
     if (!measureStaff || VoicesInUseOf(measureStaff) == before) return false;
+    // A score without voice settings (one built in parts, never a document
+    // the program made or opened) has no rule to follow.
+    DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(measureStaff);
+    Document* document = docStaff ? DocumentDocStaffRel::GetDocument(docStaff) : nullptr;
+    if (!document || !DocumentPreferencesRel::FindPreferences(document, VoicePref::Record.Name()))
+        return false;
     // The beams to lay again: on the side the voice's direction gives, or,
     // for a voice left alone, on the side its notes choose as a new beam's.
     std::vector<std::pair<Beam*, std::optional<bool>>> beams;

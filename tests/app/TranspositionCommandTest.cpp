@@ -182,8 +182,8 @@ TEST(TranspositionIntervals, EveryChoiceHasItsSemitonesAndStepsAndOthersFail) {
         EXPECT_EQ(t, steps[choice - 1]) << choice;
     }
     int16_t s = 0, t = 0;
-    EXPECT_DEATH(IntervalOfChoice(0, s, t), AssertionText("0", "ZunaNote", 163));
-    EXPECT_DEATH(IntervalOfChoice(27, s, t), AssertionText("0", "ZunaNote", 163));
+    EXPECT_DEATH(IntervalOfChoice(0, s, t), AssertionText("0", "ZunaNote", 160));
+    EXPECT_DEATH(IntervalOfChoice(27, s, t), AssertionText("0", "ZunaNote", 160));
 }
 
 TEST_F(TranspositionCommandTest, EveryChromaticIntervalUpFromMiddleCIsSpelledAndUndoneByteForByte) {
