@@ -1,5 +1,9 @@
 #include "midi/MIDIUtility.h"
 
+#include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/PlaybackUpkeep.h"
+#include "edit/structure/MeasureNumbering.h"
+
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/VoiceDuration.h"
 #include "midi/VoiceLeaving.h"
@@ -286,6 +290,9 @@ void MoveLaterChords(Voice* voice, VoiceSymbol* symbol, Measure* measure, double
         if (IsLeavingVoice(next)) continue;
         auto* chord = KindCast<Chords>(next);
         if (after && chord) {
+            // Where it started before: the symbol was not yet in the voice, or still was.
+            PlaybackUpkeep::NoteMovedChord(chord, (later ? position - thousandths : position) /
+                                                      kMIDIUtilityThousandthsPerWhole);
             const int64_t delta =
                 Clocks(TimeAtPosition(position, unit)) - Clocks(TimeAtPosition(position - thousandths, unit));
             const SoundTime offset = Normalised(delta);
@@ -765,7 +772,8 @@ void SplitTiedNoteEvents(GraphicPort* port, GenericNote*& first, GenericNote*& s
             GenericNoteSoundEventRel::Link(note, off);
             HangEvent(measure, off, end.beat, end.clock);
         } else {
-            auto* on = new NoteOn(VoiceRecord(docStaff, voice), docStaff, pitch, NoteOn::kScoreVelocity);
+            // The note that the tie held on sounds by itself, as its mark says.
+            auto* on = new NoteOn(VoiceRecord(docStaff, voice), docStaff, pitch, GoverningVelocity(note));
             // The note-on stays the first of the note's events.
             const std::vector<SoundEvent*> later = CollectChildren<GenericNoteSoundEventRel>(note);
             for (SoundEvent* event : later)
@@ -789,9 +797,17 @@ void DeleteNoteEventsKeepingVelocity(GenericNote* note) {
     gKeepVelocities = false;
 }
 
+int16_t GoverningVelocity(GenericNote* note) {
+    Chords* chord = ChordOf(note);
+    Measure* measure = chord ? MeasureOfVoice(VoiceOfSymbol(AsVoiceSymbol(chord))) : nullptr;
+    AuxNotePref* preferences =
+        measure ? DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure)) : nullptr;
+    return preferences ? DynamicMarkVelocities::AtChord(preferences, chord).velocity : NoteOn::kScoreVelocity;
+}
+
 int16_t TakeKeptVelocity(GenericNote* note) {
     const auto kept = KeptVelocities().find(note);
-    if (kept == KeptVelocities().end()) return NoteOn::kScoreVelocity;
+    if (kept == KeptVelocities().end()) return GoverningVelocity(note);
     const int16_t velocity = kept->second;
     KeptVelocities().erase(kept);
     return velocity;

@@ -134,5 +134,11 @@ void ForgetKeptVelocities();
 // Deletes the note's events as DeleteNoteEvents does, its NoteOn velocity
 // kept for the events that the same edit step makes for it again.
 void DeleteNoteEventsKeepingVelocity(GenericNote* note);
-// The velocity kept for the note, given once; the score's own velocity when none is kept.
+// The velocity kept for the note, given once; when none is kept, the one the
+// dynamics mark that governs its chord gives (GoverningVelocity).
 int16_t TakeKeptVelocity(GenericNote* note);
+// The velocity a note that starts to sound without one of its own takes (a
+// note made anew, one a lost tie no longer holds on): the one the dynamics
+// mark that governs its chord gives (DynamicMarkVelocities), the score's own
+// where none does or the chord stands in no measure yet.
+int16_t GoverningVelocity(GenericNote* note);

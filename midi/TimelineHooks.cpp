@@ -109,4 +109,5 @@ void TimelineHooks::Install() {
     PlaybackUpkeep::Install(timeline);
     SetSplitTiedNoteEventsHook(&SplitTiedNotesOfTie);
     MemoryManager::AddAfterStepHook(&ForgetKeptVelocities);
+    MemoryManager::AddAfterStepHook(&PlaybackUpkeep::ForgetMovedChords);
 }

@@ -149,20 +149,30 @@ std::vector<Chords*> ChordsInCarriedMarks(MeasureStaff* measureStaff) {
     return chords;
 }
 
-// The governing mark of each chord of the measure staff; nothing when no
-// mark of the staff sets a velocity.
+// The dynamics marks of the measure that set a velocity, with their places.
+std::map<Dinamiche*, int32_t> VelocityMarksInCarriedMarks(AuxNotePref* preferences, Measure* measure) {
+    std::map<Dinamiche*, int32_t> marks;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol);
+                mark &&
+                DynamicMarkVelocities::OfMark(preferences, mark) != DynamicMarkVelocities::kNoVelocity) {
+                Point at;
+                mark->GetOffset(at);
+                marks[mark] = at.h;
+            }
+    return marks;
+}
+
+// The governing mark of each chord of the measure, every staff's: a mark
+// between a piano's staves governs the chords of both.
 std::vector<std::pair<Chords*, Dinamiche*>> GovernorsInCarriedMarks(AuxNotePref* preferences,
-                                                                    MeasureStaff* measureStaff) {
+                                                                    Measure* measure) {
     std::vector<std::pair<Chords*, Dinamiche*>> governors;
-    bool setsVelocity = false;
-    for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* mark = dynamic_cast<Dinamiche*>(symbol))
-            setsVelocity = setsVelocity || DynamicMarkVelocities::OfMark(preferences, mark) !=
-                                               DynamicMarkVelocities::kNoVelocity;
-    if (!setsVelocity) return governors;
-    for (Chords* chord : ChordsInCarriedMarks(measureStaff))
-        if (!IsUnplacedInCarriedMarks(AsVoiceSymbol(chord)))
-            governors.emplace_back(chord, DynamicMarkVelocities::AtChord(preferences, chord).mark);
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (Chords* chord : ChordsInCarriedMarks(measureStaff))
+            if (!IsUnplacedInCarriedMarks(AsVoiceSymbol(chord)))
+                governors.emplace_back(chord, DynamicMarkVelocities::AtChord(preferences, chord).mark);
     return governors;
 }
 
@@ -196,6 +206,30 @@ bool CarryPlacesInCarriedMarks(MeasureStaff* measureStaff, const KnotsInCarriedM
         moved = true;
     }
     return moved;
+}
+
+// Where each chord and grace chord of the measure is struck, and where the
+// dynamics rule reads it (DynamicMarkVelocities::ChordPlaces).
+std::map<Chords*, CarriedMarks::Struck> StruckInCarriedMarks(const MeasureMoments& moments) {
+    using Places = std::map<Chords*, int32_t>;
+    std::map<MeasureStaff*, std::pair<Places, Places>> places;
+    std::map<Chords*, CarriedMarks::Struck> struck;
+    for (const MeasureMoments::Start& start : moments.Starts()) {
+        auto* chord = dynamic_cast<Chords*>(start.symbol);
+        if (!chord || IsUnplacedInCarriedMarks(start.symbol)) continue;
+        auto staff = places.find(start.measureStaff);
+        if (staff == places.end())
+            staff = places
+                        .emplace(start.measureStaff,
+                                 std::pair{DynamicMarkVelocities::ChordPlaces(start.measureStaff),
+                                           DynamicMarkVelocities::ChordPlaces(start.measureStaff, true)})
+                        .first;
+        const auto own = staff->second.first.find(chord);
+        const auto withOther = staff->second.second.find(chord);
+        if (own != staff->second.first.end() && withOther != staff->second.second.end())
+            struck[chord] = {start.measureStaff, start.time, start.grace, own->second, withOther->second};
+    }
+    return struck;
 }
 
 // A chord whose governing mark the move changed takes the velocity now in
@@ -235,34 +269,86 @@ int32_t StoredPlaceOfVoiceSymbol(VoiceSymbol* symbol) {
 CarriedMarks::CarriedMarks(Measure* measure) : _measure(measure) {
     if (!measure) return;
     std::optional<MeasureMoments> moments;
-    AuxNotePref* preferences = nullptr;
     for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
         if (!HoldsPlacedMark(measureStaff)) continue;
         // The measure's moments are read once for all its staves, and not at all without marks.
-        if (!moments) {
-            moments.emplace(measure);
-            preferences = DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure));
-        }
-        Staff& staff = _staves[measureStaff];
-        staff.places = PlacesInCarriedMarks(*moments, measureStaff);
-        if (preferences) staff.governors = GovernorsInCarriedMarks(preferences, measureStaff);
+        if (!moments) moments.emplace(measure);
+        _staves[measureStaff].places = PlacesInCarriedMarks(*moments, measureStaff);
     }
+    AuxNotePref* preferences =
+        moments ? DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure)) : nullptr;
+    if (!preferences) return;
+    _velocityMarks = VelocityMarksInCarriedMarks(preferences, measure);
+    if (_velocityMarks.empty()) return;
+    _governors = GovernorsInCarriedMarks(preferences, measure);
+    _struck = StruckInCarriedMarks(*moments);
 }
 
 void CarriedMarks::Carry(std::vector<MeasureStaff*>& moved) const {
     if (!_measure) return;
     FollowClefChanges(_measure);
     std::optional<MeasureMoments> after;
+    auto movedIn = [&moved](MeasureStaff* measureStaff) {
+        if (std::find(moved.begin(), moved.end(), measureStaff) == moved.end()) moved.push_back(measureStaff);
+    };
     for (const auto& [measureStaff, staff] : _staves) {
         if (MeasureMeasureStaffRel::GetMeasure(measureStaff) != _measure) continue;
         if (!after) after.emplace(_measure);
         const KnotsInCarriedMarks knots =
             ColumnsInCarriedMarks(staff.places, PlacesInCarriedMarks(*after, measureStaff));
-        if (CarryPlacesInCarriedMarks(measureStaff, knots) &&
-            std::find(moved.begin(), moved.end(), measureStaff) == moved.end())
-            moved.push_back(measureStaff);
-        FollowDynamicsInCarriedMarks(_measure, staff.governors);
+        if (CarryPlacesInCarriedMarks(measureStaff, knots)) movedIn(measureStaff);
     }
+    if (after && !_velocityMarks.empty()) {
+        for (MeasureStaff* measureStaff : KeepStayedChordsGoverned(*after))
+            movedIn(measureStaff);
+    }
+    FollowDynamicsInCarriedMarks(_measure, _governors);
+}
+
+std::vector<MeasureStaff*> CarriedMarks::KeepStayedChordsGoverned(const MeasureMoments& after) const {
+    std::vector<MeasureStaff*> moved;
+    const std::map<Chords*, Struck> now = StruckInCarriedMarks(after);
+    for (const auto& [mark, wasX] : _velocityMarks) {
+        MeasureStaff* home = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
+        if (!home || MeasureMeasureStaffRel::GetMeasure(home) != _measure) continue;
+        Point at;
+        mark->GetOffset(at);
+        // Where the chords that kept their moments now stand: the last that
+        // stood before the mark, and the first that it governed.
+        std::optional<int32_t> before, first;
+        std::vector<int32_t> places;
+        for (MeasureStaff* governed : DynamicMarkVelocities::GovernedStaves(mark))
+            for (const auto& [chord, struck] : now) {
+                if (struck.measureStaff != governed) continue;
+                // A chord of the other staff is read as a mark between the staves reads it.
+                const bool own = governed == home;
+                const int32_t place = own ? struck.place : struck.placeWithOtherStaff;
+                places.push_back(place);
+                // A chord the step moved in time goes where its voice now
+                // strikes it, under the marks there; one that kept its time
+                // keeps its mark.
+                const auto was = _struck.find(chord);
+                const std::optional<double> timeBefore = PlaybackUpkeep::TimeBeforeStep(chord);
+                if (was == _struck.end() || was->second.measureStaff != governed ||
+                    (timeBefore && !MeasureMoments::Same(*timeBefore, struck.time)))
+                    continue;
+                if (DynamicMarkVelocities::Governs(wasX,
+                                                   own ? was->second.place : was->second.placeWithOtherStaff))
+                    first = std::min(first.value_or(place), place);
+                else
+                    before = std::max(before.value_or(place), place);
+            }
+        const bool inPlace = (!before || at.h > *before) && (!first || at.h <= *first);
+        if (inPlace || (before && first && *before >= *first)) continue;
+        // The first chord after the kept chords it did not govern, no further
+        // than the first one it governed.
+        std::optional<int32_t> x;
+        for (int32_t place : places)
+            if ((!before || place > *before) && (!first || place <= *first) && (!x || place < *x)) x = place;
+        mark->SetOffset(x ? *x : first ? *first : *before + 1, at.v);
+        moved.push_back(home);
+    }
+    return moved;
 }
 
 CarriedMarks::Unplaced::Unplaced(const std::vector<VoiceSymbol*>& symbols)

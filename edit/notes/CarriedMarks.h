@@ -8,6 +8,7 @@
 class Chords;
 class Dinamiche;
 class Measure;
+class MeasureMoments;
 class MeasureStaff;
 class VoiceSymbol;
 
@@ -25,7 +26,13 @@ class VoiceSymbol;
 // chords it stood at, whatever their new moments. When the edit sent the
 // chords of one column to different moments (a chord taken out of one voice
 // moves that voice's later chords, not the other voices'), the column's marks
-// go to the earliest of them. A mark between two columns keeps its share of
+// go to the earliest of them; a dynamics mark that sets a velocity, though,
+// never passes a chord that kept its moment: it stays after the chords that
+// kept their moments before it and at or before the first that kept its
+// moment under it, at the first chord there (a mark that stood at the
+// column of an untouched voice stays with it). The music of an untouched
+// voice keeps the marks it stood under, and its sound: only the chords that
+// moved change the mark they stand under. A mark between two columns keeps its share of
 // the distance between them; where one voice moved past a moment of another,
 // so that the two columns came out of their order, it goes with the nearer of
 // them, keeping its distance from it. A mark of several points (a slur, a
@@ -45,6 +52,19 @@ public:
     // changes' sound follow, and adds each measure staff whose marks moved to
     // `moved`, unless listed.
     void Carry(std::vector<MeasureStaff*>& moved) const;
+
+    // Where a chord is struck: its measure staff, its voice's time (whole
+    // notes from the measure's start; a grace chord's, the time it leads to)
+    // and where the dynamics rule reads it, against its own staff's marks and
+    // against those of the other staff of its instrument
+    // (DynamicMarkVelocities::ChordPlaces).
+    struct Struck {
+        MeasureStaff* measureStaff = nullptr;
+        double time = 0.0;
+        bool grace = false;
+        int32_t place = 0;
+        int32_t placeWithOtherStaff = 0;
+    };
 
     // Reads, moves with `move` (which returns what it moved, with the
     // measure staves it moved in `moved`) and carries.
@@ -80,15 +100,23 @@ public:
 private:
     // Where each chord, grace chord and rest of a staff stood.
     using Places = std::map<VoiceSymbol*, int32_t>;
-    // The dynamics mark that governs each chord of a staff, in the staff's order.
-    using Governors = std::vector<std::pair<Chords*, Dinamiche*>>;
     struct Staff {
         Places places;
-        Governors governors;
     };
+
+    // Sets each dynamics mark that now stands past a chord that kept its
+    // moment (before one it did not govern, or after one it governed) back
+    // among them; gives the measure staves of the marks it moved.
+    std::vector<MeasureStaff*> KeepStayedChordsGoverned(const MeasureMoments& after) const;
 
     Measure* _measure = nullptr;
     std::map<MeasureStaff*, Staff> _staves;
+    // Read only in a measure that holds a dynamics mark setting a velocity:
+    // those marks' places, the governing mark of each chord of the measure,
+    // and where each chord was struck.
+    std::map<Dinamiche*, int32_t> _velocityMarks;
+    std::vector<std::pair<Chords*, Dinamiche*>> _governors;
+    std::map<Chords*, Struck> _struck;
 };
 
 // The stored place of a chord (its first note's stem), grace chord or rest,

@@ -17,6 +17,7 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
@@ -28,8 +29,12 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,6 +43,10 @@
 
 namespace {
 
+constexpr int16_t kStavesOfTwoStaffInstrument = 2;
+// Thousandths of a line space in one.
+constexpr int64_t kThousandthsInDynamicMarkVelocities = 1000;
+
 // The marks of a measure staff that set a velocity, with their x, in order of
 // x; marks of one x keep their order in the staff. The moved mark is read at
 // its former place.
@@ -45,24 +54,55 @@ struct PlacedMarkInDynamicMarkVelocities {
     int32_t x;
     Dinamiche* mark;
     int16_t velocity;
+    bool ofOtherStaff; // a mark of the other staff of the instrument, between the two
 };
 
+// Where the rule reads a chord: against the marks of its own staff, and
+// against those of the other staff of its instrument (ChordPlaces).
+struct ReadPlaceInDynamicMarkVelocities {
+    int32_t own;
+    int32_t withOtherStaff;
+};
+
+// The staff group of a staff of a two-staff instrument (a piano's); null for any other staff.
+StaffCustom* TwoStaffGroupInDynamicMarkVelocities(MeasureStaff* measureStaff) {
+    auto* subStaff = dynamic_cast<StaffBot*>(measureStaff->GetStaff());
+    StaffCustom* group = subStaff ? StaffCustomStaffBotRel::GetStaffCustom(subStaff) : nullptr;
+    return group && group->GetStaffCount() == kStavesOfTwoStaffInstrument ? group : nullptr;
+}
+
+// The marks of a measure staff that set a velocity and govern the chords of
+// `measureStaff`: its own, and, on a staff of a two-staff instrument, those
+// of the other staff that stand between the two staves.
 std::vector<PlacedMarkInDynamicMarkVelocities>
 VelocityMarksInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* measureStaff,
                                      const DynamicMarkVelocities::FormerPlace* moved) {
     std::vector<PlacedMarkInDynamicMarkVelocities> marks;
-    auto add = [&](Dinamiche* mark, int32_t x) {
+    auto add = [&](Dinamiche* mark, int32_t x, bool ofOtherStaff) {
         const int16_t velocity = DynamicMarkVelocities::OfMark(preferences, mark);
-        if (velocity != DynamicMarkVelocities::kNoVelocity) marks.push_back({x, mark, velocity});
+        if (velocity != DynamicMarkVelocities::kNoVelocity)
+            marks.push_back({x, mark, velocity, ofOtherStaff});
     };
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(measureStaff))
-        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
-            if (moved && mark == moved->mark) continue;
-            Point at;
-            mark->GetOffset(at);
-            add(mark, at.h);
-        }
-    if (moved && moved->mark && moved->measureStaff == measureStaff) add(moved->mark, moved->x);
+    // The staves in the measure's order, so that marks of one x keep the staves' order.
+    MeasureStaff* partner = DynamicMarkVelocities::OtherStaffOfInstrument(measureStaff);
+    Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
+    const std::vector<MeasureStaff*> homes = !partner || !measure
+                                                 ? std::vector<MeasureStaff*>{measureStaff}
+                                                 : CollectChildren<MeasureMeasureStaffRel>(measure);
+    for (MeasureStaff* home : homes) {
+        if (home != measureStaff && home != partner) continue;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(home))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+                if (moved && mark == moved->mark) continue;
+                Point at;
+                mark->GetOffset(at);
+                if (home == measureStaff || DynamicMarkVelocities::StandsBetweenTheStaves(home, at.v))
+                    add(mark, at.h, home != measureStaff);
+            }
+        if (moved && moved->mark && moved->measureStaff == home &&
+            (home == measureStaff || DynamicMarkVelocities::StandsBetweenTheStaves(home, moved->y)))
+            add(moved->mark, moved->x, home != measureStaff);
+    }
     std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     return marks;
 }
@@ -71,10 +111,13 @@ VelocityMarksInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* mea
 // what the earlier measure staves carry in.
 DynamicMarkVelocities::InForce
 GoverningInDynamicMarkVelocities(const std::vector<PlacedMarkInDynamicMarkVelocities>& marks,
-                                 std::optional<int32_t> x, const DynamicMarkVelocities::InForce& carried) {
+                                 std::optional<ReadPlaceInDynamicMarkVelocities> place,
+                                 const DynamicMarkVelocities::InForce& carried) {
     DynamicMarkVelocities::InForce found = carried;
     for (const PlacedMarkInDynamicMarkVelocities& each : marks)
-        if (!x || DynamicMarkVelocities::Governs(each.x, *x)) found = {each.mark, each.velocity};
+        if (!place ||
+            DynamicMarkVelocities::Governs(each.x, each.ofOtherStaff ? place->withOtherStaff : place->own))
+            found = {each.mark, each.velocity};
     return found;
 }
 
@@ -128,25 +171,59 @@ bool DynamicMarkVelocities::SetsVelocity(Document* document, Dinamiche* mark) {
     return preferences && mark && OfMark(preferences, mark) != kNoVelocity;
 }
 
-std::map<Chords*, int32_t> DynamicMarkVelocities::ChordPlaces(MeasureStaff* measureStaff) {
+MeasureStaff* DynamicMarkVelocities::OtherStaffOfInstrument(MeasureStaff* measureStaff) {
+    StaffCustom* group = measureStaff ? TwoStaffGroupInDynamicMarkVelocities(measureStaff) : nullptr;
+    Measure* measure = group ? DocMeasureStaffRel::GetMeasure(measureStaff) : nullptr;
+    if (!measure) return nullptr;
+    for (MeasureStaff* other : Children<MeasureMeasureStaffRel>(measure))
+        if (other != measureStaff && TwoStaffGroupInDynamicMarkVelocities(other) == group) return other;
+    return nullptr;
+}
+
+bool DynamicMarkVelocities::StandsBetweenTheStaves(MeasureStaff* home, int32_t y) {
+    MeasureStaff* other = OtherStaffOfInstrument(home);
+    if (!other) return false;
+    const Staff* own = home->GetStaff();
+    const Staff* partner = other->GetStaff();
+    const int64_t at = own->GetTop() + int64_t(y) * own->GetLineSpace() / kThousandthsInDynamicMarkVelocities;
+    const Staff* upper = own->GetTop() < partner->GetTop() ? own : partner;
+    const Staff* lower = upper == own ? partner : own;
+    return at > upper->GetBottom() && at < lower->GetTop();
+}
+
+std::vector<MeasureStaff*> DynamicMarkVelocities::GovernedStaves(Dinamiche* mark) {
+    MeasureStaff* home = mark ? MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark) : nullptr;
+    if (!home) return {};
+    Point at;
+    mark->GetOffset(at);
+    if (!StandsBetweenTheStaves(home, at.v)) return {home};
+    return {home, OtherStaffOfInstrument(home)};
+}
+
+std::map<Chords*, int32_t> DynamicMarkVelocities::ChordPlaces(MeasureStaff* measureStaff,
+                                                              bool withOtherStaff) {
     std::map<Chords*, int32_t> places;
     // Every chord, grace chord and rest of the staff: a grace chord strikes
     // before its moment and belongs to none.
     std::vector<StruckInDynamicMarkVelocities> struck;
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff)) {
-        double time = 0.0;
-        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-            const bool grace = MeasureMoments::IsGraceChord(symbol);
-            auto* chord = dynamic_cast<Chords*>(symbol);
-            ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
-            auto* rest = chord ? nullptr : dynamic_cast<Pause*>(symbol);
-            if (chordSymbol) places[chord] = chordSymbol->GetX();
-            if (chordSymbol || rest)
-                struck.push_back({grace ? kGraceInDynamicMarkVelocities : time, chord,
-                                  chordSymbol ? chordSymbol->GetX() : rest->GetOffset().h});
-            if (!grace) time += SymbolDuration(symbol);
+    std::vector<MeasureStaff*> staves{measureStaff};
+    if (MeasureStaff* other = withOtherStaff ? OtherStaffOfInstrument(measureStaff) : nullptr)
+        staves.push_back(other);
+    for (MeasureStaff* staff : staves)
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(staff)) {
+            double time = 0.0;
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                const bool grace = MeasureMoments::IsGraceChord(symbol);
+                auto* chord = dynamic_cast<Chords*>(symbol);
+                ChordSymbol* chordSymbol = chord ? chord->GetChordSymbol() : nullptr;
+                auto* rest = chord ? nullptr : dynamic_cast<Pause*>(symbol);
+                if (chordSymbol) places[chord] = chordSymbol->GetX();
+                if (chordSymbol || rest)
+                    struck.push_back({grace ? kGraceInDynamicMarkVelocities : time, chord,
+                                      chordSymbol ? chordSymbol->GetX() : rest->GetOffset().h});
+                if (!grace) time += SymbolDuration(symbol);
+            }
         }
-    }
     // The chords of each moment stand as one where nothing of another moment
     // stands among them: the layout sets them in one column, a head beside
     // another voice's at most.
@@ -175,18 +252,25 @@ DynamicMarkVelocities::InForce DynamicMarkVelocities::At(AuxNotePref* preference
                                                          int32_t x) {
     if (!preferences || !measureStaff) return {};
     return GoverningInDynamicMarkVelocities(
-        VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, nullptr), x,
+        VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, nullptr),
+        ReadPlaceInDynamicMarkVelocities{x, x},
         CarriedIntoInDynamicMarkVelocities(preferences, measureStaff, nullptr));
 }
 
 DynamicMarkVelocities::InForce DynamicMarkVelocities::AtChord(AuxNotePref* preferences, Chords* chord) {
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
-    if (!measureStaff) return {};
+    if (!preferences || !measureStaff) return {};
     const std::map<Chords*, int32_t> places = ChordPlaces(measureStaff);
     const auto place = places.find(chord);
     if (place == places.end()) return {};
-    return At(preferences, measureStaff, place->second);
+    const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, nullptr);
+    const bool other =
+        std::any_of(marks.begin(), marks.end(), [](const auto& each) { return each.ofOtherStaff; });
+    const int32_t withOtherStaff = other ? ChordPlaces(measureStaff, true).at(chord) : place->second;
+    return GoverningInDynamicMarkVelocities(
+        marks, ReadPlaceInDynamicMarkVelocities{place->second, withOtherStaff},
+        CarriedIntoInDynamicMarkVelocities(preferences, measureStaff, nullptr));
 }
 
 void DynamicMarkVelocities::ForEachChord(Document* document, const std::set<DocStaff*>& staves,
@@ -201,15 +285,26 @@ void DynamicMarkVelocities::ForEachChord(Document* document, const std::set<DocS
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure)) {
                     DocStaff* staff = DocMeasureStaffRel::GetDocStaff(measureStaff);
-                    if (!staves.empty() && !staves.count(staff)) continue;
+                    // A mark between the two staves of an instrument governs both.
+                    MeasureStaff* partner = OtherStaffOfInstrument(measureStaff);
+                    if (!staves.empty() && !staves.count(staff) &&
+                        !(partner && staves.count(DocMeasureStaffRel::GetDocStaff(partner))))
+                        continue;
                     const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, moved);
                     const InForce before = carried[staff];
                     const std::map<Chords*, int32_t> places = ChordPlaces(measureStaff);
+                    const bool other = std::any_of(marks.begin(), marks.end(),
+                                                   [](const auto& each) { return each.ofOtherStaff; });
+                    const std::map<Chords*, int32_t> withOtherStaff =
+                        other ? ChordPlaces(measureStaff, true) : places;
                     for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
                         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
                             if (auto* chord = dynamic_cast<Chords*>(symbol); chord && places.count(chord))
-                                visit(chord,
-                                      GoverningInDynamicMarkVelocities(marks, places.at(chord), before));
+                                visit(chord, GoverningInDynamicMarkVelocities(
+                                                 marks,
+                                                 ReadPlaceInDynamicMarkVelocities{places.at(chord),
+                                                                                  withOtherStaff.at(chord)},
+                                                 before));
                     carried[staff] = GoverningInDynamicMarkVelocities(marks, std::nullopt, before);
                 }
 }

@@ -21,6 +21,9 @@ class MeasureStaff;
 // one (the first twelve kinds) standing at or before it, in its own measure
 // or carried over from an earlier one; with no such mark, at the score's own
 // velocity (NoteOn::kScoreVelocity). A mark written under a chord governs it.
+// A mark of a two-staff instrument (a piano) that stands between its two
+// staves is a mark of both: it governs the chords of either hand, as a
+// musician reads it.
 // Marks that set no velocity (sfz, fp, ...) govern nothing. Positions are x in
 // thousandths of a measure's usable width; a chord is placed by its stem's x,
 // and the chords the voices of a staff strike at one moment, standing
@@ -49,6 +52,7 @@ public:
         Dinamiche* mark = nullptr;
         MeasureStaff* measureStaff = nullptr;
         int32_t x = 0;
+        int32_t y = 0; // thousandths of the line space below its staff's top line
     };
 
     // The governing mark of every chord of some staves, read before an edit
@@ -64,6 +68,20 @@ public:
     // (UnderItsChord, DynamicInsertion.h), so it governs that chord.
     static bool Governs(int32_t markX, int32_t chordX) { return markX <= chordX; }
 
+    // The staves a mark governs the chords of: its own, and, for a mark that
+    // stands between the two staves of a two-staff instrument (a piano's),
+    // the other one too. Empty for a mark outside a measure staff.
+    static std::vector<MeasureStaff*> GovernedStaves(Dinamiche* mark);
+    // The measure staff of the other staff of the measure staff's two-staff
+    // instrument (a staff group of two staves), in the same measure; null for
+    // a staff of any other group.
+    static MeasureStaff* OtherStaffOfInstrument(MeasureStaff* measureStaff);
+    // Whether a mark of the measure staff at y (thousandths of the line space
+    // below its staff's top line) stands between the two staves of its
+    // instrument: below the upper staff's bottom line and above the lower
+    // staff's top line.
+    static bool StandsBetweenTheStaves(MeasureStaff* home, int32_t y);
+
     // The document's note-symbol preferences, which keep the dynamics
     // velocities; null for no document or a document without them.
     static AuxNotePref* PreferencesOf(Document* document);
@@ -77,8 +95,14 @@ public:
     // Where the rule reads each chord of the measure staff: at the rightmost x
     // of the chords its voices strike at the chord's moment, while no chord
     // or rest of another moment (no grace chord) stands among them; else, and
-    // for a grace chord, which strikes before its moment, at its own x.
-    static std::map<Chords*, int32_t> ChordPlaces(MeasureStaff* measureStaff);
+    // for a grace chord, which strikes before its moment, at its own x. With
+    // `withOtherStaff`, where a mark of the other staff of a two-staff
+    // instrument, standing between the two, reads it: the two staves are read
+    // together, so that such a mark under one hand's chord governs the other
+    // hand's chords of the same moment (which stand left of it where the first
+    // hand's chord makes room for accidentals); the map then holds the chords
+    // of both staves.
+    static std::map<Chords*, int32_t> ChordPlaces(MeasureStaff* measureStaff, bool withOtherStaff = false);
 
     // The velocity in force at x of the measure staff.
     static InForce At(AuxNotePref* preferences, MeasureStaff* measureStaff, int32_t x);

@@ -48,6 +48,12 @@ bool SoundsOtherKey(Note* note, int32_t key) {
 
 } // namespace
 
+std::optional<double> PlaybackUpkeep::TimeBeforeStep(Chords* chord) {
+    const auto moved = _movedChords.find(chord);
+    if (moved == _movedChords.end()) return std::nullopt;
+    return moved->second;
+}
+
 void PlaybackUpkeep::DeleteNoteEvents(GenericNote* note) {
     SoundEventUpkeep::DetachNoteEvents(note);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/HookSlots.h"
 #include <cstdint>
+#include <map>
+#include <optional>
 
 class Chords;
 class GenericNote;
@@ -81,8 +83,20 @@ public:
     static void RefreshVoicePitches(Voice* voice);
     static void RefreshStaffPitches(MeasureStaff* first, MeasureStaff* last);
 
+    // The chords whose start the step moved within their voice (a symbol
+    // before them went, came or changed its duration), each with the time it
+    // started at before the step, whole notes from its measure's start. The
+    // timeline notes them as it moves their events; they are forgotten once
+    // the step is over. A chord not noted kept its time.
+    static void NoteMovedChord(Chords* chord, double timeBefore) {
+        _movedChords.try_emplace(chord, timeBefore);
+    }
+    static std::optional<double> TimeBeforeStep(Chords* chord);
+    static void ForgetMovedChords() { _movedChords.clear(); }
+
 private:
     static inline Timeline _timeline{};
+    static inline std::map<Chords*, double> _movedChords;
     static inline const bool _hookSlot = HookSlots::Register("PlaybackUpkeep", [] {
         return _timeline.removeChordTime && _timeline.removeRestTime && _timeline.removeSymbolEvents &&
                _timeline.insertSymbolEvents && _timeline.splitTiedNoteEvents &&

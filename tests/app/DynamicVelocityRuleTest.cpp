@@ -503,7 +503,8 @@ TEST_F(DynamicVelocityRuleTest, AMarkMovedOrErasedChangesOnlyTheChordsItStopsOrS
             Erase(mark);
         EXPECT_EQ(Velocities(), c.after);
         // The check the command sweep and the random session run after every step finds the same.
-        EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
+        EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly, {},
+                                     c.action == MarkAction::kDrag),
                   std::vector<std::string>{});
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
         EXPECT_EQ(SavedBytes(), before);
@@ -736,8 +737,9 @@ TEST_F(DynamicVelocityRuleTest, AMarkWhoseGlyphStandsUnderAHeadGovernsThatChord)
             << "the glyph begins at " << at.h << ", not under the head at " << headLeft << " .. "
             << headLeft + headWidth;
         EXPECT_EQ(Velocities(), c.after);
-        EXPECT_EQ(velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly),
-                  std::vector<std::string>{});
+        EXPECT_EQ(
+            velocities::Faults(sounded, velocities::Read(view), velocities::Setter::kMarksOnly, {}, !c.kind),
+            std::vector<std::string>{});
         EXPECT_EQ(ExportedVelocities(), c.after);
         EXPECT_EQ(PartVelocities(), c.after);
     }

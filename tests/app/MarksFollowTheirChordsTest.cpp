@@ -531,17 +531,20 @@ TEST_F(MarksFollowTheirChordsTest, MarksOfAStaffOfTwoVoicesStayWithTheirChordsWh
 // A chord of the first voice taken out with the eraser, or the first three
 // quarters made sixteenths with "Changer les durées": the first voice's later
 // quarters move to earlier moments, past the second voice's eighth that
-// strikes alone. The f, the arpeggio before it and "dolce" stay with the
-// quarters they were written for, and every chord sounds as the mark in
-// force at it says: the quarters under the f still sound f. Before, no mark
-// of the staff moved once two columns came out of their order, and the
-// quarter under the f sounded p.
+// strikes alone. The arpeggio before the third quarter and "dolce" stay with
+// the quarters they were written for. The f, written under the third quarter
+// and the second voice's half that strikes with it, stays with the half, which
+// kept its moment: the second voice, which the edit left alone, keeps the
+// marks it stood under and sounds as before (its eighths p, its half f), and
+// the quarters that moved sound as the mark in force where they now strike.
+// Before, the f went with the quarter, and the second voice's eighths, which
+// nobody touched, went from p to f.
 TEST_F(MarksFollowTheirChordsTest, MarksStayWithTheirChordsWhenOneVoiceMovesPastAMomentOfTheOther) {
     const struct {
         const char* name;
         bool erase;
-        size_t forte;  // the first voice's quarter under the f, after the edit
-        size_t dolce;  // and under "dolce"
+        size_t moved;  // the first voice's quarter that stood under the f, after the edit
+        size_t dolce;  // the first voice's quarter under "dolce"
         size_t before; // the first voice's chord before the f's quarter
     } runs[] = {{"eraser", true, 1, 2, 0}, {"sixteenths", false, 2, 3, 1}};
     for (const auto& run : runs) {
@@ -552,27 +555,35 @@ TEST_F(MarksFollowTheirChordsTest, MarksStayWithTheirChordsWhenOneVoiceMovesPast
         std::vector<Chords*> first = RightHand(true);
         ASSERT_EQ(first.size(), std::size(kUpperXs));
         ASSERT_NEAR(PlaceOf(MarkOfKind(kForte)), PlaceOf(first[2]), kPlaceSlack);
-        // The second voice's eighth that strikes alone.
-        Chords* alone = RightHand(false).at(std::size(kUpperXs) + 2);
+        // The second voice: the eighth that strikes alone, and the half under the f.
+        const std::vector<Chords*> right = RightHand(false);
+        const std::vector<Chords*> second(right.begin() + std::size(kUpperXs), right.end());
+        ASSERT_EQ(second.size(), std::size(kAloneVoiceXs));
+        Chords* alone = second.at(2);
+        Chords* half = second.at(3);
+        std::vector<int> secondHeard;
+        for (Chords* chord : second)
+            secondHeard.push_back(Heard(chord));
         if (run.erase)
             Erase(first[1]);
         else
             ChangeDurations(first[0], first[2], kSixteenthButton);
         if (HasFatalFailure()) return;
         first = RightHand(true);
-        const int32_t forte = PlaceOf(first.at(run.forte));
-        ASSERT_LT(forte, PlaceOf(alone)) << "the quarter under the f did not move past the eighth";
+        const int32_t moved = PlaceOf(first.at(run.moved));
+        ASSERT_LT(moved, PlaceOf(alone)) << "the quarter under the f did not move past the eighth";
         Dinamiche* mark = MarkOfKind(kForte);
         MeasureStaffText* text = Find<MeasureStaffText>();
         Arpeggio* arpeggio = Find<Arpeggio>();
         ASSERT_TRUE(mark && text && arpeggio);
-        EXPECT_NEAR(PlaceOf(mark), forte, kPlaceSlack);
+        EXPECT_NEAR(PlaceOf(mark), PlaceOf(half), kPlaceSlack);
         EXPECT_NEAR(PlaceOf(text), PlaceOf(first.at(run.dolce)), kPlaceSlack);
         const int32_t before = PlaceOf(first.at(run.before));
-        EXPECT_LT(arpeggio->GetTopPoint().h, forte);
-        EXPECT_GT(arpeggio->GetTopPoint().h, (before + forte) / 2);
-        for (size_t i = run.forte; i < first.size(); ++i)
-            EXPECT_EQ(Heard(first[i]), Forte()) << "the first voice's chord " << i;
+        EXPECT_LT(arpeggio->GetTopPoint().h, moved);
+        EXPECT_GT(arpeggio->GetTopPoint().h, (before + moved) / 2);
+        for (size_t i = 0; i < second.size(); ++i)
+            EXPECT_EQ(Heard(second[i]), secondHeard[i]) << "the second voice's chord " << i;
+        EXPECT_NE(Heard(first.at(run.moved)), Forte()) << "the quarter now strikes before the f";
         ExpectEveryChordSoundsItsMark();
         Close();
     }

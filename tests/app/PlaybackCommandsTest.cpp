@@ -324,9 +324,9 @@ TEST_F(PlaybackCommandsTest, AnEditAClosedWindowOrDocumentOrQuittingStopsThePlay
 }
 
 // The minuet as it opens, played: each note sounds with the velocity of the
-// dynamics mark that governs it. Its marks stand under the right hand: "mf"
-// from the first measure, "f" from the second half (measure 17), "p" where
-// the opening comes back (measure 25); the left hand has none.
+// dynamics mark that governs it. Its marks stand under the right hand,
+// between the hands, and govern both: "mf" from the first measure, "f" from
+// the second half (measure 17), "p" where the opening comes back (measure 25).
 TEST_F(PlaybackCommandsTest, OpeningTheMinuetGivesEachNoteTheVelocityOfItsDynamics) {
     CZunaWinView* view = OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
     ASSERT_NE(view, nullptr);
@@ -364,10 +364,13 @@ TEST_F(PlaybackCommandsTest, OpeningTheMinuetGivesEachNoteTheVelocityOfItsDynami
     const int forte = DynamicVelocity(document, 7);
     const int piano = DynamicVelocity(document, 4);
     ASSERT_TRUE(mezzoForte != forte && forte != piano && piano != mezzoForte);
-    EXPECT_EQ(heard(1, 0, 16), sounded(staves[0], mezzoForte)) << "after mf";
-    EXPECT_EQ(heard(1, 16, 24), sounded(staves[0], forte)) << "after f";
-    EXPECT_EQ(heard(1, 24, 32), sounded(staves[0], piano)) << "after p";
-    EXPECT_EQ(heard(2, 0, 32), sounded(staves[1], 64)) << "the left hand keeps the score's velocity";
+    // The marks stand between the hands: both follow them.
+    for (int hand : {0, 1}) {
+        SCOPED_TRACE(hand ? "left hand" : "right hand");
+        EXPECT_EQ(heard(hand + 1, 0, 16), sounded(staves[hand], mezzoForte)) << "after mf";
+        EXPECT_EQ(heard(hand + 1, 16, 24), sounded(staves[hand], forte)) << "after f";
+        EXPECT_EQ(heard(hand + 1, 24, 32), sounded(staves[hand], piano)) << "after p";
+    }
 }
 
 // Played to its end with the play cursor following the music, the score

@@ -535,7 +535,7 @@ protected:
         } else {
             if (swept::DocumentBytes(current) != before) {
                 const velocities::Ledger now = velocities::Read(current);
-                EXPECT_EQ(swept::NotBeingMended(velocities::Faults(sounded, now, setter, played)),
+                EXPECT_EQ(swept::NotBeingMended(velocities::Faults(sounded, now, setter, played, edit.moves)),
                           std::vector<std::string>{})
                     << step << ": velocities";
                 EXPECT_EQ(UnlistedReadingFaults(*current, Title(current) + ", ", LayoutOf(current)),

@@ -8,8 +8,14 @@
 // mark changed while it stayed in place takes the new mark's velocity. The
 // governing mark of a chord is the mark in force over it as the derived
 // values' check reads it (DerivedState::MarksInForce): the last dynamics mark
-// of its staff that sets a velocity, at or before the chord's x by the
-// program's own comparison, carried over measures. A chord that followed its mark (its
+// of its staff that sets a velocity (or of the other staff of a piano,
+// standing between the two), at or before the chord's x by the program's own
+// comparison, carried over measures. A chord that kept its moment (its
+// measure staff, voice and time) keeps the mark it stood under, unless the
+// step took that mark away, brought the one now over it or moved a symbol by
+// hand: an edit of another voice moves no mark over it. A note that a tie
+// from the note before held on, left where it stood, sounds by itself at its
+// mark's velocity once the tie goes. A chord that followed its mark (its
 // velocity the mark's) takes the mark's new velocity when the dynamics values
 // change. The velocity command sets velocities itself: what it changed takes
 // the value or lies in the ramp it was given. A recording writes the notes
@@ -23,11 +29,13 @@
 #include "app/ToolbarCommands.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
 #include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/VoiceDuration.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/DynamicsKinds.h"
+#include "model/notes/GraceChord.h"
 #include "model/notes/NoteOn.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -56,6 +64,7 @@
 #include "support/DerivedState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -63,6 +72,9 @@
 #include <vector>
 
 namespace velocities {
+
+// Moments within this many whole notes are one.
+constexpr double kSameMoment = 1e-6;
 
 // What the step is known to do to velocities itself.
 enum class Setter { kMarksOnly, kVelocityCommand, kRecording };
@@ -89,6 +101,10 @@ struct NoteSound {
     int voice = 0; // its voice's number
     MeasureStaff* cell = nullptr;
     int32_t x = 0;
+    // The moment its voice strikes its chord at, whole notes from the measure's
+    // start; a grace chord's is the moment it leads to.
+    double moment = 0.0;
+    bool grace = false;
     const void* governor = nullptr; // the governing mark, null for none
     std::string governorPlace;      // its measure and x, for a fault
     int inForce = NoteOn::kScoreVelocity;
@@ -100,6 +116,8 @@ struct Ledger {
     // The notes that sound no key of their own (a tie from the note before
     // holds them on), with the measure staff and voice they stand in.
     std::map<const GenericNote*, std::pair<MeasureStaff*, int>> heldOn;
+    // The dynamics marks that set a velocity, with the glyph each shows.
+    std::map<const void*, std::string> marks;
     // The velocity command's kept choice: one value, or a ramp from start to end.
     bool singleValue = true;
     int value = 0, start = 0, end = 0;
@@ -124,14 +142,26 @@ inline Ledger Read(CZunaWinView* view) {
     }
     ledger.identities = ChordIdentities::Read(document);
     const std::map<const Chords*, DerivedState::MarkInForce> inForce = DerivedState::MarksInForce(document);
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                        if (auto* mark = dynamic_cast<Dinamiche*>(symbol);
+                            mark && mark->GetGlyph() && DynamicMarkVelocities::SetsVelocity(document, mark))
+                            ledger.marks[mark] = mark->GetGlyph()->GetName();
     int pageNumber = 0;
     for (Page* page : Children<DocumentPageRel>(document)) {
         ++pageNumber;
         for (System* system : Children<PageSystemRel>(page))
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-                    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
+                        double moment = 0.0;
                         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                            const bool grace = dynamic_cast<GraceChord*>(symbol) != nullptr;
+                            const double at = moment;
+                            if (!grace) moment += SymbolDuration(symbol);
                             const auto governing = inForce.find(dynamic_cast<Chords*>(symbol));
                             if (governing == inForce.end()) continue;
                             auto* chord = const_cast<Chords*>(governing->first);
@@ -145,6 +175,8 @@ inline Ledger Read(CZunaWinView* view) {
                                                           voice->GetNumber(),
                                                           cell,
                                                           x,
+                                                          at,
+                                                          grace,
                                                           governing->second.mark,
                                                           governing->second.place,
                                                           governing->second.velocity,
@@ -152,15 +184,26 @@ inline Ledger Read(CZunaWinView* view) {
                                                               std::to_string(measure->GetNumber()) + " x " +
                                                               std::to_string(x)};
                         }
+                    }
     }
     if (current) manager->SetCurrentPool(current);
     return ledger;
 }
 
+// Whether the step kept the mark (null for none): the same mark, showing the
+// same dynamic, stands in the score before and after it.
+inline bool KeptMark(const Ledger& before, const Ledger& after, const void* mark) {
+    if (!mark) return true;
+    const auto was = before.marks.find(mark);
+    const auto now = after.marks.find(mark);
+    return was != before.marks.end() && now != after.marks.end() && was->second == now->second;
+}
+
 // Where the step broke the rule, one line per chord place.
-// For a recording, `played` holds the velocity each key was struck with.
+// For a recording, `played` holds the velocity each key was struck with;
+// `byHand`: the step moved a symbol by hand (a drag), which may move a mark.
 inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after, Setter setter,
-                                       const Played& played = {}) {
+                                       const Played& played = {}, bool byHand = false) {
     std::vector<std::string> faults;
     auto add = [&](const NoteSound& now, const std::string& what) {
         const std::string line = now.where + ": " + what;
@@ -190,11 +233,28 @@ inline std::vector<std::string> Faults(const Ledger& before, const Ledger& after
             // A kept note changed to its key's velocity was made again where it stood.
             if (made || (key != played.end() && now.velocity == key->second)) continue;
         } else if (found == before.notes.end()) {
+            // A note that a tie from the note before held on, left where it
+            // stood, sounds by itself once the tie goes: as its mark says.
+            const auto held = before.heldOn.find(note);
+            if (setter == Setter::kMarksOnly && same && held != before.heldOn.end() &&
+                held->second == std::make_pair(now.cell, now.voice) && now.velocity != now.inForce)
+                add(now, "it sounds by itself since its tie went, at " + std::to_string(now.velocity) +
+                             ", not the " + std::to_string(now.inForce) + " of its mark (" +
+                             now.governorPlace + ")");
             continue;
         }
         const NoteSound& was = found->second;
         const bool governorChanged = was.governor != now.governor;
         const bool stayed = was.cell == now.cell && was.x == now.x;
+        // A chord that kept its moment keeps the mark it stood under, unless
+        // the step took that mark away or brought the one now over it: an edit
+        // of another voice moves no mark over it.
+        const bool keptMoment = was.cell == now.cell && was.voice == now.voice && was.grace == now.grace &&
+                                std::abs(was.moment - now.moment) < kSameMoment;
+        if (setter != Setter::kVelocityCommand && !byHand && keptMoment && governorChanged &&
+            KeptMark(before, after, was.governor) && KeptMark(before, after, now.governor))
+            add(now, "it kept its moment, but the mark at " + now.governorPlace +
+                         " governs it now, not the one at " + was.governorPlace + " it stood under");
         if (now.velocity != was.velocity) {
             if (setter == Setter::kVelocityCommand) {
                 const bool set = after.singleValue ? now.velocity == after.value

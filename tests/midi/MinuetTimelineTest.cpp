@@ -229,9 +229,9 @@ TEST_F(MinuetTimelineTest, TheEventsReadAsTheScore) {
     const std::vector<std::string> opening(dump.begin(), dump.begin() + 4);
     EXPECT_EQ(opening, (std::vector<std::string>{
                            "measure 1 beat 1 clock 0 on key 74 velocity 70 staff 1 voice 1",
-                           "measure 1 beat 1 clock 0 on key 62 velocity 64 staff 2 voice 1",
-                           "measure 1 beat 1 clock 0 on key 59 velocity 64 staff 2 voice 1",
-                           "measure 1 beat 1 clock 0 on key 55 velocity 64 staff 2 voice 1",
+                           "measure 1 beat 1 clock 0 on key 62 velocity 70 staff 2 voice 1",
+                           "measure 1 beat 1 clock 0 on key 59 velocity 70 staff 2 voice 1",
+                           "measure 1 beat 1 clock 0 on key 55 velocity 70 staff 2 voice 1",
                        }));
     std::sort(dump.begin(), dump.end());
     const std::vector<std::string> read = ReadMinuet(document);

@@ -182,17 +182,19 @@ TEST_F(MixerTest, ChangesDuringPlaybackReachThePortAtOnce) {
     // The piano's left hand (channel 2) takes the new instrument and pan too.
     EXPECT_EQ(at("pan -1 2 0"), 1);
     EXPECT_EQ(at("program -1 2 41"), 1);
-    // The left hand's notes have velocity 64: full volume before, half after.
+    // The left hand's notes play as the marks between the hands say, "mf"
+    // in the first measures: full volume before, half after.
+    const int mezzoForte = ExampleMinuetVelocity(document, MinuetScore::kBass, 8);
     const std::vector<int> before = Strikes(port.messages, 2, 0, kMixerChange);
     const std::vector<int> after = Strikes(port.messages, 2, kMixerChange, INT32_MAX);
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(after.empty());
-    EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](int v) { return v == 64; }));
-    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int v) { return v == 64 * 64 / 127; }));
-    // The right hand plays measure 9 "mf".
+    EXPECT_TRUE(std::all_of(before.begin(), before.end(), [&](int v) { return v == mezzoForte; }));
+    EXPECT_EQ(after.front(), mezzoForte * 64 / 127) << "measure 9, still mf";
+    // The right hand plays measure 9 "mf" too.
     const std::vector<int> right = Strikes(port.messages, 1, kMixerChange, INT32_MAX);
     ASSERT_FALSE(right.empty());
-    const int mezzoForte = ExampleMinuetVelocity(document, MinuetScore::kTreble, 8);
+    EXPECT_EQ(mezzoForte, ExampleMinuetVelocity(document, MinuetScore::kTreble, 8));
     EXPECT_EQ(right.front(), mezzoForte * 64 / 127) << "both staves of the piano change alike";
     EXPECT_EQ(Staff(1)->GetVolume(1), 64);
     EXPECT_EQ(Staff(0)->GetProgram(1), 41);

@@ -45,13 +45,17 @@
 #include "model/structure/relations/MeasureTimeElementRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/DocStaffVoiceSlot.h"
+#include "model/structure/staves/StaffBot.h"
+#include "model/structure/staves/StaffCustom.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -389,6 +393,31 @@ DerivedState DerivedState::Read(Document* document, bool alone, WindowZuna* wind
     return reading;
 }
 
+namespace {
+
+// The staff group of a staff of a two-staff instrument (a piano's); null for any other staff.
+StaffCustom* TwoStaffGroup(MeasureStaff* cell) {
+    auto* sub = dynamic_cast<StaffBot*>(cell->GetStaff());
+    StaffCustom* group = sub ? StaffCustomStaffBotRel::GetStaffCustom(sub) : nullptr;
+    return group && group->GetStaffCount() == 2 ? group : nullptr;
+}
+
+// Whether the mark of `home` stands in the gap between the two staves of its
+// instrument, `home`'s and `other`'s: below the upper one's bottom line and
+// above the lower one's top line, as the page draws them.
+bool StandsBetweenTheStaves(Dinamiche* mark, MeasureStaff* home, MeasureStaff* other) {
+    const Staff* own = home->GetStaff();
+    const Staff* partner = other->GetStaff();
+    Point at{0, 0};
+    mark->GetOffset(at);
+    const int64_t y = own->GetTop() + int64_t(at.v) * own->GetLineSpace() / 1000;
+    const Staff* upper = own->GetTop() < partner->GetTop() ? own : partner;
+    const Staff* lower = upper == own ? partner : own;
+    return y > upper->GetBottom() && y < lower->GetTop();
+}
+
+} // namespace
+
 std::map<const Chords*, DerivedState::MarkInForce> DerivedState::MarksInForce(Document* document) {
     std::map<const Chords*, MarkInForce> inForce;
     const auto* preferences = DocumentPreferencesRel::Get<AuxNotePref>(document);
@@ -399,24 +428,39 @@ std::map<const Chords*, DerivedState::MarkInForce> DerivedState::MarksInForce(Do
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
                     DocStaff* staff = DocMeasureStaffRel::GetDocStaff(cell);
-                    // The marks that set a velocity, in order of x, marks of one x in staff order.
+                    // The marks that set a velocity, in order of x, marks of one x in staff
+                    // order: the staff's own, and those of the other staff of a two-staff
+                    // instrument that stand between the two staves, which govern both.
+                    StaffCustom* group = TwoStaffGroup(cell);
                     std::vector<std::pair<int32_t, MarkInForce>> marks;
-                    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
-                        if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
-                            const int velocity = MarkVelocity(preferences, mark);
-                            if (velocity < 0) continue;
-                            Point at{0, 0};
-                            mark->GetOffset(at);
-                            marks.push_back({at.h,
-                                             {mark, velocity,
-                                              "measure " + std::to_string(measure->GetNumber()) + " x " +
-                                                  std::to_string(at.h)}});
-                        }
+                    std::set<const void*> ofOtherStaff;
+                    for (MeasureStaff* home : Children<MeasureMeasureStaffRel>(measure)) {
+                        if (home != cell && (!group || TwoStaffGroup(home) != group)) continue;
+                        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(home))
+                            if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+                                const int velocity = MarkVelocity(preferences, mark);
+                                if (velocity < 0 ||
+                                    (home != cell && !StandsBetweenTheStaves(mark, home, cell)))
+                                    continue;
+                                Point at{0, 0};
+                                mark->GetOffset(at);
+                                if (home != cell) ofOtherStaff.insert(mark);
+                                marks.push_back(
+                                    {at.h,
+                                     {mark, velocity,
+                                      "measure " + std::to_string(measure->GetNumber()) + " staff " +
+                                          std::to_string(home->GetStaff()->GetNumber()) + " x " +
+                                          std::to_string(at.h)}});
+                            }
+                    }
                     std::stable_sort(marks.begin(), marks.end(),
                                      [](const auto& a, const auto& b) { return a.first < b.first; });
                     const auto before = carried.emplace(staff, none).first->second;
                     // Where the program's rule reads each chord: one place for a moment's chords.
                     const std::map<Chords*, int32_t> places = DynamicMarkVelocities::ChordPlaces(cell);
+                    // A mark of the other staff reads the two staves together.
+                    const std::map<Chords*, int32_t> together =
+                        DynamicMarkVelocities::ChordPlaces(cell, true);
                     for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
                         for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
                             auto* chord = dynamic_cast<Chords*>(symbol);
@@ -424,9 +468,13 @@ std::map<const Chords*, DerivedState::MarkInForce> DerivedState::MarksInForce(Do
                             if (!chordSymbol) continue;
                             const auto place = places.find(chord);
                             const int32_t x = place == places.end() ? chordSymbol->GetX() : place->second;
+                            const auto read = together.find(chord);
+                            const int32_t xWithOther = read == together.end() ? x : read->second;
                             MarkInForce governing = before;
                             for (const auto& [markX, mark] : marks)
-                                if (DynamicMarkVelocities::Governs(markX, x)) governing = mark;
+                                if (DynamicMarkVelocities::Governs(
+                                        markX, ofOtherStaff.count(mark.mark) ? xWithOther : x))
+                                    governing = mark;
                             inForce[chord] = governing;
                         }
                     if (!marks.empty()) carried[staff] = marks.back().second;

@@ -64,7 +64,9 @@ public:
     // The dynamics mark in force over a chord: the last mark of its staff
     // that sets a velocity, at or before the chord's place by the program's
     // own comparison (DynamicMarkVelocities::Governs, ChordPlaces), carried
-    // over the measures; the score's own velocity where none is.
+    // over the measures; the score's own velocity where none is. A mark of
+    // the other staff of a two-staff instrument (a piano's) that stands in
+    // the room between the two staves is a mark of both.
     struct MarkInForce {
         const void* mark = nullptr; // null for none
         int velocity = 0;

@@ -194,7 +194,8 @@ void SlurOver(ScoreBuilder& score, const RunInMinuetScore& run) {
 
 int MinuetScore::DynamicKindOf(int docStaff, int measure) {
     constexpr int kHalfOfTheMinuet = kMeasures / 2;
-    if (docStaff != kTreble) return 0;
+    // Written between the hands, the marks govern both.
+    static_cast<void>(docStaff);
     return measure < kHalfOfTheMinuet ? kMezzoForte : measure < kHalfOfTheMinuet + 8 ? kForte : kPiano;
 }
 
@@ -329,8 +330,9 @@ void MinuetScore::Build(ScoreBuilder& score, GraphicPort* port) {
     for (const RunInMinuetScore& run : runs)
         SlurOver(score, run);
 
-    // Dynamics under the treble staff: mezzo forte at the start, forte at the
-    // second half, piano where its opening figure comes back.
+    // Dynamics under the treble staff, between the hands, which they both
+    // follow: mezzo forte at the start, forte at the second half, piano where
+    // its opening figure comes back.
     constexpr int32_t kDynamicsY = 6500;
     score.Dynamics(port, measures[0], kTreble, kMezzoForte, 0, kDynamicsY);
     score.Dynamics(port, measures[kHalf], kTreble, kForte, 0, kDynamicsY);

@@ -43,8 +43,8 @@ public:
     static const char* HandText(int docStaff, int measure);
     // The kind (DynamicsKinds) of the dynamics mark that governs a hand's
     // measure: "mf" from the first, "f" from the second half, "p" from the
-    // return of the opening (measure 25), all written under the right hand;
-    // 0 for the left hand, which has none.
+    // return of the opening (measure 25), all written under the right hand,
+    // between the hands, so that they govern both.
     static int DynamicKindOf(int docStaff, int measure);
     // The chords of a hand (kTreble, kBass), measure by measure, after Build.
     const std::vector<std::vector<ChordSymbol*>>& ChordsOf(int docStaff) const {

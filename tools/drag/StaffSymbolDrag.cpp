@@ -97,6 +97,7 @@ StaffSymbolDrag<Symbol>::StaffSymbolDrag(int32_t x, int32_t y, WindowSheet* shee
     Point offset{0, 0};
     symbol->GetOffset(offset);
     _startX = offset.h;
+    _startY = offset.v;
     _dragged.Add(symbol);
     sheet->BeginDrag(&_dragged, true);
 }
@@ -125,7 +126,7 @@ template <class Symbol> void StaffSymbolDrag<Symbol>::FinishElement(GraphicPort*
         Point offset{0, 0};
         _symbol->GetOffset(offset);
         if (_cell != _startCell || offset.h != _startX) SetUnderItsChord(_port, _symbol);
-        ReapplyMovedDynamic(StaffSymbolDocument(_cell), _symbol, _startCell, _startX);
+        ReapplyMovedDynamic(StaffSymbolDocument(_cell), _symbol, _startCell, _startX, _startY);
     }
     EndSheetDrag();
 }

@@ -48,6 +48,7 @@ private:
     // Where the symbol stood when the drag began.
     MeasureStaff* _startCell;
     int32_t _startX = 0;
+    int32_t _startY = 0;
     GraphicPort* _port;
     Page* _page;
     ObjList _dragged;

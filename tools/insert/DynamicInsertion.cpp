@@ -125,14 +125,15 @@ void SetUnderItsChord(GraphicPort* port, Dinamiche* mark) {
     if (x != at.h) mark->SetOffset(x, at.v);
 }
 
-void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX) {
+void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX,
+                         int32_t fromY) {
     MeasureStaff* to = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
     Point at;
     mark->GetOffset(at);
-    if (!from || !to || (to == from && at.h == fromX)) return;
+    if (!from || !to || (to == from && at.h == fromX && at.v == fromY)) return;
     // A mark that sets no velocity governs no chord, wherever it stands.
     if (!DynamicMarkVelocities::SetsVelocity(document, mark)) return;
-    const DynamicMarkVelocities::FormerPlace former{mark, from, fromX};
+    const DynamicMarkVelocities::FormerPlace former{mark, from, fromX, fromY};
     const DynamicMarkVelocities::Governors before =
         DynamicMarkVelocities::Remember(document, DocMeasureStaffRel::GetDocStaff(to), &former);
     DynamicMarkVelocities::Follow(document, before);

@@ -50,13 +50,15 @@ int16_t DynamicVelocity(Document* document, int16_t kind);
 // Runs inside the drag's edit step, before ReapplyMovedDynamic.
 void SetUnderItsChord(GraphicPort* port, Dinamiche* mark);
 
-// A dynamics mark moved from x of the measure staff `from` (thousandths of its
-// usable width) to where it stands now: the chords whose governing mark the
-// move changed (DynamicMarkVelocities) take the velocity now in force there;
-// every other chord keeps its own. Nothing happens for a mark that did not
-// move sideways, outside a measure staff, or that sets no velocity. Runs
-// inside the drag's edit step.
-void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX);
+// A dynamics mark moved from (x, y) of the measure staff `from` (thousandths
+// of its usable width and of its line space) to where it stands now: the
+// chords whose governing mark the move changed (DynamicMarkVelocities: a mark
+// moved into or out of the room between a piano's staves changes the other
+// staff's) take the velocity now in force there; every other chord keeps its
+// own. Nothing happens for a mark that did not move, outside a measure staff,
+// or that sets no velocity. Runs inside the drag's edit step.
+void ReapplyMovedDynamic(Document* document, Dinamiche* mark, MeasureStaff* from, int32_t fromX,
+                         int32_t fromY);
 
 // Gives every note the velocity of the dynamics mark that governs it
 // (DynamicMarkVelocities: the last mark of its staff with a velocity at or
