@@ -218,7 +218,12 @@ Selection SelectNotes(GraphicPort* port, const DocStaffCrd& filter, int16_t voic
             const int32_t half = staff->GetLineSpace() / 2;
             const int32_t y =
                 staff->GetBottom() + crd.GetSystem()->GetTop() - (note->GetStep() - 1) * half - half / 2;
-            const int32_t x = (note->GetSide() == Note::kLeftOfStem ? bounds.left : bounds.right) +
+            // On the head's side of the stem: the left edge of the stem's
+            // bounds, or, for a head right of its stem, a quarter line space
+            // inside their right edge, which is the first unit past them. An
+            // area marked over the chord's bounds (a click on the chord) holds
+            // the point at every zoom, as it holds the left edge.
+            const int32_t x = (note->GetSide() == Note::kLeftOfStem ? bounds.left : bounds.right - half / 2) +
                               crd.GetPage()->GetLeftMargin();
             const Point origin = port->GetOrigin();
             const Point offset = port->GetDeviceOffset();

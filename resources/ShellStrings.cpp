@@ -52,8 +52,7 @@ void RegisterShellStrings() {
         {kStrMeasuresMovedOn, "Faute de place pour leurs notes, %1 mesure(s) passent au système suivant."},
         {kStrMeasureLacksRoom,
          "Une mesure n'a pas la place de ses notes, même seule sur son système : elles restent serrées."},
-        {kStrInsertHeadInChord,
-         "L'accord a déjà deux notes à cette hauteur : cliquez plus à droite pour une note nouvelle."},
+        {kStrInsertHeadInChord, "L'accord a déjà cette note : cliquez plus à droite pour une note nouvelle."},
         {kStrInsertOtherChord,
          "Une note ne s'ajoute qu'à un accord de même valeur et de même sorte : cliquez à côté de "
          "l'accord pour une note nouvelle."},

@@ -108,7 +108,7 @@ TEST_F(FullMeasureEntryTest, EveryThirtySecondOfAFullMeasureIsClickedInWhereTheM
     KeepMeasurePicture(view, measure, "full-measure-entry.png");
 
     // A click on a chord that can take no head says why, whatever the tool:
-    // a third head on a step that holds a unison, or a head of another value.
+    // a head the chord holds already, or a head of another value.
     Chords* last = chords().back();
     Note* head = static_cast<Note*>(Children<ChordNoteRel>(last).Next());
     const int32_t onHead = last->GetInkBounds(view->GetPort()).left +
@@ -129,9 +129,6 @@ TEST_F(FullMeasureEntryTest, EveryThirtySecondOfAFullMeasureIsClickedInWhereTheM
         }
         return count;
     };
-    // The same note again makes a unison, as an F with an F sharp.
-    clickOnHead(kCmdTool32ndNote, kFullMeasureStep);
-    ASSERT_EQ(heads(), 2);
     struct Refused {
         CommandId tool;
         int16_t step;
@@ -147,5 +144,6 @@ TEST_F(FullMeasureEntryTest, EveryThirtySecondOfAFullMeasureIsClickedInWhereTheM
         EXPECT_TRUE(SavedBytes() == before) << "step " << refused.step;
         EXPECT_EQ(frame->statusBar()->currentMessage(), ui::StringTable::Load(refused.notice))
             << "step " << refused.step;
+        EXPECT_EQ(heads(), 1) << "step " << refused.step;
     }
 }

@@ -15,7 +15,7 @@ public:
         None,
         MeasureFull,      // the symbol would make its voice outlast the measure's meter
         TextLeftOver,     // the voice ended before the lyric text: Detail holds what found no note
-        HeadInChord,      // the chord clicked holds a unison on the step already
+        HeadInChord,      // the chord clicked holds the note, or a unison on the step, already
         OtherChord,       // the click fell on a chord of another value or kind, which a head cannot join
         NoRoomForNotes,   // the measure's header takes its whole width
         MultiMeasureRest, // the click fell on a multi-measure rest, which stands for empty measures

@@ -120,6 +120,42 @@ bool ChordHasUnisonAt(Chords* chord, int16_t step) {
     return false;
 }
 
+// A note of the chord on the step of the clicked staff that sounds as a head
+// clicked there would: one without an alteration of its own takes the key's
+// at its degree, as the new head does (ImpliedAccidental). A second such head
+// would only double it; a head beside one altered by hand (F beside F sharp)
+// is another note.
+bool ChordHoldsClickedNote(GraphicPort* port, Chords* chord, Staff* staff, int16_t step) {
+    for (GenericNote* generic : Children<ChordNoteRel>(chord)) {
+        auto* note = KindCast<Note>(generic);
+        if (note && note->GetStep() == step && note->FindStaff() == staff &&
+            note->GetAccidentalCode() == ImpliedAccidental(port, note))
+            return true;
+    }
+    return false;
+}
+
+// The stem of the voice whose chord a head clicked at the point joins: the
+// one under the point, or, for an ordinary note, one whose heads a new
+// chord's head made there would cover (the click falling less than a line
+// space left of them) when its chord could take the head: a new chord there
+// would stand on the chord's heads and push it to a later moment. A grace
+// note is written just before its main note, and a head of another value
+// beside a chord makes a chord of its own, as before.
+Stem* StemToJoin(GraphicPort* port, StemCrd& crd, int32_t x, int32_t y, int16_t voice, Staff* staff,
+                 MeasureStaff* measureStaff, uint8_t value, bool grace) {
+    if (Stem* stem = FindStemAtPoint(port, crd, x, y, voice)) return stem;
+    if (grace) return nullptr;
+    Stem* near = FindStemAtPoint(port, crd, x + staff->GetLineSpace(), y, voice);
+    Chords* chord = near ? ChordOfVoiceOnStem(near, measureStaff, voice) : nullptr;
+    if (chord && !KindCastUnless<GraceChord, Chords>(chord) &&
+        ChordSymbolChordRel::GetChordSymbol(chord)->GetValue() == value)
+        return near;
+    crd.SetChordSymbol(nullptr);
+    crd.SetStem(nullptr);
+    return nullptr;
+}
+
 } // namespace
 
 Voice* NoteInsertion::FindVoice(MeasureStaff* measureStaff, uint16_t number) {
@@ -272,7 +308,7 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     const int16_t step = static_cast<int16_t>(staff->StepFromY(y));
 
     StemCrd stemCrd(document, crd.GetPage(), system, measure, nullptr, nullptr);
-    Stem* stem = FindStemAtPoint(port, stemCrd, x, y, voiceNumber);
+    Stem* stem = StemToJoin(port, stemCrd, x, y, voiceNumber, staff, measureStaff, value, grace);
     Chords* chord = stem ? ChordOfVoiceOnStem(stem, measureStaff, voiceNumber) : nullptr;
     GenericNote* note = nullptr;
     Voice* voice = nullptr;
@@ -283,9 +319,10 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
 
     const bool joined = chord != nullptr;
     if (joined) {
-        // Joining: the same value and the same kind only, and no third head on a unison.
-        // A click that joins nothing says why: it would otherwise look lost.
-        if (ChordHasUnisonAt(chord, step)) {
+        // Joining: the same value and the same kind only, no head the chord
+        // holds already, and no third head on a unison. A click that joins
+        // nothing says why: it would otherwise look lost.
+        if (ChordHasUnisonAt(chord, step) || ChordHoldsClickedNote(port, chord, staff, step)) {
             InsertionRefusal::Set(InsertionRefusal::HeadInChord);
             return false;
         }

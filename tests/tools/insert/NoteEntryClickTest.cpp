@@ -267,7 +267,8 @@ TEST_F(NoteEntryClickTest, NewChordsAreRespacedInTimeOrderAndASecondHeadOnTheSte
     window->Undo();
     EXPECT_EQ(SaveBytes(), before);
 
-    // Another value on the stem does nothing, nor does a third head on a unison.
+    // Another value on the stem does nothing, nor does a head the chord
+    // holds already: no doubled head.
     window->ClearUndo();
     Click(kEighthItem, Point{stemX, above});
     EXPECT_EQ(NotesOf(StemOf(symbols[0])).size(), 1u);
@@ -275,9 +276,8 @@ TEST_F(NoteEntryClickTest, NewChordsAreRespacedInTimeOrderAndASecondHeadOnTheSte
     ExpectNothingToUndo(before);
     const int32_t unison = At(second, 0, 8).v;
     Click(kQuarterItem, Point{stemX, unison});
-    EXPECT_EQ(NotesOf(StemOf(symbols[0])).size(), 2u);
-    Click(kQuarterItem, Point{stemX, unison});
-    EXPECT_EQ(NotesOf(StemOf(symbols[0])).size(), 2u);
+    EXPECT_EQ(NotesOf(StemOf(symbols[0])).size(), 1u);
+    ExpectNothingToUndo(before);
 }
 
 TEST_F(NoteEntryClickTest, TheNoteThatWouldOverfillTheMeasureIsRefusedWithNothingToUndo) {
