@@ -46,12 +46,18 @@
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CommandUpdate.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
+
+#include <QStatusBar>
 
 #include <utility>
 
@@ -80,6 +86,18 @@ void BindMarkedRange(CZunaWinView& view, const PageRangeCommand::Range& range) {
     BindDrawContext(view);
     SetEditRange(range.from, range.to, &view);
     ClearRegionObjectCache();
+}
+
+// How long the status bar keeps the notice of a measure left short.
+constexpr int kLeftShortNoticeMs = 8000;
+
+// Says in the status bar that the measure of that number no longer fills its
+// meter in the voice a command shortened.
+void SayMeasureLeftShort(int16_t number) {
+    ui::Application* app = ui::Application::Instance();
+    if (ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr)
+        frame->statusBar()->showMessage(ui::StringTable::Load(kStrMeasureLeftShort).arg(number),
+                                        kLeftShortNoticeMs);
 }
 
 } // namespace
@@ -234,9 +252,10 @@ void NoteCommands::ToggleTies() {
 
 void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
     using Run = PageRangeCommand;
+    int16_t leftShort = 0; // the first measure a shortened voice no longer fills
     Run::Run(
         Run::kWaitCursor | Run::kHideCaret | Run::kEditStep | Run::kUpdate,
-        [value, dots](const Run::Range& range) {
+        [value, dots, &leftShort](const Run::Range& range) {
             CZunaWinView& view = *range.window;
             Document* document = view.WindowZuna::GetDocument();
             if (auto* settings = DocumentPreferencesRel::Get<AuxNotePref>(document)) {
@@ -246,6 +265,8 @@ void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
             BindMarkedRange(view, range);
             ModifyNoteDuration change(view.GetPort(), view.GetSheet(), document, value, dots);
             change.Apply(range.voice);
+            const std::vector<Measure*> shortened = change.MeasuresLeftShort();
+            if (!shortened.empty()) leftShort = shortened.front()->GetNumber();
             // The chords still stand where their old values put them: with
             // automatic spacing their measures are laid out by time again.
             if (!RespaceRetimedMeasures(document, view.GetPort(), view.GetSheet(), change.ChangedMeasures()))
@@ -253,6 +274,9 @@ void NoteCommands::ChangeDurations(int16_t value, int16_t dots) {
             view.Redraw();
             view.SetNeedsFullRedraw(true);
         });
+    // No rest takes the time that shorter notes give back (nor a deleted
+    // note's): the measure says it is no longer full.
+    if (leftShort > 0) SayMeasureLeftShort(leftShort);
 }
 
 void NoteCommands::Articulate(ArticulationChoiceSet choice) {

@@ -53,6 +53,8 @@ void RegisterShellStrings() {
         {kStrMeasureLacksRoom,
          "Une mesure n'a pas la place de ses notes, même seule sur son système : elles restent serrées."},
         {kStrInsertHeadInChord, "L'accord a déjà cette note : cliquez plus à droite pour une note nouvelle."},
+        {kStrMeasureLeftShort,
+         "La mesure %1 n'est plus remplie : ajoutez-y un silence ou une note pour compléter sa voix."},
         {kStrInsertOtherChord,
          "Une note ne s'ajoute qu'à un accord de même valeur et de même sorte : cliquez à côté de "
          "l'accord pour une note nouvelle."},

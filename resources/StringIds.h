@@ -42,3 +42,4 @@ constexpr int kStrInsertOtherChord = 57441;
 constexpr int kStrInsertNoRoomForNotes = 57442;
 constexpr int kStrMultiMeasureRestHoldsNoMusic = 57443;
 constexpr int kStrPastePastLastStaff = 57448;
+constexpr int kStrMeasureLeftShort = 57449;

@@ -50,6 +50,8 @@ constexpr const char* kModifyNoteDurationFile = "ZunaNote";
 // The spacing every new dot is made with.
 constexpr int32_t kDotSpacing = 50;
 constexpr const char* kModifyNoteDurationDotGlyph = "Punto";
+// A voice within this many whole notes of its meter fills its measure.
+constexpr double kFullMeasureSlack = 1e-4;
 
 bool IsValueCode(int16_t value) {
     switch (value) {
@@ -131,7 +133,14 @@ void ModifyNoteDuration::Execute(const std::vector<GenericNote*>& notes) {
         // A chord with several selected notes is changed once.
         if (!chord || std::find(changed.begin(), changed.end(), chord) != changed.end()) continue;
         changed.push_back(chord);
-        Measure* measure = MeasureOfVoice(VoiceVoiceSymbolRel::par(chord));
+        Voice* voice = VoiceVoiceSymbolRel::par(chord);
+        Measure* measure = MeasureOfVoice(voice);
+        // What the voice held before its first chord changed.
+        if (voice && !_totalsBefore.count(voice)) {
+            double total = 0.0;
+            VoiceExceedsMeter(voice, total);
+            _totalsBefore[voice] = total;
+        }
         if (measure &&
             std::find(_changedMeasures.begin(), _changedMeasures.end(), measure) == _changedMeasures.end())
             _changedMeasures.push_back(measure);
@@ -140,6 +149,20 @@ void ModifyNoteDuration::Execute(const std::vector<GenericNote*>& notes) {
         ChangeChordDuration(chord);
         if (chordSymbol) RedrawChangedChord(_sheet, chordSymbol);
     }
+}
+
+std::vector<Measure*> ModifyNoteDuration::MeasuresLeftShort() const {
+    std::vector<Measure*> measures;
+    for (const auto& [voice, before] : _totalsBefore) {
+        Measure* measure = MeasureOfVoice(voice);
+        double now = 0.0;
+        if (!measure || VoiceExceedsMeter(voice, now)) continue;
+        const double meter = MeterLength(measure);
+        if (before > meter - kFullMeasureSlack && now < meter - kFullMeasureSlack &&
+            std::find(measures.begin(), measures.end(), measure) == measures.end())
+            measures.push_back(measure);
+    }
+    return measures;
 }
 
 // The beams of the note's stem are collected before any goes: dissolving a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@ class GenericNote;
 class GraphicPort;
 class Measure;
 class Note;
+class Voice;
 class WindowSheet;
 
 // "Changer les durées": the selected notes' chords get a new note value and a
@@ -41,6 +43,10 @@ public:
     void ChangeChordDuration(Chords* chord);
     // The measures whose chords Execute changed, in the order first changed.
     const std::vector<Measure*>& ChangedMeasures() const { return _changedMeasures; }
+    // The measures of a voice that filled its meter before the change and
+    // falls short of it now: no rest takes the time the shortened chords
+    // gave back, as none takes a deleted chord's.
+    std::vector<Measure*> MeasuresLeftShort() const;
 
     // The head glyph key of a value ("DoppioIntero", "Intero", "Meta",
     // "Quarto"); a code outside the table fails with "0".
@@ -59,4 +65,6 @@ private:
     int16_t _value;
     int16_t _dots;
     std::vector<Measure*> _changedMeasures;
+    // Each changed voice's duration before its first chord changed, whole notes.
+    std::map<Voice*, double> _totalsBefore;
 };

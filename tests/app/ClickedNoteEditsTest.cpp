@@ -1,7 +1,8 @@
 // What a click on a note does, as a musician means it, through the started
 // program, on a violin's measure of four quarters:
 // - "Changer les durées" changes a note chosen by a click with the arrow, as
-//   it changes a marked range;
+//   it changes a marked range, and says in the status bar that the measure is
+//   no longer full (no rest takes the time a shorter note gives back);
 // - a quarter clicked a little left of a quarter's head joins its chord, as a
 //   click on the head does: it does not make a chord of its own at an earlier
 //   moment, which would push the quarter on to the next beat;
@@ -139,6 +140,9 @@ TEST_F(ClickedNoteEditsTest, ChangerLesDureesChangesANoteChosenByAClick) {
             expected.push_back(expected.size() == clicked ? NoteValue::kEighth : NoteValue::kQuarter);
         }
         EXPECT_EQ(values, expected);
+        // No rest takes the eighth the note gave back: the measure says it is short.
+        EXPECT_EQ(frame->statusBar()->currentMessage(), ui::StringTable::Load(kStrMeasureLeftShort).arg(1));
+        frame->statusBar()->clearMessage();
         ASSERT_TRUE(RunCommand(kCmdEditUndo));
     }
 }
