@@ -1,6 +1,7 @@
 #include "app/TaskLoad.h"
 
 #include "display/WindowZuna.h"
+#include "edit/SpannerAnchorFit.h"
 #include "midi/MIDIGrace.h"
 #include "midi/MIDIUtility.h"
 #include "midi/VoiceLeaving.h"
@@ -202,6 +203,17 @@ void FollowSoloStavesOnOpen(Document* document) {
     SoloMode::FollowStaves(document);
     MemoryManager::Instance()->EndEdit();
 }
+// A file written before the program laid a spanning symbol's anchors on
+// every staff it touches and in every measure it spans (a slur drawn from one
+// staff to another, a line over measures added later) gets them as it opens,
+// so that its pages draw the symbol, a measure's layout moves its points and
+// a part takes it.
+void LaySpannerAnchorsOnOpen(Document* document) {
+    if (!SpannerAnchorFit::AnyOffRule(document)) return;
+    MemoryManager::Instance()->BeginEdit();
+    SpannerAnchorFit::FitEvery(document, nullptr);
+    MemoryManager::Instance()->EndEdit();
+}
 } // namespace
 
 bool TaskLoad::Load(const QString& path) {
@@ -237,6 +249,7 @@ bool TaskLoad::Load(const QString& path) {
     RefreshWindowSettings(window);
     MakeMissingSoundEvents(document);
     FollowSoloStavesOnOpen(document);
+    LaySpannerAnchorsOnOpen(document);
     MemoryManager::ResumeRecording();
     window->ClearUndo();
     window->ClearModified();

@@ -8,9 +8,10 @@
 // attached symbol and derived value (support/AttachedSymbolsScore: lyrics,
 // marks and lines, two voices with a grace note, clef changes inside
 // measures, an overfull measure, a soloed staff, tempo changes, page texts on
-// its last page), as a score and as the part of its piano, whose lyrics hang
-// under the lower staff and whose rests make a multi-measure rest with a line
-// drawn over it; their first measures are marked before every command. A command that asks is cancelled
+// its last page, a slur clicked with the slur tool from the piano's upper
+// staff to its lower), as a score and as the part of its piano, whose lyrics
+// hang under the lower staff and whose rests make a multi-measure rest with a
+// line drawn over it; their first measures are marked before every command. A command that asks is cancelled
 // first, which leaves the score's bytes as they were, then confirmed with the defaults. After each command
 // every open score passes the document check and the timeline check; a command that changed the score's bytes
 // is one step: Undo gives back the bytes before, Redo the bytes after, and a second Undo leaves the state as
@@ -41,6 +42,7 @@
 #include "ModalDialog.h"
 #include "RestDoors.h"
 #include "ScriptedRecording.h"
+#include "SlurToolClicks.h"
 #include "SweptSession.h"
 #include "VelocityLedger.h"
 
@@ -57,6 +59,9 @@
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/CollectChildren.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -237,7 +242,36 @@ protected:
             swept::ScoreFaultsAfter(written, view, {}, {}, StateName() + ", \"Espacement\" at its making, "),
             std::vector<std::string>{})
             << "attached symbols and derived values";
+        DrawSlurAcrossThePiano(*view);
         return view;
+    }
+
+    // A slur clicked with the slur tool from the piano's upper staff in
+    // measure 2 to its lower staff in measure 3, over a system break; the
+    // arrow chosen again after it.
+    void DrawSlurAcrossThePiano(CZunaWinView& view) {
+        constexpr int kFrom = 2;
+        constexpr int kTo = 3;
+        Document* document = view.WindowZuna::GetDocument();
+        std::vector<DocStaff*> staves = CollectChildren<DocumentDocStaffRel>(document);
+        MeasureStaff* from = DocMeasureStaffRel::FindMeasureStaff(FindMeasureByNumber(document, kFrom),
+                                                                  staves.at(attached_score::kTreble));
+        MeasureStaff* to = DocMeasureStaffRel::FindMeasureStaff(FindMeasureByNumber(document, kTo),
+                                                                staves.at(attached_score::kBass));
+        const swept::ScoreReadings before = swept::ReadScore(&view);
+        bool made = false;
+        Step([&] {
+            made = slur_tool::Choose(*app, frame) &&
+                   slur_tool::Click(&view, slur_tool::Across(view.GetPage(), from, to));
+        });
+        ResetPaletteToolState();
+        EXPECT_TRUE(made) << "the slur tool's slur across the piano";
+        ExpectNoFaults("after the slur tool's slur across the piano");
+        EXPECT_EQ(
+            swept::ScoreFaultsAfter(before, &view, {}, {},
+                                    StateName() + ", the slur tool's slur across the piano at its making, "),
+            std::vector<std::string>{})
+            << "attached symbols and derived values";
     }
 
     // The piano of the score extracted through "Extraction de parties" (the

@@ -29,6 +29,10 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     // from the columns of the chords they sound with.
     {"found by the paste beside the music", "after the first measure pasted into the second voice beside it",
      "stands in more than one column", "ImportedPerformance"},
+    // Issue 121, item 2: the slur tool lays a slur's marks on the staff of its first click alone.
+    {"121.2", "", "a spanning symbol without anchors on a staff it touches", "AttachedSymbols"},
+    {"121.2", "", "the part lacks the score's slur in measure", "AttachedSymbolsPart"},
+    {"121.2", "after \"Changer les dur", "slur point page 1 measure 2 staff 2", "AttachedSymbols"},
 };
 
 // The known open faults met so far by this program.

@@ -44,6 +44,7 @@
 #include "RestDoors.h"
 #include "ScriptedRecording.h"
 #include "ShellClicks.h"
+#include "SlurToolClicks.h"
 #include "SweptSession.h"
 #include "VelocityLedger.h"
 
@@ -61,6 +62,8 @@
 #include "midi/MixerRow.h"
 #include "model/notes/GraceChord.h"
 #include "model/notes/Note.h"
+#include "model/structure/iterators/CollectChildren.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "support/EngravingCheck.h"
 #include "tools/insert/PaletteToolState.h"
@@ -142,6 +145,10 @@ const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz .,+-#=<>()/";
 // staff (kPasteAtLastStaff, SweptSession::PasteIntoTheSecondVoice) is not
 // drawn among them either: it follows a drawn step of an aimed seed one time
 // in kPasteAtLastStaffOneIn, drawn from a generator of its own.
+// A slur clicked with the slur tool from one staff to the next
+// (kSlurAcrossStaves) is not drawn among them either: in an aimed seed it
+// follows a drawn step one time in kSlurAcrossStavesOneIn, drawn from a
+// generator of its own, which also chooses where it goes.
 enum class AimedKind {
     kLyrics,
     kPageText,
@@ -151,12 +158,14 @@ enum class AimedKind {
     kExtraction,
     kCount,
     kRecordingOnRest,
-    kPasteAtLastStaff
+    kPasteAtLastStaff,
+    kSlurAcrossStaves
 };
 constexpr unsigned kAimedOneIn = 3;
 constexpr unsigned kIntoRestOneIn = 3;
 constexpr unsigned kRecordingOnRestOneIn = 6;
 constexpr unsigned kPasteAtLastStaffOneIn = 20;
+constexpr unsigned kSlurAcrossStavesOneIn = 8;
 
 // A seed of the list, with its length, and whether it takes aimed steps.
 struct Seed {
@@ -221,6 +230,7 @@ protected:
         aimedDraws.seed(~seed.seed);
         restDraws.seed(seed.seed ^ kRestDrawsSalt);
         pasteDraws.seed(seed.seed ^ kPasteDrawsSalt);
+        slurDraws.seed(seed.seed ^ kSlurDrawsSalt);
         commands = swept::ReachableCommands();
         for (const ToolbarResource& bar : ToolbarResource::All())
             for (int command : bar.Buttons())
@@ -253,6 +263,16 @@ protected:
                 step = "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) +
                        " pasted at the last staff: ";
                 RandomStep(AimedKind::kPasteAtLastStaff);
+                if (HasFailure()) {
+                    std::fprintf(stderr, "FAILED %s\n", step.c_str());
+                    return;
+                }
+            }
+            if (seed.aimed && ProgramRunning() && CurrentView() &&
+                slurDraws() % kSlurAcrossStavesOneIn == 0) {
+                step = "seed " + std::to_string(seed.seed) + " step " + std::to_string(index) +
+                       " across staves: ";
+                RandomStep(AimedKind::kSlurAcrossStaves);
                 if (HasFailure()) {
                     std::fprintf(stderr, "FAILED %s\n", step.c_str());
                     return;
@@ -835,9 +855,39 @@ protected:
                 }
             break;
         }
+        case AimedKind::kSlurAcrossStaves: {
+            Describe("a slur clicked with the slur tool from one staff to the next");
+            const std::optional<std::pair<MeasureStaff*, MeasureStaff*>> ends = SlurEndsShown(view);
+            if (!ends) break;
+            Step([&] {
+                if (slur_tool::Choose(*app, frame))
+                    slur_tool::Click(&view, slur_tool::Across(view.GetPage(), ends->first, ends->second));
+            });
+            break;
+        }
         default:
             break;
         }
+    }
+
+    // Where a slur from one staff to the next starts and ends on the page
+    // the window shows, drawn at random: a staff of a measure and the staff
+    // below it in the same or the next measure of the system.
+    std::optional<std::pair<MeasureStaff*, MeasureStaff*>> SlurEndsShown(CZunaWinView& view) {
+        std::vector<std::pair<MeasureStaff*, MeasureStaff*>> pairs;
+        for (System* system : Children<PageSystemRel>(view.GetPage())) {
+            const std::vector<Measure*> measures = CollectChildren<SystemMeasureRel>(system);
+            for (size_t m = 0; m < measures.size(); ++m) {
+                const std::vector<MeasureStaff*> cells = CollectChildren<MeasureMeasureStaffRel>(measures[m]);
+                for (size_t staff = 0; staff + 1 < cells.size(); ++staff)
+                    for (size_t last = m; last < std::min(measures.size(), m + 2); ++last)
+                        pairs.emplace_back(cells[staff], DocMeasureStaffRel::FindMeasureStaff(
+                                                             measures[last], DocMeasureStaffRel::GetDocStaff(
+                                                                                 cells[staff + 1])));
+            }
+        }
+        if (pairs.empty()) return std::nullopt;
+        return pairs[slurDraws() % pairs.size()];
     }
 
     void OpenExample() {
@@ -854,8 +904,10 @@ protected:
     std::mt19937 aimedDraws;
     std::mt19937 restDraws;
     std::mt19937 pasteDraws;
+    std::mt19937 slurDraws;
     static constexpr unsigned kRestDrawsSalt = 0x5e57u;
     static constexpr unsigned kPasteDrawsSalt = 0x9a57u;
+    static constexpr unsigned kSlurDrawsSalt = 0x51a2u;
     std::optional<scripted::Keyboard> keyboard;
     velocities::Played played; // by the last recording
 };

@@ -271,15 +271,19 @@ inline std::vector<std::string> ScoreFaultsAfter(const ScoreReadings& before, CZ
 }
 
 // The derived values of a score just opened or made, and, for a part
-// extracted from the score read as `source`, its lyrics against the score's;
-// but the faults being mended, each led by `label`.
+// extracted from the score read as `source`, its lyrics against the score's
+// and the symbols of the score's staves it holds; but the faults being
+// mended, each led by `label`.
 inline std::vector<std::string> OpenedScoreFaults(CZunaWinView* view, const ScoreReadings* source,
                                                   const std::string& label) {
     const ScoreReadings opened = ReadScore(view, true);
     std::vector<std::string> faults = opened.derived.Faults();
-    if (source)
+    if (source) {
         for (const std::string& fault : source->attached.PartLyricFaults(opened.attached))
             faults.push_back(fault);
+        for (const std::string& fault : source->attached.PartSymbolFaults(opened.attached))
+            faults.push_back(fault);
+    }
     for (std::string& fault : faults)
         fault = label + fault;
     return NotBeingMended(faults);
@@ -424,7 +428,8 @@ protected:
         return shown;
     }
 
-    // The faults of every open score, each named with its window's title.
+    // The faults of every open score, each named with its window's title,
+    // but the faults being mended.
     std::vector<std::string> Faults() const {
         std::vector<std::string> all;
         for (CZunaWinView* view : OpenViews())
@@ -433,7 +438,7 @@ protected:
             else
                 for (const std::string& fault : swept::DocumentFaults(view))
                     all.push_back(Title(view) + ": " + fault);
-        return all;
+        return swept::NotBeingMended(all);
     }
 
     // What the window's pages, read back, show that its score does not say

@@ -28,12 +28,16 @@
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/ExtractionPref.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -42,9 +46,12 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/Staff.h"
 #include "support/PagePlaces.h"
 
@@ -88,6 +95,8 @@ public:
         int staff = 0;
         for (DocStaff* docStaff : Children<DocumentDocStaffRel>(document))
             _staffNumbers[docStaff] = ++staff;
+        ReadStaffKeys(document);
+        ReadExtractionSettings(document);
         int pageNumber = 0;
         for (Page* page : Children<DocumentPageRel>(document)) {
             ++pageNumber;
@@ -110,6 +119,61 @@ private:
 
     void Add(const void* symbol, int point, Entry entry) {
         _reading._entries[{symbol, point}] = std::move(entry);
+    }
+
+    // Each staff by its group's name and its rank in the group, read from the
+    // staves of the first system, top down.
+    void ReadStaffKeys(Document* document) {
+        System* system = PageSystemRel::FirstSystem(document);
+        if (!system) return;
+        std::vector<MultiStaff*> entries;
+        for (MultiStaff* entry : Children<SystemStaffRel>(system))
+            entries.push_back(entry);
+        std::map<std::string, int> groupsNamed;
+        for (MultiStaff* entry : entries)
+            if (AllStaff* group = entry->GetAllStaff()) ++groupsNamed[std::string(group->GetName())];
+        size_t next = 0;
+        MultiStaff* entry = nullptr;
+        int rank = 0;
+        for (Staff* line : SystemStaffIterator(system)) {
+            if (next < entries.size() && entries[next]->FirstStaff() == line) {
+                entry = entries[next++];
+                rank = 0;
+            }
+            AllStaff* group = entry ? entry->GetAllStaff() : nullptr;
+            DocStaff* docStaff = DocStaffStaffRel::GetDocStaff(line);
+            if (!group || !docStaff) continue;
+            const std::string name(group->GetName());
+            const std::string key = "\"" + name + "\" " + std::to_string(++rank);
+            _staffKeys[docStaff] = key;
+            (groupsNamed[name] > 1 ? _reading._sharedStaffKeys : _reading._staffKeys).insert(key);
+        }
+    }
+
+    void ReadExtractionSettings(Document* document) {
+        auto* settings = dynamic_cast<ExtractionPref*>(
+            DocumentPreferencesRel::FindPreferences(document, ExtractionPref::Record.Name()));
+        if (!settings) return;
+        uint8_t flags[ExtractionPref::kFlags];
+        settings->GetFlags(flags);
+        if (!flags[ExtractionPref::kSlurFlag]) _reading._leftOutOfParts.insert("slur");
+        if (!flags[ExtractionPref::kOttavaFlag]) _reading._leftOutOfParts.insert("octave line");
+        if (!flags[ExtractionPref::kSymbolFlag])
+            for (const char* kind : {"dynamics mark", "sign", "arpeggio"})
+                _reading._leftOutOfParts.insert(kind);
+    }
+
+    // The staff of a measure staff as a part knows it.
+    std::string StaffKeyOf(const void* cell) {
+        const auto* measureStaff = static_cast<const MeasureStaff*>(cell);
+        const auto found =
+            _staffKeys.find(DocMeasureStaffRel::GetDocStaff(const_cast<MeasureStaff*>(measureStaff)));
+        return found == _staffKeys.end() ? std::string("an unnamed staff") : found->second;
+    }
+    // The measure number and staff of a mark in a measure staff.
+    void PlaceInPart(Entry& entry, MeasureStaff* cell, Measure* measure) {
+        entry.measure = measure ? measure->GetNumber() : 0;
+        entry.staves.insert(StaffKeyOf(cell));
     }
 
     void ReadPageTexts(Page* page, int number) {
@@ -189,11 +253,13 @@ private:
                     entry.where = "from " + where;
                     entry.anchor = note;
                     entry.steps.push_back(plain ? plain->GetStep() : 0);
+                    PlaceInPart(entry, cell, measure);
                     Add(tie, kWhole, entry);
                 } else if (!found->second.secondAnchor) {
                     found->second.secondAnchor = note;
                     found->second.steps.push_back(plain ? plain->GetStep() : 0);
                     found->second.where += " to " + where;
+                    found->second.staves.insert(StaffKeyOf(cell));
                 }
             }
         }
@@ -209,6 +275,7 @@ private:
         entry.cell = cell;
         entry.x = x;
         entry.bars = MultiMeasure::MeasuresStoodFor(measure);
+        PlaceInPart(entry, cell, measure);
         int32_t left = INT32_MIN, right = INT32_MAX;
         for (const auto& [place, symbol] : columns) {
             if (place == x) entry.at.insert(symbol);
@@ -247,6 +314,7 @@ private:
             entry.y = graphic->GetFirst().v;
             entry.second = graphic->GetSecond();
             entry.bars = MultiMeasure::MeasuresStoodFor(measure);
+            PlaceInPart(entry, cell, measure);
             Add(symbol, kWhole, entry);
         } else if (auto* anchor = dynamic_cast<StaffSpannerMark*>(symbol)) {
             if (Spanner* spanner = anchor->GetSpanner()) {
@@ -263,6 +331,9 @@ private:
             Entry whole;
             whole.where = _where[cells.front()];
             whole.spanCells.assign(cells.begin(), cells.end());
+            PlaceInPart(whole, cells.front(), _measures[cells.front()]);
+            for (MeasureStaff* cell : cells)
+                whole.staves.insert(StaffKeyOf(cell));
             const auto end = [&](int point, const char* kind, MeasureStaff* cell, int32_t x) {
                 if (!cell || !_columns.count(cell)) return;
                 Entry entry = Placed(kind, _where[cell], cell, x, _columns[cell], _measures[cell]);
@@ -272,8 +343,11 @@ private:
             };
             if (auto* slur = dynamic_cast<Slur*>(spanner)) {
                 whole.kind = "slur";
-                for (int k = 0; k < Slur::kPoints; ++k)
+                for (int k = 0; k < Slur::kPoints; ++k) {
                     end(k + 1, "slur point", slur->GetAnchor(k), slur->GetOffset(k).h);
+                    // A slur hangs on the staves of its points too.
+                    if (slur->GetAnchor(k)) whole.staves.insert(StaffKeyOf(slur->GetAnchor(k)));
+                }
             } else if (auto* hairpin = dynamic_cast<Hairpin*>(spanner)) {
                 whole.kind = "hairpin";
                 MeasureStaff* apex = hairpin->GetKind() == Hairpin::kCrescendo ? cells.front() : cells.back();
@@ -305,6 +379,7 @@ private:
     std::map<MeasureStaff*, Columns> _columns;
     std::map<MeasureStaff*, Measure*> _measures;
     std::map<MeasureStaff*, std::string> _where;
+    std::map<const DocStaff*, std::string> _staffKeys;
 };
 
 AttachedSymbols AttachedSymbols::Read(Document* document) {
@@ -466,5 +541,35 @@ std::vector<std::string> AttachedSymbols::PartLyricFaults(const AttachedSymbols&
                              " below its staff's top line, " + std::to_string(first->second.second) +
                              " in the score");
     }
+    return faults;
+}
+
+std::string AttachedSymbols::PartKey(const Entry& entry) {
+    if (entry.kind == "lyric" || entry.kind == "page text" || entry.endOfSpan || entry.staves.empty())
+        return {};
+    std::string key = entry.kind + " in measure " + std::to_string(entry.measure) + " on";
+    for (const std::string& staff : entry.staves)
+        key += " " + staff;
+    return key;
+}
+
+std::vector<std::string> AttachedSymbols::PartSymbolFaults(const AttachedSymbols& part) const {
+    const auto inPart = [&](const Entry& entry) {
+        return std::all_of(entry.staves.begin(), entry.staves.end(), [&](const std::string& staff) {
+            return part._staffKeys.count(staff) && _staffKeys.count(staff);
+        });
+    };
+    std::map<std::string, int> expected, found;
+    for (const auto& [key, entry] : _entries)
+        if (key.second == kWhole && !_leftOutOfParts.count(entry.kind) && inPart(entry))
+            if (const std::string partKey = PartKey(entry); !partKey.empty()) ++expected[partKey];
+    for (const auto& [key, entry] : part._entries)
+        if (key.second == kWhole)
+            if (const std::string partKey = PartKey(entry); !partKey.empty()) ++found[partKey];
+    std::vector<std::string> faults;
+    for (const auto& [key, count] : expected)
+        if (found[key] < count)
+            faults.push_back("the part lacks the score's " + key + ": " + std::to_string(count) +
+                             " in the score, " + std::to_string(found[key]) + " in the part");
     return faults;
 }

@@ -62,6 +62,14 @@ public:
     // score's.
     std::vector<std::string> PartLyricFaults(const AttachedSymbols& part) const;
 
+    // The symbols of the score on the staves a part extracted from it holds
+    // that the part lacks: every mark, line, tie, slur, hairpin and graphic
+    // object that hangs on those staves alone comes into the part, in the
+    // same measure, unless the score's extraction settings leave its kind
+    // out. A staff is known by its group's name and its rank in the group; a
+    // name two groups share names no staff.
+    std::vector<std::string> PartSymbolFaults(const AttachedSymbols& part) const;
+
     // How many symbols of each kind were read.
     std::map<std::string, int> Counts() const;
 
@@ -85,7 +93,14 @@ private:
         std::string lyricKey;               // words, measure, voice, order
         std::vector<const void*> spanCells; // a spanning symbol's measure staves
         bool endOfSpan = false;             // one end or point of a spanning symbol
+        // What a part extracted from the score knows it by: its kind, its
+        // first measure's number and the staves it hangs on.
+        int32_t measure = 0;
+        std::set<std::string> staves;
     };
+    // The entry as a part knows it; empty for one a part does not copy with
+    // its staves (a lyric, checked by PartLyricFaults; a page text).
+    static std::string PartKey(const Entry& entry);
 
     // Whether the symbol `now` after the edit is the one read as `was`, and
     // not another written in its memory.
@@ -112,4 +127,10 @@ private:
     std::map<const void*, int16_t> _steps;
     // Who each chord, rest and note is.
     ChordIdentities _identities;
+    // The staves by their group's name and rank; a name two groups share
+    // names no staff, and is kept apart.
+    std::set<std::string> _staffKeys;
+    std::set<std::string> _sharedStaffKeys;
+    // The kinds the document's extraction settings leave out of its parts.
+    std::set<std::string> _leftOutOfParts;
 };

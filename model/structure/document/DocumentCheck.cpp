@@ -1,11 +1,14 @@
 #include "model/structure/document/DocumentCheck.h"
 
 #include "model/marks/Irregular.h"
+#include "model/marks/SpannerAnchorRule.h"
+#include "model/marks/StaffSpannerMark.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Grace.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/MeasurePlaces.h"
 #include "model/structure/document/PointerFieldRules.h"
 #include "model/structure/document/RestHoldsNoMusic.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
@@ -18,6 +21,7 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/StaffConnStaffRel.h"
 #include "model/structure/relations/StemNoteRel.h"
@@ -151,7 +155,9 @@ public:
         if (const char* fault = CheckNesting()) return fault;
         if (const char* fault = CheckRatios()) return fault;
         if (const char* fault = CheckNoteStaves()) return fault;
-        return CheckScore(static_cast<Document*>(_pool.RootDocument()));
+        auto* document = static_cast<Document*>(_pool.RootDocument());
+        if (const char* fault = CheckScore(document)) return fault;
+        return _music ? CheckSpannerAnchors(document) : nullptr;
     }
 
 private:
@@ -365,6 +371,26 @@ private:
                 previous = at;
             }
         }
+        return nullptr;
+    }
+
+    // Every spanning symbol the score's measure staves anchor keeps the rule
+    // of its anchors (SpannerAnchorRule), each looked at once. The walks of
+    // the rule follow the document staves' measure staves, which the order
+    // check before found in score order.
+    static const char* CheckSpannerAnchors(Document* document) {
+        const MeasurePlaces places = MeasurePlaces::Of(document);
+        std::unordered_set<Spanner*> seen;
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system))
+                    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                            auto* anchor = dynamic_cast<StaffSpannerMark*>(symbol);
+                            Spanner* spanner = anchor ? anchor->GetSpanner() : nullptr;
+                            if (!spanner || !seen.insert(spanner).second) continue;
+                            if (const char* fault = SpannerAnchorRule::Fault(spanner, places)) return fault;
+                        }
         return nullptr;
     }
 

@@ -19,11 +19,14 @@ class NewMemoryPool;
 //   every document staff lists its measure staves in score order, one for
 //   each measure of the score;
 // - what every edit keeps in the music: a multi-measure rest holds no music
-//   (RestHoldsNoMusic).
+//   (RestHoldsNoMusic); every spanning symbol that stands on staves has one
+//   anchor in every measure staff it spans, on every staff it touches
+//   (SpannerAnchorRule).
 // The open command refuses a document that fails the rules it relies on
 // (FirstLoadFault), as a damaged file. A file that an earlier build wrote
 // with music in a multi-measure rest opens: the program draws and edits it
-// soundly, and the user keeps that music.
+// soundly, and the user keeps that music; the opening lays a spanning
+// symbol's anchors to their rule itself.
 class DocumentCheck {
 public:
     // The first rule that the pool's document breaks, null when it keeps them all.

@@ -2,7 +2,10 @@
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
+#include "model/marks/SpannerAnchorRule.h"
 #include "model/structure/document/Document.h"
+#include "model/structure/document/MeasurePlaces.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/PointerFieldRules.h"
 #include "model/structure/iterators/TypedCursor.h"
@@ -132,6 +135,88 @@ TEST_F(DocumentCheckTest, AnchorsWithoutTheirSpannerAndNotesWithoutAStaffAreRefu
         ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded) << c.what;
         EXPECT_STREQ(Fault(), c.fault) << c.what;
         EXPECT_FALSE(static_cast<Document*>(Pool().RootDocument())->IsLoadable()) << c.what;
+    }
+}
+
+// A slur has its marks on every staff its points stand on, a hairpin or line
+// one anchor in every measure staff between its ends: the check finds every
+// break of the rule, which opening lays right itself (a file written before
+// the program kept it opens), and the rule's own fit lays it right.
+TEST_F(DocumentCheckTest, ASpanningSymbolHasAnAnchorInEveryMeasureStaffItSpansOnEveryStaffItTouches) {
+    port.SetHDC(&surface.dc);
+    const auto hairpinIn = [](ScoreBuilder& s, std::vector<MeasureStaff*> cells) {
+        auto* hairpin = new Hairpin(Hairpin::kCrescendo, 100, 1500, 600, 1300);
+        for (MeasureStaff* cell : cells) {
+            auto* mark = new MarkHairpin();
+            MeasureStaffMeasStaffSymRel::Link(cell, mark);
+            HairpinMarkHairpinRel::Link(hairpin, mark);
+        }
+        return static_cast<Spanner*>(hairpin);
+    };
+    const struct {
+        const char* what;
+        const char* fault;
+        std::function<Spanner*(ScoreBuilder&)> apply;
+    } cases[] = {
+        {"a slur from the treble to the bass marked on the treble alone",
+         "a spanning symbol without anchors on a staff it touches",
+         [](ScoreBuilder& s) {
+             Measure* measure = s.MeasuresOf(0).at(0);
+             Slur* slur = s.SlurIn(measure, 1, {{100, 0}, {300, -500}, {600, 500}, {900, 0}}, 20);
+             slur->SetAnchor(2, s.MeasureStaffAt(measure, 2));
+             slur->SetAnchor(3, s.MeasureStaffAt(measure, 2));
+             return slur;
+         }},
+        {"a slur over two measures marked in its first",
+         "a spanning symbol without an anchor in a measure staff between its ends",
+         [](ScoreBuilder& s) {
+             Slur* slur =
+                 s.SlurIn(s.MeasuresOf(0).at(0), 0, {{100, 0}, {300, -500}, {600, -500}, {900, 0}}, 20);
+             slur->SetAnchor(3, s.MeasureStaffAt(s.MeasuresOf(0).at(1), 0));
+             return slur;
+         }},
+        {"a hairpin over three measures, two systems, without its middle anchor",
+         "a spanning symbol without an anchor in a measure staff between its ends",
+         [&](ScoreBuilder& s) {
+             return hairpinIn(
+                 s, {s.MeasureStaffAt(s.MeasuresOf(0).at(0), 0), s.MeasureStaffAt(s.MeasuresOf(1).at(0), 0)});
+         }},
+        {"a hairpin with two anchors in one measure staff",
+         "a spanning symbol with two anchors in one measure staff",
+         [&](ScoreBuilder& s) {
+             MeasureStaff* cell = s.MeasureStaffAt(s.MeasuresOf(0).at(0), 0);
+             return hairpinIn(s, {cell, cell});
+         }},
+        {"a hairpin with an anchor on another staff",
+         "a spanning symbol with an anchor outside the measure staves it spans",
+         [&](ScoreBuilder& s) {
+             return hairpinIn(
+                 s, {s.MeasureStaffAt(s.MeasuresOf(0).at(0), 0), s.MeasureStaffAt(s.MeasuresOf(0).at(1), 1)});
+         }},
+        {"a hairpin whose anchors run backwards", "a spanning symbol whose anchors are out of score order",
+         [&](ScoreBuilder& s) {
+             return hairpinIn(
+                 s, {s.MeasureStaffAt(s.MeasuresOf(0).at(1), 0), s.MeasureStaffAt(s.MeasuresOf(0).at(0), 0)});
+         }},
+    };
+    for (const auto& c : cases) {
+        Manager().NewPool(0);
+        MemoryManager::ResumeRecording();
+        Build();
+        ASSERT_EQ(Fault(), nullptr) << c.what;
+        Spanner* spanner = c.apply(*score);
+        EXPECT_STREQ(Fault(), c.fault) << c.what;
+        EXPECT_EQ(DocumentCheck::FirstLoadFault(Pool()), nullptr) << c.what;
+        ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded) << c.what;
+        EXPECT_STREQ(Fault(), c.fault) << c.what;
+        EXPECT_TRUE(static_cast<Document*>(Pool().RootDocument())->IsLoadable()) << c.what;
+        ASSERT_EQ(LoadBytes(SaveBytes()), LoadResult::Loaded) << c.what;
+        Manager().NewPool(0);
+        MemoryManager::ResumeRecording();
+        Build();
+        spanner = c.apply(*score);
+        EXPECT_TRUE(SpannerAnchorRule::Fit(spanner, MeasurePlaces::Of(score->GetDocument()))) << c.what;
+        EXPECT_EQ(Fault(), nullptr) << c.what;
     }
 }
 

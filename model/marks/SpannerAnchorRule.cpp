@@ -1,0 +1,248 @@
+#include "model/marks/SpannerAnchorRule.h"
+
+#include "model/marks/Hairpin.h"
+#include "model/marks/MarkHairpin.h"
+#include "model/marks/MarkOttava.h"
+#include "model/marks/MarkPedale.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/MarkTrillo.h"
+#include "model/marks/Ottava.h"
+#include "model/marks/Pedale.h"
+#include "model/marks/Slur.h"
+#include "model/marks/SpannerAnchors.h"
+#include "model/marks/Trillo.h"
+#include "model/structure/document/MeasurePlaces.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/LinkedChildren.h"
+#include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/OttavaMarkOttavaRel.h"
+#include "model/structure/relations/PedaleMarkPedaleRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/TrilloMarkTrilloRel.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// A kind of spanning symbol by the relation that holds its anchors.
+template <class Relation> struct AnchorKind {
+    using Rel = Relation;
+    using Symbol = typename SpannerAnchors<Relation>::Symbol;
+    using Anchor = typename SpannerAnchors<Relation>::Anchor;
+};
+
+// Runs `visit` with the symbol's kind and the symbol as that kind; `none`
+// for a symbol of no kind that stands on staves.
+template <class Result, class Visit> Result WithKind(Spanner* spanner, Result none, Visit visit) {
+    if (auto* slur = dynamic_cast<Slur*>(spanner)) return visit(AnchorKind<SlurMarkSlurRel>{}, slur);
+    if (auto* hairpin = dynamic_cast<Hairpin*>(spanner))
+        return visit(AnchorKind<HairpinMarkHairpinRel>{}, hairpin);
+    if (auto* ottava = dynamic_cast<Ottava*>(spanner))
+        return visit(AnchorKind<OttavaMarkOttavaRel>{}, ottava);
+    if (auto* pedale = dynamic_cast<Pedale*>(spanner))
+        return visit(AnchorKind<PedaleMarkPedaleRel>{}, pedale);
+    if (auto* trillo = dynamic_cast<Trillo*>(spanner))
+        return visit(AnchorKind<TrilloMarkTrilloRel>{}, trillo);
+    return none;
+}
+
+// The staves a symbol touches and the measures its ends stand in.
+struct Ends {
+    std::vector<DocStaff*> staves;
+    std::vector<Measure*> measures;
+};
+
+bool AddEnd(Ends& ends, MeasureStaff* cell) {
+    DocStaff* docStaff = cell ? DocMeasureStaffRel::GetDocStaff(cell) : nullptr;
+    Measure* measure = cell ? DocMeasureStaffRel::GetMeasure(cell) : nullptr;
+    if (!docStaff || !measure) return false;
+    if (std::find(ends.staves.begin(), ends.staves.end(), docStaff) == ends.staves.end())
+        ends.staves.push_back(docStaff);
+    ends.measures.push_back(measure);
+    return true;
+}
+
+// A slur's four points.
+std::optional<Ends> EndsOf(Slur* slur) {
+    Ends ends;
+    for (int k = 0; k < Slur::kPoints; ++k)
+        if (!AddEnd(ends, slur->GetAnchor(k))) return std::nullopt;
+    return ends;
+}
+
+// A line's or hairpin's anchors, on the staff of its first.
+template <class Symbol> std::optional<Ends> EndsOf(Symbol* symbol) {
+    Ends ends;
+    std::vector<DrawPatch*> anchors;
+    symbol->GetAnchors(anchors);
+    for (DrawPatch* anchor : anchors) {
+        auto* mark = dynamic_cast<StaffMeasureSymbol*>(anchor);
+        MeasureStaff* cell = mark ? MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark) : nullptr;
+        if (!cell) return std::nullopt;
+        Measure* measure = DocMeasureStaffRel::GetMeasure(cell);
+        if (!measure) return std::nullopt;
+        if (ends.staves.empty()) {
+            DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(cell);
+            if (!docStaff) return std::nullopt;
+            ends.staves.push_back(docStaff);
+        }
+        ends.measures.push_back(measure);
+    }
+    if (ends.staves.empty()) return std::nullopt;
+    return ends;
+}
+
+// The measure staff of each touched staff in every measure from the first
+// end's to the last end's, walked along the first touched staff's measure
+// staves; empty when that walk leaves the score or the score's order.
+std::vector<MeasureStaff*> CellsOver(const Ends& ends, const MeasurePlaces& places) {
+    Measure* first = nullptr;
+    Measure* last = nullptr;
+    for (Measure* measure : ends.measures) {
+        const int place = places.PlaceOf(measure);
+        if (place < 0) return {};
+        if (!first || place < places.PlaceOf(first)) first = measure;
+        if (!last || place > places.PlaceOf(last)) last = measure;
+    }
+    if (!first) return {};
+    const int lastPlace = places.PlaceOf(last);
+    MeasureStaff* cell = nullptr;
+    for (MeasureStaff* each : LinkedChildrenOf<MeasureMeasureStaffRel>(first))
+        if (DocMeasureStaffRel::GetDocStaff(each) == ends.staves.front()) {
+            cell = each;
+            break;
+        }
+    std::vector<MeasureStaff*> cells;
+    int previous = -1;
+    for (; cell; cell = DocMeasureStaffRel::NextMeasureStaff(cell)) {
+        Measure* measure = DocMeasureStaffRel::GetMeasure(cell);
+        const int place = measure ? places.PlaceOf(measure) : -1;
+        if (place <= previous || place > lastPlace) return {};
+        previous = place;
+        std::vector<DocStaff*> found;
+        for (MeasureStaff* each : LinkedChildrenOf<MeasureMeasureStaffRel>(measure)) {
+            DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(each);
+            if (std::find(ends.staves.begin(), ends.staves.end(), docStaff) == ends.staves.end() ||
+                std::find(found.begin(), found.end(), docStaff) != found.end())
+                continue;
+            found.push_back(docStaff);
+            cells.push_back(each);
+        }
+        if (found.size() != ends.staves.size()) return {};
+        if (measure == last) return cells;
+    }
+    return {};
+}
+
+template <class Symbol> std::vector<MeasureStaff*> WantedOf(Symbol* symbol, const MeasurePlaces& places) {
+    const std::optional<Ends> ends = EndsOf(symbol);
+    return ends ? CellsOver(*ends, places) : std::vector<MeasureStaff*>{};
+}
+
+template <class Anchor> MeasureStaff* CellOf(Anchor* anchor) {
+    return MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor);
+}
+
+template <class Rel>
+const char* FaultOf(typename AnchorKind<Rel>::Symbol* symbol, const MeasurePlaces& places) {
+    const std::vector<MeasureStaff*> wanted = WantedOf(symbol, places);
+    if (wanted.empty()) return "a spanning symbol whose ends do not stand in the score";
+    const auto anchors = SpannerAnchors<Rel>::All(symbol);
+    std::vector<MeasureStaff*> cells;
+    for (auto* anchor : anchors) {
+        MeasureStaff* cell = CellOf(anchor);
+        if (std::find(wanted.begin(), wanted.end(), cell) == wanted.end())
+            return "a spanning symbol with an anchor outside the measure staves it spans";
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end())
+            return "a spanning symbol with two anchors in one measure staff";
+        cells.push_back(cell);
+    }
+    for (MeasureStaff* cell : wanted) {
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end()) continue;
+        DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(cell);
+        const bool onStaff = std::any_of(cells.begin(), cells.end(), [&](MeasureStaff* each) {
+            return DocMeasureStaffRel::GetDocStaff(each) == docStaff;
+        });
+        return onStaff ? "a spanning symbol without an anchor in a measure staff between its ends"
+                       : "a spanning symbol without anchors on a staff it touches";
+    }
+    if (cells != wanted) return "a spanning symbol whose anchors are out of score order";
+    return nullptr;
+}
+
+template <class Rel>
+bool FitOf(typename AnchorKind<Rel>::Symbol* symbol, const MeasurePlaces& places,
+           const SpannerAnchorRule::Leaving& leaving) {
+    using Anchor = typename AnchorKind<Rel>::Anchor;
+    const std::vector<MeasureStaff*> wanted = WantedOf(symbol, places);
+    if (wanted.empty()) return false;
+    std::vector<Anchor*> left = SpannerAnchors<Rel>::All(symbol);
+    if (left.size() == wanted.size() &&
+        std::equal(left.begin(), left.end(), wanted.begin(),
+                   [](Anchor* anchor, MeasureStaff* cell) { return CellOf(anchor) == cell; }))
+        return true;
+    std::vector<Anchor*> laid;
+    for (MeasureStaff* cell : wanted) {
+        auto kept =
+            std::find_if(left.begin(), left.end(), [&](Anchor* anchor) { return CellOf(anchor) == cell; });
+        if (kept != left.end()) {
+            laid.push_back(*kept);
+            left.erase(kept);
+            continue;
+        }
+        auto* anchor = new Anchor();
+        MeasureStaffMeasStaffSymRel::Link(cell, anchor);
+        laid.push_back(anchor);
+    }
+    for (Anchor* anchor : SpannerAnchors<Rel>::All(symbol))
+        Rel::Unlink(anchor);
+    for (Anchor* anchor : laid)
+        Rel::Link(symbol, anchor);
+    for (Anchor* anchor : left) {
+        if (leaving) leaving(anchor);
+        if (CellOf(anchor)) MeasureStaffMeasStaffSymRel::Unlink(anchor);
+        delete anchor;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<MeasureStaff*> SpannerAnchorRule::WantedCells(Spanner* spanner, const MeasurePlaces& places) {
+    return WithKind(spanner, std::vector<MeasureStaff*>{},
+                    [&](auto, auto* symbol) { return WantedOf(symbol, places); });
+}
+
+const char* SpannerAnchorRule::Fault(Spanner* spanner, const MeasurePlaces& places) {
+    return WithKind(spanner, static_cast<const char*>(nullptr), [&](auto kind, auto* symbol) {
+        using Rel = typename decltype(kind)::Rel;
+        return FaultOf<Rel>(symbol, places);
+    });
+}
+
+bool SpannerAnchorRule::Fit(Spanner* spanner, const MeasurePlaces& places, const Leaving& leaving) {
+    return WithKind(spanner, false, [&](auto kind, auto* symbol) {
+        using Rel = typename decltype(kind)::Rel;
+        return FitOf<Rel>(symbol, places, leaving);
+    });
+}
+
+void SpannerAnchorRule::TakeOff(StaffSpannerMark* anchor) {
+    if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor)) MeasureStaffMeasStaffSymRel::Unlink(anchor);
+    if (auto* mark = dynamic_cast<MarkSlur*>(anchor)) {
+        if (SlurMarkSlurRel::GetSlur(mark)) SlurMarkSlurRel::Unlink(mark);
+    } else if (auto* mark = dynamic_cast<MarkHairpin*>(anchor)) {
+        if (HairpinMarkHairpinRel::GetHairpin(mark)) HairpinMarkHairpinRel::Unlink(mark);
+    } else if (auto* mark = dynamic_cast<MarkOttava*>(anchor)) {
+        if (OttavaMarkOttavaRel::GetOttava(mark)) OttavaMarkOttavaRel::Unlink(mark);
+    } else if (auto* mark = dynamic_cast<MarkPedale*>(anchor)) {
+        if (PedaleMarkPedaleRel::GetPedale(mark)) PedaleMarkPedaleRel::Unlink(mark);
+    } else if (auto* mark = dynamic_cast<MarkTrillo*>(anchor)) {
+        if (TrilloMarkTrilloRel::GetTrillo(mark)) TrilloMarkTrilloRel::Unlink(mark);
+    }
+    delete anchor;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <unordered_map>
+
+class Document;
+class Measure;
+
+// Where each measure of a score stands in score order, walked once through
+// its pages, systems and measures: the measures that several objects hang on
+// (the points of a slur in measures of different staves) are put in order
+// without a walk of the score for each.
+class MeasurePlaces {
+public:
+    static MeasurePlaces Of(Document* document);
+
+    // The measure's place from 0, -1 for a measure outside the score.
+    int PlaceOf(const Measure* measure) const;
+
+private:
+    std::unordered_map<const Measure*, int> _places;
+};
