@@ -7,6 +7,7 @@
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
 #include "edit/ClipboardLists.h"
+#include "edit/SpannerAnchorFit.h"
 #include "edit/clipboard/PasteContext.h"
 #include "edit/clipboard/PasteTargetMapping.h"
 #include "edit/notes/DynamicMarkVelocities.h"
@@ -21,6 +22,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
@@ -131,6 +133,8 @@ void PasteHairpins(PasteContext& context, const MeasureStaffCrd& target) {
             delete copy;
             return;
         }
+        // The measures between the marks that fit get theirs too.
+        SpannerAnchorFit::Fit(context.target, copy, context.sheet);
         FileIfShown(context, lastPage, copy->FirstMark());
     });
 }
@@ -163,50 +167,30 @@ void PasteSlurs(PasteContext& context, const MeasureStaffCrd& target) {
         const SpannerRecord<Slur>& record = *static_cast<SlurElement*>(element)->Get();
         Slur* slur = record.spanner;
         if (!slur) return;
-        Measure* sourceMeasure = record.crd.measure;
+        // The points go as far in measures and staves from where the slur's
+        // first mark goes as they stood from that mark.
+        MarkSlur* first = Children<SlurMarkSlurRel>(slur).Next();
+        MeasureStaff* from = first ? SourceMeasureStaff(first) : nullptr;
+        MeasureStaffCrd mapped = target;
+        if (!from || !MapPasteTarget(context.source, SourceCrdOf(context, from), target, mapped)) return;
+        const int16_t delta =
+            StaffIndexDelta(context, mapped.docStaff, DocMeasureStaffRel::GetDocStaff(from));
         Slur* copy = slur->Clone();
-        std::vector<MarkSlur*> marks;
-        for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur))
-            marks.push_back(mark);
-        int count = 0;
-        for (MarkSlur* mark : marks) {
-            MeasureStaff* from = SourceMeasureStaff(mark);
-            MeasureStaffCrd mapped = target;
-            if (!from || !MapPasteTarget(context.source, SourceCrdOf(context, from), target, mapped)) {
-                ++count;
-                continue;
-            }
-            if (count == 0) {
-                const int16_t delta =
-                    StaffIndexDelta(context, mapped.docStaff, DocMeasureStaffRel::GetDocStaff(from));
-                for (int k = 0; k < kSlurAnchors; ++k)
-                    copy->SetAnchor(k,
-                                    MapSlurAnchor(context, sourceMeasure, mapped, slur->GetAnchor(k), delta));
-            }
-            auto* newMark = new MarkSlur();
-            newMark->SetSavedMeasureStaff(mapped.measureStaff);
-            MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, newMark);
-            SlurMarkSlurRel::Link(copy, newMark);
-            ++count;
-        }
         bool anchored = true;
-        for (int k = 0; k < kSlurAnchors; ++k)
+        for (int k = 0; k < kSlurAnchors; ++k) {
+            copy->SetAnchor(k, MapSlurAnchor(context, record.crd.measure, mapped, slur->GetAnchor(k), delta));
             anchored = anchored && copy->GetAnchor(k) != nullptr;
-        std::vector<MarkSlur*> made;
-        for (MarkSlur* mark : Children<SlurMarkSlurRel>(copy))
-            made.push_back(mark);
-        if (anchored) {
-            for (MarkSlur* mark : made)
-                FileIfShown(context, PageOfMeasureStaff(MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark)),
-                            mark);
+        }
+        // A point that falls outside the score takes the slur with it; the
+        // others get their marks on every staff and in every measure the
+        // slur spans.
+        if (!anchored || !SpannerAnchorFit::Fit(context.target, copy, context.sheet)) {
+            delete copy;
             return;
         }
-        for (MarkSlur* mark : made) {
-            MeasureStaffMeasStaffSymRel::Unlink(mark);
-            SlurMarkSlurRel::Unlink(mark);
-            delete mark;
-        }
-        delete copy;
+        for (MarkSlur* mark : CollectChildren<SlurMarkSlurRel>(copy))
+            FileIfShown(context, PageOfMeasureStaff(MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark)),
+                        mark);
     });
 }
 

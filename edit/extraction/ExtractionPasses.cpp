@@ -41,7 +41,7 @@ void RunExtractionPasses(GraphicPort* port) {
     MeasureCrd first(state.source, nullptr, nullptr, nullptr);
     MeasureCrd last(state.source, nullptr, nullptr, nullptr);
     if (WholeRange(state.source, first, last)) ExtractMeasureRange(port, first, last);
-    RemapExtractedSlurAnchors(port);
+    AnchorExtractedSpanners(port);
     {
         ExtractionPoolScope inExtraction;
         state.beams.ForEach([](BeamPairElem* pair) { ResortExtractedBeamMarkers(pair->GetSecond()); });

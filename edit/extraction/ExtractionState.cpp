@@ -5,6 +5,7 @@ void ExtractionState::Reset() {
                              &chordSymbols, &stems, &ties, &tuplets, &endings})
         ring->Clear();
     beams.Clear();
+    measures.clear();
     source = extracted = nullptr;
     chosen.clear();
     systemsOnPage = measuresInSystem = 0;

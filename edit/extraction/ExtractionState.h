@@ -4,9 +4,11 @@
 #include "edit/extraction/BufferRing.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class Document;
+class Measure;
 class MultiStaff;
 
 // What every pass of a part extraction shares while it runs: the source and
@@ -37,6 +39,8 @@ struct ExtractionState {
     // Source beam (Beam or CrossBeam) with its extracted beam; looked up by
     // either of the two.
     PairRing<BeamPairElem> beams;
+    // Each source measure with the part's measure copied from it.
+    std::unordered_map<Measure*, Measure*> measures;
 
     // Layout counters of the range copy.
     int16_t systemsOnPage = 0;

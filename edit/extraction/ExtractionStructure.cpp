@@ -324,6 +324,7 @@ void ExtractMeasure(GraphicPort* port, const MeasureCrd& source, MeasureCrd& ext
         ExtractStaffConnections(port, SystemCrd(source.document, source.page, source.system),
                                 SystemCrd(extracted.document, extracted.page, extracted.system));
     if (!extracted.measure) return;
+    state.measures[source.measure] = extracted.measure;
     ExtractMeasureStaffTexts(port, source, extracted);
     ExtractMeasureSymbols(port, source, extracted);
 }

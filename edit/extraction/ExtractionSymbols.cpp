@@ -1,5 +1,6 @@
 #include "edit/extraction/ExtractionSymbols.h"
 
+#include "edit/SpannerAnchorFit.h"
 #include "edit/delete/SpannerDeletion.h"
 #include "edit/extraction/ExtractionState.h"
 #include "edit/structure/TempoAndMeterInForce.h"
@@ -164,49 +165,36 @@ void DeleteExtractedSlur(Slur* slur) {
     DeleteSlur(nullptr, slur);
 }
 
-// The index, among the slur's marks on the given document staff, of the mark
-// at the given index of all its marks; -1 when that mark is not on it.
-int IndexOnDocStaff(Slur* slur, int index, DocStaff* docStaff) {
-    int i = 0;
-    int onStaff = 0;
-    for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur)) {
-        MeasureStaff* measureStaff = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
-        const bool here = measureStaff && DocMeasureStaffRel::GetDocStaff(measureStaff) == docStaff;
-        if (i == index) return here ? onStaff : -1;
-        if (here) ++onStaff;
-        ++i;
-    }
-    return -1;
-}
-
-// The measure staff of the extracted slur's mark at that index among its marks
-// on the document staff; null when it has fewer there.
-MeasureStaff* MarkOnDocStaff(Slur* slur, int index, DocStaff* docStaff) {
-    int onStaff = 0;
-    for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur)) {
-        MeasureStaff* measureStaff = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
-        if (!measureStaff || DocMeasureStaffRel::GetDocStaff(measureStaff) != docStaff) continue;
-        if (onStaff == index) return measureStaff;
-        ++onStaff;
-    }
+// The part's measure staff standing for the source measure staff: that of
+// the copy of its document staff in the copy of its measure; null when
+// either was left out of the part.
+MeasureStaff* ExtractedCell(MeasureStaff* source) {
+    ExtractionState& state = Extraction();
+    Measure* measure = source ? DocMeasureStaffRel::GetMeasure(source) : nullptr;
+    const auto copied = measure ? state.measures.find(measure) : state.measures.end();
+    DocStaff* docStaff =
+        source ? state.docStaves.FindExtracted(DocMeasureStaffRel::GetDocStaff(source)) : nullptr;
+    if (copied == state.measures.end() || !docStaff) return nullptr;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(copied->second))
+        if (DocMeasureStaffRel::GetDocStaff(cell) == docStaff) return cell;
     return nullptr;
 }
 
-// The extracted slur's counterpart of a control anchor of the source slur:
-// the measure staff of the copy of the source mark that stands in the anchor.
-// The copies of the marks of one staff follow each other in measure order in
-// both slurs; counting the marks staff by staff keeps the mapping right even
-// when the source slur lists the marks of two staves of one measure in the
-// other order. Null when the anchor's staff or mark was not extracted.
-MeasureStaff* ExtractedAnchor(Slur* source, Slur* extracted, MeasureStaff* anchor) {
-    if (!anchor) return nullptr;
-    DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(anchor);
-    DocStaff* extractedStaff = Extraction().docStaves.FindExtracted(docStaff);
-    const int index = SlurAnchorMarkIndex(source, anchor);
-    if (!extractedStaff || index < 0) return nullptr;
-    const int onStaff = IndexOnDocStaff(source, index, docStaff);
-    if (onStaff < 0) return nullptr;
-    return MarkOnDocStaff(extracted, onStaff, extractedStaff);
+// Gives each extracted slur the part's measure staves of its source's four
+// points; false, changing nothing, when one of them is left out of the part.
+bool AnchorExtractedSlur(Slur* source, Slur* extracted) {
+    MeasureStaff* anchors[Slur::kPoints];
+    for (int k = 0; k < Slur::kPoints; ++k)
+        if (!(anchors[k] = ExtractedCell(source->GetAnchor(k)))) return false;
+    ExtractionPoolScope inExtraction;
+    for (int k = 0; k < Slur::kPoints; ++k)
+        extracted->SetAnchor(k, anchors[k]);
+    return true;
+}
+
+// The copies of a buffer of spanning symbols of one kind.
+template <class Kind> void AddCopies(BufferRing& buffer, std::vector<Spanner*>& copies) {
+    buffer.ForEach([&](BufferElem* pair) { copies.push_back(static_cast<Kind*>(pair->GetExtracted())); });
 }
 
 } // namespace
@@ -242,40 +230,27 @@ void ExtractMeasureSymbols(GraphicPort* port, const MeasureCrd& source, const Me
     }
 }
 
-void RemapExtractedSlurAnchors(GraphicPort*) {
-    BufferRing& slurs = Extraction().slurs;
-    slurs.ForEach([&](BufferElem* pair) {
+void AnchorExtractedSpanners(GraphicPort*) {
+    ExtractionState& state = Extraction();
+    std::vector<Spanner*> extracted;
+    state.slurs.ForEach([&](BufferElem* pair) {
         auto* source = static_cast<Slur*>(pair->GetSource());
-        auto* extracted = static_cast<Slur*>(pair->GetExtracted());
-        bool anchored = true;
-        for (int k = 0; k < Slur::kPoints; ++k) {
-            MeasureStaff* anchor = ExtractedAnchor(source, extracted, source->GetAnchor(k));
-            ExtractionPoolScope inExtraction;
-            extracted->SetAnchor(k, anchor);
-            anchored = anchored && anchor;
-        }
-        if (anchored) return;
-        // A slur that cannot have all four anchors is not left half anchored;
-        // its pair goes too, so that no buffer keeps the freed slur.
-        DeleteExtractedSlur(extracted);
-        slurs.Discard(pair);
+        auto* slur = static_cast<Slur*>(pair->GetExtracted());
+        if (AnchorExtractedSlur(source, slur)) return;
+        // A slur one of whose points stands on a staff the part leaves out
+        // is not left half anchored; its pair goes too, so that no buffer
+        // keeps the freed slur.
+        DeleteExtractedSlur(slur);
+        state.slurs.Discard(pair);
     });
-}
-
-int SlurAnchorMarkIndex(Slur* slur, MeasureStaff* measureStaff) {
-    int index = 0;
-    for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur)) {
-        if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark) == measureStaff) return index;
-        ++index;
-    }
-    return -1;
-}
-
-MeasureStaff* SlurMarkMeasureStaff(Slur* slur, int index) {
-    int i = 0;
-    for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur)) {
-        if (i == index) return MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
-        ++i;
-    }
-    return nullptr;
+    AddCopies<Slur>(state.slurs, extracted);
+    AddCopies<Hairpin>(state.hairpins, extracted);
+    AddCopies<Ottava>(state.ottavas, extracted);
+    AddCopies<Pedale>(state.pedals, extracted);
+    AddCopies<Trillo>(state.trills, extracted);
+    // Each copy has the anchors the source had in the part's measure staves;
+    // laid by the rule of its anchors, it has them on every staff and in
+    // every measure it spans in the part.
+    ExtractionPoolScope inExtraction;
+    SpannerAnchorFit::FitEach(state.extracted, extracted, nullptr);
 }

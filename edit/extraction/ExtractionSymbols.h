@@ -4,8 +4,6 @@
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 
 class GraphicPort;
-class MeasureStaff;
-class Slur;
 class WindowSheet;
 
 // The passes of a part extraction that copy what hangs on measure staves and
@@ -19,12 +17,8 @@ void ExtractStaffMeasureSymbols(GraphicPort* port, const MeasureStaffCrd& source
                                 const MeasureStaffCrd& extracted);
 void ExtractMeasureStaffTexts(GraphicPort* port, const MeasureCrd& source, const MeasureCrd& extracted);
 void ExtractMeasureSymbols(GraphicPort* port, const MeasureCrd& source, const MeasureCrd& extracted);
-// After the whole range: the extracted slurs get their four control anchors
-// again; a slur that cannot have them all is deleted (drawn on no window).
-void RemapExtractedSlurAnchors(GraphicPort* port);
-// The index from 0 of the first mark of the slur whose measure staff is the
-// given one; -1 when none.
-int SlurAnchorMarkIndex(Slur* slur, MeasureStaff* measureStaff);
-// The measure staff of the slur's mark at that index; null when the slur has
-// fewer marks.
-MeasureStaff* SlurMarkMeasureStaff(Slur* slur, int index);
+// After the whole range: each extracted slur gets the part's measure staves
+// of its source's four points, and is deleted (drawn on no window) when one
+// of them is left out of the part; then every extracted spanning symbol is
+// laid by the rule of its anchors.
+void AnchorExtractedSpanners(GraphicPort* port);

@@ -29,10 +29,11 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     // from the columns of the chords they sound with.
     {"found by the paste beside the music", "after the first measure pasted into the second voice beside it",
      "stands in more than one column", "ImportedPerformance"},
-    // Issue 121, item 2: the slur tool lays a slur's marks on the staff of its first click alone.
-    {"121.2", "", "a spanning symbol without anchors on a staff it touches", "AttachedSymbols"},
-    {"121.2", "", "the part lacks the score's slur in measure", "AttachedSymbolsPart"},
-    {"121.2", "after \"Changer les dur", "slur point page 1 measure 2 staff 2", "AttachedSymbols"},
+    // Issue 121, item 10 ("the column's marks go to the earliest of them"): "Changer les durées"
+    // over a staff of two voices sends the chords of one column to two moments; a slur's point
+    // that stood between that column and the next is carried by the earliest of them, and where
+    // the columns close up it comes to stand at a chord, or left of the chord it stood after.
+    {"121.10", "after \"Changer les dur", "slur point page 1 measure 2 staff", "AttachedSymbols"},
 };
 
 // The known open faults met so far by this program.

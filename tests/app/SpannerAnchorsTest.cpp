@@ -1,15 +1,35 @@
 // Every door that makes, moves or cuts a slur, hairpin or line lays its
 // anchors by one rule: an anchor in every measure staff it spans, on every
 // staff it touches (SpannerAnchorRule), through the started program: a score
-// written before the rule opens with its anchors laid.
-#include "ShellFixture.h"
+// written before the rule opens with its anchors laid; a slur clicked with
+// the slur tool from one staff to another is marked on both, its end handle
+// dragged into the next measure takes its marks along on both, a copy of it
+// pasted elsewhere is marked as it is, every part of its staves takes it,
+// and "Effacer" carries its points on both staves with their chords.
+#include "HandsScore.h"
+#include "MarkedPage.h"
+#include "NoteHeadClicks.h"
+#include "PartExtractingShell.h"
+#include "ShellPress.h"
+#include "SlurToolClicks.h"
+#include "SpacingDialog.h"
 
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "display/InsertionCaret.h"
+#include "display/handles/SlurAllCP.h"
+#include "display/handles/SlurCP.h"
+#include "edit/ArrowSelection.h"
+#include "edit/clipboard/PasteTargetMapping.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/notes/Note.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -17,20 +37,31 @@
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/CollectChildren.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "support/AttachedSymbols.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
+#include "tools/drag/handles/TaskControlPoint.h"
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,12 +71,20 @@ constexpr int kViolin = 0;
 constexpr int kTreble = 1;
 constexpr int kBass = 2;
 
-class SpannerAnchorsTest : public ShellFixture {
+class SpannerAnchorsTest : public PartExtractingShell {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        PartExtractingShell::SetUp();
         AnswerNoToKeepingChanges();
+        ResetPaletteToolState();
+        DropPendingSlurPoints();
         ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override {
+        ClearShownHandleKinds();
+        ResetPaletteToolState();
+        DropPendingSlurPoints();
+        PartExtractingShell::TearDown();
     }
 
     // A score of one page, `systems` systems of `measures` measures each, as
@@ -58,6 +97,61 @@ protected:
 
     static const char* Fault(CZunaWinView* view) { return DocumentCheck::FirstFault(*view->GetPool()); }
 
+    Document* Doc() const { return view->WindowZuna::GetDocument(); }
+    // The measure staff of the staff (from 0) in the measure of that number.
+    MeasureStaff* Cell(int number, int staff) const {
+        return DocMeasureStaffRel::FindMeasureStaff(
+            FindMeasureByNumber(Doc(), int16_t(number)),
+            CollectChildren<DocumentDocStaffRel>(Doc()).at(size_t(staff)));
+    }
+
+    // A slur clicked with the slur tool from one measure staff to another;
+    // the arrow chosen again.
+    void ClickSlur(const std::array<Point, 4>& points) {
+        ASSERT_TRUE(slur_tool::Choose(*app, frame));
+        ASSERT_TRUE(slur_tool::Click(view, points));
+        ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    }
+    void ClickSlur(MeasureStaff* from, MeasureStaff* to) {
+        ClickSlur(slur_tool::Across(view->GetPage(), from, to));
+    }
+
+    // Every slur anchored in the document, each once, in score order.
+    static std::vector<Slur*> SlursOf(Document* document) {
+        std::vector<Slur*> slurs;
+        for (Page* page : Children<DocumentPageRel>(document))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system))
+                    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                            if (auto* mark = dynamic_cast<MarkSlur*>(symbol))
+                                if (Slur* slur = SlurMarkSlurRel::GetSlur(mark);
+                                    slur && std::find(slurs.begin(), slurs.end(), slur) == slurs.end())
+                                    slurs.push_back(slur);
+        return slurs;
+    }
+    // A slur as a score and a part of it both read it: each point's measure
+    // number, its staff counted from the first point's, and its place.
+    static std::string Described(Document* document, Slur* slur) {
+        std::string described;
+        const int first = DocStaffIndex(document, DocMeasureStaffRel::GetDocStaff(slur->GetAnchor(0)));
+        for (int k = 0; k < Slur::kPoints; ++k) {
+            MeasureStaff* cell = slur->GetAnchor(k);
+            described +=
+                " measure " + std::to_string(DocMeasureStaffRel::GetMeasure(cell)->GetNumber()) + " staff +" +
+                std::to_string(DocStaffIndex(document, DocMeasureStaffRel::GetDocStaff(cell)) - first) +
+                " at " + std::to_string(slur->GetOffset(k).h) + ";";
+        }
+        return described;
+    }
+    // The staves (from 0) of a slur's points.
+    static std::set<int> StavesOf(Document* document, Slur* slur) {
+        std::set<int> staves;
+        for (int k = 0; k < Slur::kPoints; ++k)
+            staves.insert(DocStaffIndex(document, DocMeasureStaffRel::GetDocStaff(slur->GetAnchor(k))));
+        return staves;
+    }
+
     // The measure staves that hold an anchor of the kind, in the order of the symbol's anchors.
     template <class Rel, class Symbol> static std::vector<MeasureStaff*> AnchorCells(Symbol* symbol) {
         std::vector<MeasureStaff*> cells;
@@ -68,6 +162,7 @@ protected:
 
     QTemporaryDir folder;
     int files = 0;
+    CZunaWinView* view = nullptr;
 };
 
 // A slur from the treble to the bass marked on the treble alone, as the slur
@@ -77,7 +172,7 @@ protected:
 // measure, and the opening is no edit.
 TEST_F(SpannerAnchorsTest, AScoreWrittenBeforeTheRuleOpensWithItsAnchorsLaid) {
     std::vector<Measure*> measures;
-    CZunaWinView* view = Open(1, 3, [&](ScoreBuilder& score) {
+    view = Open(1, 3, [&](ScoreBuilder& score) {
         measures = score.MeasuresOf(0);
         Slur* slur =
             score.SlurIn(measures[0], kTreble, {{100, 0}, {300, -500}, {600, 1500}, {900, 1000}}, 10);
@@ -116,6 +211,194 @@ TEST_F(SpannerAnchorsTest, AScoreWrittenBeforeTheRuleOpensWithItsAnchorsLaid) {
               (std::vector<MeasureStaff*>{cell(0, kViolin), cell(1, kViolin), cell(2, kViolin)}));
     EXPECT_FALSE(view->CanUndo());
     EXPECT_FALSE(view->ui::ScrollView::GetDocument()->IsModified());
+}
+
+// Four slurs clicked with the slur tool: from the piano's upper staff to its
+// lower in measure 1, from its upper staff in measure 1 to its lower in
+// measure 2, from the violin to the piano's upper staff in measure 3, and
+// one on the upper staff alone. Each is marked on every staff its points
+// stand on, in every measure from its first point's to its last's; every
+// part extracted holds each slur all of whose points stand on its staves,
+// with its points in the same measures, staves apart and places (the piano
+// part took one of three before, the part of every staff two of four).
+TEST_F(SpannerAnchorsTest, ASlurClickedFromOneStaffToAnotherIsMarkedOnBothAndEveryPartOfItsStavesHoldsIt) {
+    view = Open(1, 3, {});
+    ASSERT_NE(view, nullptr);
+    ClickSlur(Cell(1, kTreble), Cell(1, kBass));
+    ClickSlur(Cell(1, kTreble), Cell(2, kBass));
+    ClickSlur(Cell(3, kViolin), Cell(3, kTreble));
+    ClickSlur(Cell(3, kTreble), Cell(3, kTreble));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Fault(view), nullptr);
+    const std::vector<Slur*> slurs = SlursOf(Doc());
+    ASSERT_EQ(slurs.size(), 4u);
+    for (Slur* slur : slurs)
+        if (slur->GetAnchor(3) == Cell(2, kBass))
+            EXPECT_EQ(AnchorCells<SlurMarkSlurRel>(slur),
+                      (std::vector<MeasureStaff*>{Cell(1, kTreble), Cell(1, kBass), Cell(2, kTreble),
+                                                  Cell(2, kBass)}));
+
+    const struct {
+        const char* name;
+        std::vector<int> lines;
+        std::set<int> staves;
+        size_t slurs;
+    } parts[] = {{"the piano", {1}, {kTreble, kBass}, 3},
+                 {"every staff", {0, 1}, {kViolin, kTreble, kBass}, 4},
+                 {"the violin", {0}, {kViolin}, 0}};
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.name);
+        std::multiset<std::string> expected;
+        for (Slur* slur : slurs) {
+            const std::set<int> staves = StavesOf(Doc(), slur);
+            if (std::includes(part.staves.begin(), part.staves.end(), staves.begin(), staves.end()))
+                expected.insert(Described(Doc(), slur));
+        }
+        view->MakeCurrent();
+        ASSERT_TRUE(Extract(part.lines, folder.filePath(QString("part-%1.zun").arg(++files))));
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        CZunaWinView* partView = opened->ScoreView();
+        ASSERT_NE(partView, nullptr);
+        EXPECT_EQ(DocumentCheck::FirstFault(*partView->GetPool()), nullptr);
+        Document* extracted = partView->WindowZuna::GetDocument();
+        std::multiset<std::string> found;
+        for (Slur* slur : SlursOf(extracted))
+            found.insert(Described(extracted, slur));
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(found.size(), part.slurs);
+        partView->resize(1000, 700);
+        {
+            BorrowedDeviceContext bracket(*partView);
+            partView->Redraw();
+        }
+        partView->UpdateNow();
+        EXPECT_TRUE(partView->GetSurface().Image().save(
+            QString(ZUNA_TEST_ARTIFACTS) + "/slurs-across-staves-" + QString::number(files) + ".png"));
+    }
+}
+
+// The last point of a slur from the upper staff to the lower, dragged by
+// its handle over the bar line into the next measure: the slur's marks
+// follow on both staves. Before, the drag laid marks along one staff only,
+// and kept those it had when its ends stood on two staves.
+TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherDraggedIntoTheNextMeasureTakesItsMarksAlongOnBoth) {
+    view = Open(1, 3, {});
+    ASSERT_NE(view, nullptr);
+    view->resize(1200, 900);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    ClickSlur(Cell(1, kTreble), Cell(1, kBass));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunCommand(kCmdHandlesSlurs));
+    SlurCP* handle = nullptr;
+    WindowZuna::ControlPointRing::ForEach(view->GetControlPoints(), [&](ControlPoint* each) {
+        if (auto* set = dynamic_cast<SlurAllCP*>(each))
+            for (SlurCP* point : set->Points())
+                if (point->GetIndex() == Slur::kPoints - 1) handle = point;
+    });
+    ASSERT_NE(handle, nullptr);
+    Slur* slur = handle->GetSlur();
+    const Rect square = handle->DrawnSquare(view->GetPort());
+    const QPoint at = PageToDevice(view, handle->OriginX() + (square.left + square.right) / 2,
+                                   handle->OriginY() + (square.top + square.bottom) / 2);
+    // Half the measure's width to the right, past its bar line.
+    Measure* first = FindMeasureByNumber(Doc(), 1);
+    const QPoint by = PageToDevice(view, first->GetWidth() / 2, 0) - PageToDevice(view, 0, 0);
+    ASSERT_TRUE(DragBy(view->viewport(), at, by, "the slur's last handle", 8));
+    {
+        BorrowedDeviceContext borrowed(*view);
+        ArrowSelection::DeselectAllHandles(view, view->GetPort());
+    }
+    ASSERT_EQ(slur->GetAnchor(Slur::kPoints - 1), Cell(2, kBass));
+    EXPECT_EQ(
+        AnchorCells<SlurMarkSlurRel>(slur),
+        (std::vector<MeasureStaff*>{Cell(1, kTreble), Cell(1, kBass), Cell(2, kTreble), Cell(2, kBass)}));
+    EXPECT_EQ(Fault(view), nullptr);
+}
+
+// A slur from the upper staff to the lower, copied with a band over the
+// upper staff alone and pasted at the upper staff two measures on: the copy
+// is marked on both staves, once each. Before, both its marks went onto the
+// upper staff, where a copy of one staff pastes, and none onto the lower,
+// where its last points went.
+TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherPastedFromACopyOfOneStaffIsMarkedOnBoth) {
+    view = Open(1, 3, {});
+    ASSERT_NE(view, nullptr);
+    ClickSlur(Cell(1, kTreble), Cell(1, kBass));
+    if (HasFatalFailure()) return;
+    Measure* first = FindMeasureByNumber(Doc(), 1);
+    System* system = SystemMeasureRel::GetSystem(first);
+    Staff* treble = Cell(1, kTreble)->GetStaff();
+    const int32_t left = view->GetPage()->GetLeftMargin() + first->GetLeft() - system->GetLeft();
+    MarkPageBand(
+        *view, Point{left + 1, system->GetTop() + treble->GetTop() - treble->GetLineSpace()},
+        Point{left + first->GetWidth() - 1, system->GetTop() + treble->GetBottom() + treble->GetLineSpace()});
+    ASSERT_TRUE(RunCommand(kCmdEditCopy));
+    Measure* third = FindMeasureByNumber(Doc(), 3);
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->GetCaret()->MoveTo(view->GetPort(), Doc(), view->GetPage(),
+                                 view->GetPage()->GetLeftMargin() + third->GetLeft() - system->GetLeft() + 1,
+                                 system->GetTop() + treble->GetTop() + 2 * treble->GetLineSpace());
+        view->GetCaret()->Enable();
+    }
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_EQ(Fault(view), nullptr);
+    Slur* copy = nullptr;
+    for (Slur* slur : SlursOf(Doc()))
+        if (slur->GetAnchor(0) == Cell(3, kTreble)) copy = slur;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetAnchor(Slur::kPoints - 1), Cell(3, kBass));
+    EXPECT_EQ(AnchorCells<SlurMarkSlurRel>(copy),
+              (std::vector<MeasureStaff*>{Cell(3, kTreble), Cell(3, kBass)}));
+}
+
+// A piano's right hand of four quarters over the left hand's two halves,
+// laid out by "Espacement"; a slur clicked with the slur tool from the left
+// hand's second half to the right hand's last quarter. "Effacer" over the
+// left hand's first half lays the measure out anew by time, the second half
+// now first: the slur's points on both staves stay with their chords.
+// Before, its points on the lower staff stayed behind where no note stands.
+TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherStaysWithItsChordsWhenEffacerLaysTheMeasureOut) {
+    const QString path = folder.filePath("hands.zun");
+    ASSERT_TRUE(WriteHandsScore(path, 1));
+    view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, 1));
+    const auto chordsOf = [&](int staff) {
+        std::vector<Chords*> chords;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(Cell(1, staff)))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+        return chords;
+    };
+    const auto head = [&](Chords* chord) {
+        return NoteHeadPoint(view, dynamic_cast<Note*>(Children<ChordNoteRel>(chord).Next()));
+    };
+    const std::vector<Chords*> right = chordsOf(0), left = chordsOf(1);
+    ASSERT_EQ(right.size(), 4u);
+    ASSERT_EQ(left.size(), 2u);
+    const int32_t space = Cell(1, 1)->GetStaff()->GetLineSpace();
+    const Point from = head(left[1]), to = head(right[3]);
+    ClickSlur({from, Point{from.h + 2 * space, from.v}, Point{to.h - space, to.v}, to});
+    if (HasFatalFailure()) return;
+    const int32_t halfBefore = left[1]->GetChordSymbol()->GetX();
+    const AttachedSymbols before = AttachedSymbols::Read(Doc());
+    Rect ink{};
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+        left[0]->GetChordSymbol()->GetBounds(ink, view->GetPort());
+    }
+    MarkPageBand(*view, Point{ink.left, ink.top}, Point{ink.right, ink.bottom});
+    ASSERT_TRUE(RunCommand(kCmdEditErase));
+    view->GetPort()->DeleteSelection();
+    ASSERT_EQ(chordsOf(1).size(), 1u);
+    ASSERT_NE(left[1]->GetChordSymbol()->GetX(), halfBefore) << "the measure was not laid out anew";
+    AttachedSymbols::Edit edit;
+    edit.removes = true;
+    EXPECT_EQ(before.FaultsAfter(AttachedSymbols::Read(Doc()), edit), std::vector<std::string>{});
+    EXPECT_EQ(Fault(view), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "display/WindowZuna.h"
 #include "display/ZunaClick.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/SpannerAnchorFit.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
 #include "model/notes/Chords.h"
@@ -19,7 +20,6 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/PagePref.h"
 #include "model/structure/relations/ChordNoteRel.h"
-#include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
@@ -46,7 +46,6 @@
 namespace {
 
 constexpr const char* kSlurInsertionFile = "SlurInsertion";
-constexpr int kSlurInsertionDocStaffLine = 171;
 constexpr int kMarkLine = 196;
 constexpr int kSlurInsertionPoints = 4;
 constexpr int32_t kThickness = 10;
@@ -63,7 +62,6 @@ struct PendingPointInSlurInsertion {
 struct PendingSlur {
     int16_t count = 0;
     std::array<PendingPointInSlurInsertion, kSlurInsertionPoints> points{};
-    MeasureStaff* slurStaff = nullptr; // its document staff carries the marks
     Document* document = nullptr;
     NewMemoryPool* pool = nullptr;
     WindowSheet* sheet = nullptr;
@@ -107,13 +105,6 @@ Page* PageOfInSlurInsertion(Measure* measure) {
     return system ? PageSystemRel::GetPage(system) : nullptr;
 }
 
-// The measure staff of the document staff in the measure, null for none.
-MeasureStaff* StaffInMeasure(Measure* measure, DocStaff* docStaff) {
-    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
-        if (DocMeasureStaffRel::GetDocStaff(measureStaff) == docStaff) return measureStaff;
-    return nullptr;
-}
-
 bool OnPage(const MeasureStaffCrd& crd, int32_t y) {
     const int32_t pageY = crd.GetSystem()->GetTop() + y;
     if (pageY < 0) return false;
@@ -136,7 +127,7 @@ bool PendingPointsIn(Document* document) {
     };
     for (int i = 0; i < gPending.count; ++i)
         if (!known(gPending.points[i].measureStaff)) return false;
-    return known(gPending.slurStaff);
+    return true;
 }
 
 // A breath mark on a note where the slur ends rises clear of the curve: the
@@ -218,25 +209,15 @@ void InsertSlur(GraphicPort*, const SystemCrd& crd, WindowSheet* sheet) {
     const auto& p = gPending.points;
     auto* slur = new Slur(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, p[0].measureStaff,
                           p[1].measureStaff, p[2].measureStaff, p[3].measureStaff, kThickness);
-    DocStaff* docStaff = gPending.slurStaff ? DocMeasureStaffRel::GetDocStaff(gPending.slurStaff) : nullptr;
-    if (!docStaff) AssertFailed("doc_staff", kSlurInsertionFile, kSlurInsertionDocStaffLine);
-    int first = 0, last = 0;
-    for (int i = 1; i < kSlurInsertionPoints; ++i) {
-        if (NumberOfInSlurInsertion(i) < NumberOfInSlurInsertion(first)) first = i;
-        if (NumberOfInSlurInsertion(i) > NumberOfInSlurInsertion(last)) last = i;
-    }
-    const int16_t lastNumber = NumberOfInSlurInsertion(last);
-    MarkSlur* shown = nullptr;
-    for (MeasureStaff* measureStaff =
-             StaffInMeasure(MeasureOfInSlurInsertion(p[first].measureStaff), docStaff);
-         measureStaff && MeasureOfInSlurInsertion(measureStaff)->GetNumber() <= lastNumber;
-         measureStaff = DocMeasureStaffRel::NextMeasureStaff(measureStaff)) {
-        auto* mark = new MarkSlur();
-        MeasureStaffMeasStaffSymRel::Link(measureStaff, mark);
-        SlurMarkSlurRel::Link(slur, mark);
-        if (PageOfInSlurInsertion(MeasureOfInSlurInsertion(measureStaff)) == crd.GetPage()) shown = mark;
-    }
+    // The marks stand on every staff the points were clicked on, in every
+    // measure from the first point's to the last point's.
+    SpannerAnchorFit::Fit(crd.document, slur, nullptr);
     if (!slur->FirstMark()) AssertFailed("0", kSlurInsertionFile, kMarkLine);
+    MarkSlur* shown = nullptr;
+    for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur))
+        if (PageOfInSlurInsertion(MeasureOfInSlurInsertion(
+                MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark))) == crd.GetPage())
+            shown = mark;
     if (sheet && shown) sheet->Insert(crd.GetPage(), shown, false);
     if (!sheet) return;
     for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur)) {
@@ -258,9 +239,8 @@ void SlurClick(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, Wi
     FindMeasureStaffAt(measureStaff, x, y);
     const int16_t before = gPending.count;
     RecordSlurPoint(port, measureStaff, x, y);
-    // The first recorded point fixes the staff of the marks and what the points belong to.
+    // The first recorded point fixes what the points belong to.
     if (gPending.count == 1 && before == 0) {
-        gPending.slurStaff = measureStaff.GetMeasureStaff();
         gPending.document = crd.document;
         gPending.pool = CurrentPoolInSlurInsertion();
         gPending.sheet = sheet;

@@ -456,12 +456,4 @@ TEST_F(ExtractionSymbolsTest, AnExtractedPartWithItsSymbolsIsKeptAsAnArtifact) {
         EXPECT_EQ(ObjectsWithoutInk(&port, page, surface, objects), std::vector<std::string>{});
 }
 
-TEST_F(ExtractionSymbolsTest, SlurMarkLookups) {
-    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kExtractionSymbolsTestTreble)), 1);
-    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(3, kExtractionSymbolsTestBass)), 0);
-    EXPECT_EQ(SlurAnchorMarkIndex(trebleToBass, Cell(2, kExtractionSymbolsTestBass)), -1);
-    EXPECT_EQ(SlurMarkMeasureStaff(overBreak, 1), Cell(2, kExtractionSymbolsTestViolin));
-    EXPECT_EQ(SlurMarkMeasureStaff(overBreak, 2), nullptr);
-}
-
 } // namespace

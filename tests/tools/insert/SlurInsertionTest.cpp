@@ -112,7 +112,10 @@ TEST_F(SlurInsertionTest, FourClicksInOneMeasureMakeASlurInScoreOrderWhateverThe
     EXPECT_EQ(SaveBytes(), made);
 }
 
-TEST_F(SlurInsertionTest, ASlurOverASystemBreakIsAnchoredInEveryMeasureOnTheFirstClicksStaff) {
+// Points on the violin and on the piano's upper staff, over a system break:
+// the slur has a mark in every measure from its first point's to its last's,
+// on both staves, measure by measure, top down.
+TEST_F(SlurInsertionTest, ASlurOverASystemBreakIsAnchoredInEveryMeasureOnEveryStaffItsPointsStandOn) {
     // Measures 1 and 2 in the first system, 3 and 4 in the second; one click on the treble staff.
     const Spot spots[] = {
         {0, 0, 0, 500, -500}, {1, 1, 0, 400, -500}, {0, 1, 1, 200, 1000}, {1, 0, 0, 900, -800}};
@@ -122,16 +125,17 @@ TEST_F(SlurInsertionTest, ASlurOverASystemBreakIsAnchoredInEveryMeasureOnTheFirs
     ASSERT_EQ(first.size(), 1u);
     Slur* slur = SlurMarkSlurRel::GetSlur(first[0]);
     const std::vector<MarkSlur*> marks = MarksOf(slur);
-    ASSERT_EQ(marks.size(), 4u);
-    const Spot violin[] = {{0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(MeasureStaffMeasStaffSymRel::GetMeasureStaff(marks[i]), CellAt(violin[i]));
+    const Spot cells[] = {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {0, 1, 1, 0, 0},
+                          {1, 0, 0, 0, 0}, {1, 0, 1, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 1, 0, 0}};
+    ASSERT_EQ(marks.size(), std::size(cells));
+    for (size_t i = 0; i < std::size(cells); ++i)
+        EXPECT_EQ(MeasureStaffMeasStaffSymRel::GetMeasureStaff(marks[i]), CellAt(cells[i])) << i;
     // The points in measure order, each keeping its own measure staff.
     EXPECT_EQ(slur->GetAnchor(0), CellAt(spots[0]));
     EXPECT_EQ(slur->GetAnchor(1), CellAt(spots[2]));
     EXPECT_EQ(slur->GetAnchor(2), CellAt(spots[3]));
     EXPECT_EQ(slur->GetAnchor(3), CellAt(spots[1]));
-    EXPECT_TRUE(MarksIn(CellAt(spots[2])).empty());
+    EXPECT_EQ(MarksIn(CellAt(spots[2])).size(), 1u);
 }
 
 TEST_F(SlurInsertionTest, AClickBesideTheStaffIsNotRecordedAndAnotherToolDoesNotClearThePoints) {

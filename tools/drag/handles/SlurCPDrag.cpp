@@ -5,6 +5,7 @@
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
 #include "edit/MeasureHeaderWidth.h"
+#include "edit/SpannerAnchorFit.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/Slur.h"
 #include "model/structure/coordinates/SystemCrd.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int32_t kSlurPerMille = 1000;
 constexpr int32_t kSlurSmallestSpace = 2;
-// No slur in a document runs over more measures than a score can hold.
-constexpr int kLongestSlurWalk = 100000;
 
 System* SystemOfCell(MeasureStaff* cell) {
     Measure* measure = cell ? MeasureMeasureStaffRel::GetMeasure(cell) : nullptr;
@@ -126,47 +125,6 @@ void SlurCPDrag::ReorderSlurPoints(Slur* slur, SlurAllCP* set) {
             }
 }
 
-void SlurCPDrag::FitSlurMarks(Slur* slur) {
-    // The measure staves from point 0's to point 3's.
-    std::vector<MeasureStaff*> wanted;
-    MeasureStaff* last = slur->GetAnchor(Slur::kPoints - 1);
-    for (MeasureStaff* cell = slur->GetAnchor(0); cell; cell = DocMeasureStaffRel::NextMeasureStaff(cell)) {
-        wanted.push_back(cell);
-        if (cell == last) break;
-        if (int(wanted.size()) > kLongestSlurWalk) return;
-    }
-    if (wanted.empty() || wanted.back() != last) return;
-    std::vector<MarkSlur*> marks;
-    for (MarkSlur* mark : Children<SlurMarkSlurRel>(slur))
-        marks.push_back(mark);
-    auto cellOf = [](MarkSlur* mark) { return MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark); };
-    if (marks.size() == wanted.size() &&
-        std::equal(marks.begin(), marks.end(), wanted.begin(),
-                   [&cellOf](MarkSlur* mark, MeasureStaff* cell) { return cellOf(mark) == cell; }))
-        return;
-    // The chain is laid again in measure order, each measure's mark kept when it has one.
-    for (MarkSlur* mark : marks)
-        SlurMarkSlurRel::Unlink(mark);
-    for (MeasureStaff* cell : wanted) {
-        auto kept =
-            std::find_if(marks.begin(), marks.end(), [&](MarkSlur* mark) { return cellOf(mark) == cell; });
-        MarkSlur* mark = nullptr;
-        if (kept != marks.end()) {
-            mark = *kept;
-            marks.erase(kept);
-        } else {
-            mark = new MarkSlur();
-            MeasureStaffMeasStaffSymRel::Link(cell, mark);
-        }
-        SlurMarkSlurRel::Link(slur, mark);
-    }
-    // The marks of measures the slur left are destroyed within the drag's step.
-    for (MarkSlur* mark : marks) {
-        if (cellOf(mark)) MeasureStaffMeasStaffSymRel::Unlink(mark);
-        delete mark;
-    }
-}
-
 void SlurCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, int32_t dy, bool) {
     auto* handle = static_cast<SlurCP*>(element);
     Slur* slur = handle->GetSlur();
@@ -202,7 +160,8 @@ void SlurCPDrag::MoveElement(GraphicPort* port, void* element, int32_t dx, int32
     if (anchor != m) slur->SetAnchor(k, anchor);
     SlurAllCP* set = SlurCP::GetSet(handle);
     ReorderSlurPoints(slur, set);
-    FitSlurMarks(slur);
+    // The marks follow the points: on every staff they stand on, in every measure between them.
+    SpannerAnchorFit::Fit(GetWindow() ? GetWindow()->GetDocument() : nullptr, slur, GetSheet());
     if (System* system = SystemOfCell(anchor); system && system != SystemOfCell(m)) {
         // Onto another system: the handle is placed from its point there.
         handle->MoveToSystem(SystemCrd(handle->GetSystemCrd()->document, PageOfCell(anchor), system));

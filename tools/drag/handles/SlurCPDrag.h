@@ -43,10 +43,6 @@ public:
     // of the slur does, and gives each handle of the set the new number of
     // the point it edited.
     static void ReorderSlurPoints(Slur* slur, SlurAllCP* set);
-    // One mark in every measure staff from point 0's to point 3's, in order:
-    // marks kept where they are, made where missing, destroyed where the slur
-    // no longer reaches. Nothing changes when they already fit.
-    static void FitSlurMarks(Slur* slur);
 
 protected:
     void Abandon(GraphicPort* port) override;
