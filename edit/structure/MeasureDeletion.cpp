@@ -1,6 +1,7 @@
 #include "edit/structure/MeasureDeletion.h"
 
 #include "display/WindowZuna.h"
+#include "edit/SpannerAnchorFit.h"
 #include "edit/delete/ClefDeletion.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/TieBreaking.h"
@@ -11,6 +12,7 @@
 #include "edit/structure/MeasureStaffLyrics.h"
 #include "edit/structure/MeterCarryOver.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/SpannersOverDeletedRun.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/SystemGeometry.h"
@@ -262,6 +264,7 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
         PatchKeySignaturesAfterDeletion(port, sheet, document, first, last);
     }
     RemoveTiesAcrossRun(sheet, run);
+    const std::vector<Spanner*> overRun = KeepSpannersOverDeletedRun(document, sheet, run);
     MoveRestOfSystem(document, last);
     DeleteClefChangesOfRun(port, sheet, document, run);
     for (Measure* measure : run)
@@ -279,6 +282,8 @@ MeasureDeletionResult DeleteMeasures(GraphicPort* port, WindowSheet* sheet, Docu
     if (firstSystemKept) JustifySystemsFrom(document, firstSystem);
     RelinkMeasureStaffDocStaffs(document);
     RefreshSystemStartSymbols(document);
+    // The symbols that reached over the run close over the gap.
+    SpannerAnchorFit::FitEach(document, overRun, sheet);
     if (next && meter) KeepMeterShown(port, sheet, document, next, *meter);
     if (next) RestoreTempoInForce(port, sheet, document, next, tempo);
     if (System* refilled = firstSystemKept ? firstSystem : next ? SystemMeasureRel::GetSystem(next) : nullptr)

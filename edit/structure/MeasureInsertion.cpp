@@ -1,6 +1,7 @@
 #include "edit/structure/MeasureInsertion.h"
 
 #include "display/WindowZuna.h"
+#include "edit/SpannerAnchorFit.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
@@ -172,10 +173,14 @@ void InsertMeasures(GraphicPort* port, WindowSheet* sheet, Document* document, i
     Measure* reference = FindMeasureByNumber(document, number);
     System* system = SystemMeasureRel::GetSystem(reference);
     RemoveTiesIntoMeasure(sheet, document, reference, false, nullptr);
+    const std::vector<Spanner*> across =
+        SpannerAnchorFit::AnchoredIn({reference, MeasureAfter(document, reference)});
     InsertionPlace place{system, reference, CellsOf(document, reference)};
     for (int16_t i = 0; i < count; ++i)
         InsertEmptyMeasure(document, place, reference, reference);
     Reflow(port, sheet, document, system, holding);
+    // A line or slur over the place spans the new measures too.
+    SpannerAnchorFit::FitEach(document, across, sheet);
 }
 
 void InsertMeasuresBefore(GraphicPort* port, WindowSheet* sheet, Document* document, int16_t count,
@@ -185,6 +190,8 @@ void InsertMeasuresBefore(GraphicPort* port, WindowSheet* sheet, Document* docum
     Measure* reference = FindMeasureByNumber(document, number);
     System* system = SystemMeasureRel::GetSystem(reference);
     RemoveTiesIntoMeasure(sheet, document, reference, true, nullptr);
+    const std::vector<Spanner*> across =
+        SpannerAnchorFit::AnchoredIn({MeasureBefore(document, reference), reference});
 
     SystemMeasureRel::Cursor cursor;
     cursor.SetChild(SystemMeasureRel::Member::PartOf(reference));
@@ -201,6 +208,8 @@ void InsertMeasuresBefore(GraphicPort* port, WindowSheet* sheet, Document* docum
     }
     if (systemStart) MoveSystemStartSymbols(document, reference, first);
     Reflow(port, sheet, document, system, holding);
+    // A line or slur over the place spans the new measures too.
+    SpannerAnchorFit::FitEach(document, across, sheet);
 }
 
 void InsertMeasures(WindowZuna* window, int16_t count, int16_t number) {

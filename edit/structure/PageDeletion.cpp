@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "display/WindowZuna.h"
+#include "edit/SpannerAnchorFit.h"
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/TieBreaking.h"
 #include "edit/structure/BarlineRanges.h"
@@ -10,6 +11,7 @@
 #include "edit/structure/MeterCarryOver.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/PartPages.h"
+#include "edit/structure/SpannersOverDeletedRun.h"
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/StructureDestruction.h"
 #include "edit/structure/TempoAndMeterInForce.h"
@@ -88,6 +90,16 @@ Measure* FirstMeasureOfInPageDeletion(Page* page) {
 Page* PageOfMeasureInPageDeletion(Measure* measure) {
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system ? PageSystemRel::GetPage(system) : nullptr;
+}
+
+// Every measure of the pages, in score order.
+std::vector<Measure*> MeasuresOn(const std::vector<Page*>& pages) {
+    std::vector<Measure*> measures;
+    for (Page* page : pages)
+        for (System* system : Children<PageSystemRel>(page))
+            for (Measure* measure : Children<SystemMeasureRel>(system))
+                measures.push_back(measure);
+    return measures;
 }
 
 // Every note drawn on the pages, in score order.
@@ -262,6 +274,8 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
 
     // Ties out of the pages go first, with their events split in order.
     BreakTiesToUnselectedNotes(sheet, NotesOn(going));
+    // A slur or line that reaches past the pages stays over what is left of it.
+    const std::vector<Spanner*> overPages = KeepSpannersOverDeletedRun(document, sheet, MeasuresOn(going));
 
     // The pages leave the document before their marks are deleted: the
     // chords their marks governed on the pages kept are followed from here.
@@ -278,6 +292,7 @@ PageDeletion DeletePages(GraphicPort* port, WindowSheet* sheet, Document* docume
         DestroyPage(port, sheet, document, *page);
     }
     document->SetPageCount(static_cast<int16_t>(document->GetPageCount() - n));
+    SpannerAnchorFit::FitEach(document, overPages, sheet);
     DynamicMarkVelocities::Follow(document, governors);
 
     if (after && meter) KeepMeterShown(port, sheet, document, after, *meter);

@@ -2,6 +2,7 @@
 
 #include "display/ObjList.h"
 #include "display/WindowSheet.h"
+#include "edit/SpannerAnchorFit.h"
 #include "model/marks/SpannerAnchors.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/RestHoldsNoMusic.h"
@@ -12,7 +13,8 @@
 // The anchor chain of a spanning symbol on one document staff (relation Rel),
 // as its drags change it: an end that passes a bar line takes a new anchor in
 // the neighbouring measure staff of the same document staff (across system
-// and page breaks), or gives up the anchor it leaves. A dropped anchor is
+// and page breaks), or gives up the anchor it leaves; the chain is then laid
+// by the rule of the symbol's anchors (SpannerAnchorFit). A dropped anchor is
 // destroyed inside the drag's edit step, so that Undo brings it back and the
 // document keeps no anchor outside its chain. The chain is never emptied.
 template <class Rel> struct AnchorChain {
@@ -59,23 +61,29 @@ template <class Rel> struct AnchorChain {
         return inGrabbed ? inGrabbed : first;
     }
 
-    // A new anchor after the last one, in the given measure staff.
+    // The end moves on into the given measure staff, after the last anchor's.
     static void Append(Symbol* symbol, MeasureStaff* cell) {
         auto* anchor = new Anchor();
         Rel::Link(symbol, anchor);
         MeasureStaffMeasStaffSymRel::Link(cell, anchor);
+        SpannerAnchorFit::Fit(symbol, nullptr);
     }
-    // A new anchor before the first one, in the given measure staff.
+    // The start moves back into the given measure staff, before the first anchor's.
     static void Prepend(Symbol* symbol, MeasureStaff* cell) {
         auto* anchor = new Anchor();
         Rel::InsertAfter(symbol, anchor, nullptr);
         MeasureStaffMeasStaffSymRel::Link(cell, anchor);
+        SpannerAnchorFit::Fit(symbol, nullptr);
     }
     static void DropFirst(Symbol* symbol, WindowSheet* sheet, ObjList& dragged, const char* file) {
-        if (!Single(symbol, file)) Drop(First(symbol, file), sheet, dragged);
+        if (Single(symbol, file)) return;
+        Drop(First(symbol, file), sheet, dragged);
+        SpannerAnchorFit::Fit(symbol, sheet);
     }
     static void DropLast(Symbol* symbol, WindowSheet* sheet, ObjList& dragged, const char* file) {
-        if (!Single(symbol, file)) Drop(Last(symbol, file), sheet, dragged);
+        if (Single(symbol, file)) return;
+        Drop(Last(symbol, file), sheet, dragged);
+        SpannerAnchorFit::Fit(symbol, sheet);
     }
 
 private:

@@ -303,10 +303,13 @@ TEST_F(MeasureDeletionTest, TheTempoInForceAfterTheRunStaysInForce) {
 
 } // namespace
 
-// A slur over measures 4 to 6 has an anchor in each; a run that takes any of
-// them takes the slur with all its anchors (none is left pointing into a
-// measure that is gone), and Undo brings it back.
-TEST_F(MeasureDeletionTest, ASlurWithAnAnchorInTheRunGoesWithAllItsAnchors) {
+// A slur over measures 4 to 6 has an anchor in each. A run that takes some
+// of them leaves the slur over what stays of it: its points in the run move
+// to the nearest measure left on the side it goes on, and it closes over the
+// gap, an anchor in each of its measures; a run that takes all of them takes
+// the slur with all its anchors (none is left pointing into a measure that
+// is gone). Undo brings it back.
+TEST_F(MeasureDeletionTest, ASlurWithAnAnchorInTheRunKeepsWhatStaysOfIt) {
     std::vector<MeasureStaff*> cells;
     for (int index : {3, 4, 5})
         cells.push_back(score->MeasureStaffAt(Built(index), 0));
@@ -328,12 +331,14 @@ TEST_F(MeasureDeletionTest, ASlurWithAnAnchorInTheRunGoesWithAllItsAnchors) {
     const struct {
         int16_t count;
         int16_t number;
-    } runs[] = {{1, 5}, {1, 4}, {1, 6}, {2, 3}, {3, 6}};
+        int anchors; // the slur's anchors after the run went
+    } runs[] = {{1, 5, 2}, {1, 4, 2}, {1, 6, 2}, {2, 3, 2}, {3, 6, 2}, {3, 4, 0}, {5, 3, 0}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.number);
+        SCOPED_TRACE(run.count);
         const std::vector<uint8_t> before = SaveBytes();
         EXPECT_EQ(Delete(run.count, run.number), MeasureDeletionResult::Deleted);
-        EXPECT_EQ(slurAnchors(), 0);
+        EXPECT_EQ(slurAnchors(), run.anchors);
         ExpectConsistent();
         Manager().Undo();
         EXPECT_EQ(SaveBytes(), before);
