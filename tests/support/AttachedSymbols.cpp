@@ -545,7 +545,10 @@ std::vector<std::string> AttachedSymbols::PartLyricFaults(const AttachedSymbols&
 }
 
 std::string AttachedSymbols::PartKey(const Entry& entry) {
-    if (entry.kind == "lyric" || entry.kind == "page text" || entry.endOfSpan || entry.staves.empty())
+    // A part takes no free graphic object of its staves: the part extraction
+    // copies the staves' music and marks, not what was drawn over them.
+    if (entry.kind == "lyric" || entry.kind == "page text" || entry.kind == "graphic line" ||
+        entry.kind == "graphic object" || entry.endOfSpan || entry.staves.empty())
         return {};
     std::string key = entry.kind + " in measure " + std::to_string(entry.measure) + " on";
     for (const std::string& staff : entry.staves)

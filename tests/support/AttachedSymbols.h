@@ -63,11 +63,11 @@ public:
     std::vector<std::string> PartLyricFaults(const AttachedSymbols& part) const;
 
     // The symbols of the score on the staves a part extracted from it holds
-    // that the part lacks: every mark, line, tie, slur, hairpin and graphic
-    // object that hangs on those staves alone comes into the part, in the
-    // same measure, unless the score's extraction settings leave its kind
-    // out. A staff is known by its group's name and its rank in the group; a
-    // name two groups share names no staff.
+    // that the part lacks: every mark, line, tie, slur and hairpin that hangs
+    // on those staves alone comes into the part, in the same measure, unless
+    // the score's extraction settings leave its kind out; free graphic
+    // objects do not come. A staff is known by its group's name and its rank
+    // in the group; a name two groups share names no staff.
     std::vector<std::string> PartSymbolFaults(const AttachedSymbols& part) const;
 
     // How many symbols of each kind were read.
