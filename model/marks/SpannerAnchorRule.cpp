@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -147,29 +149,28 @@ template <class Anchor> MeasureStaff* CellOf(Anchor* anchor) {
     return MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor);
 }
 
+// Set lookups keep the check linear in the number of anchors.
 template <class Rel>
 const char* FaultOf(typename AnchorKind<Rel>::Symbol* symbol, const MeasurePlaces& places) {
     const std::vector<MeasureStaff*> wanted = WantedOf(symbol, places);
     if (wanted.empty()) return "a spanning symbol whose ends do not stand in the score";
-    const auto anchors = SpannerAnchors<Rel>::All(symbol);
+    const std::unordered_set<MeasureStaff*> wantedSet(wanted.begin(), wanted.end());
     std::vector<MeasureStaff*> cells;
-    for (auto* anchor : anchors) {
+    std::unordered_set<MeasureStaff*> held;
+    std::unordered_set<DocStaff*> staves;
+    for (auto* anchor : SpannerAnchors<Rel>::All(symbol)) {
         MeasureStaff* cell = CellOf(anchor);
-        if (std::find(wanted.begin(), wanted.end(), cell) == wanted.end())
+        if (!wantedSet.count(cell))
             return "a spanning symbol with an anchor outside the measure staves it spans";
-        if (std::find(cells.begin(), cells.end(), cell) != cells.end())
-            return "a spanning symbol with two anchors in one measure staff";
+        if (!held.insert(cell).second) return "a spanning symbol with two anchors in one measure staff";
         cells.push_back(cell);
+        staves.insert(DocMeasureStaffRel::GetDocStaff(cell));
     }
-    for (MeasureStaff* cell : wanted) {
-        if (std::find(cells.begin(), cells.end(), cell) != cells.end()) continue;
-        DocStaff* docStaff = DocMeasureStaffRel::GetDocStaff(cell);
-        const bool onStaff = std::any_of(cells.begin(), cells.end(), [&](MeasureStaff* each) {
-            return DocMeasureStaffRel::GetDocStaff(each) == docStaff;
-        });
-        return onStaff ? "a spanning symbol without an anchor in a measure staff between its ends"
+    for (MeasureStaff* cell : wanted)
+        if (!held.count(cell))
+            return staves.count(DocMeasureStaffRel::GetDocStaff(cell))
+                       ? "a spanning symbol without an anchor in a measure staff between its ends"
                        : "a spanning symbol without anchors on a staff it touches";
-    }
     if (cells != wanted) return "a spanning symbol whose anchors are out of score order";
     return nullptr;
 }
@@ -180,25 +181,34 @@ bool FitOf(typename AnchorKind<Rel>::Symbol* symbol, const MeasurePlaces& places
     using Anchor = typename AnchorKind<Rel>::Anchor;
     const std::vector<MeasureStaff*> wanted = WantedOf(symbol, places);
     if (wanted.empty()) return false;
-    std::vector<Anchor*> left = SpannerAnchors<Rel>::All(symbol);
-    if (left.size() == wanted.size() &&
-        std::equal(left.begin(), left.end(), wanted.begin(),
+    const std::vector<Anchor*> anchors = SpannerAnchors<Rel>::All(symbol);
+    if (anchors.size() == wanted.size() &&
+        std::equal(anchors.begin(), anchors.end(), wanted.begin(),
                    [](Anchor* anchor, MeasureStaff* cell) { return CellOf(anchor) == cell; }))
         return true;
+    // The first anchor in each measure staff is kept there; the others go.
+    std::unordered_map<MeasureStaff*, Anchor*> kept;
+    std::vector<Anchor*> left;
+    for (Anchor* anchor : anchors)
+        if (!CellOf(anchor) || !kept.emplace(CellOf(anchor), anchor).second) left.push_back(anchor);
     std::vector<Anchor*> laid;
     for (MeasureStaff* cell : wanted) {
-        auto kept =
-            std::find_if(left.begin(), left.end(), [&](Anchor* anchor) { return CellOf(anchor) == cell; });
-        if (kept != left.end()) {
-            laid.push_back(*kept);
-            left.erase(kept);
+        const auto found = kept.find(cell);
+        if (found != kept.end()) {
+            laid.push_back(found->second);
+            kept.erase(found);
             continue;
         }
         auto* anchor = new Anchor();
         MeasureStaffMeasStaffSymRel::Link(cell, anchor);
         laid.push_back(anchor);
     }
-    for (Anchor* anchor : SpannerAnchors<Rel>::All(symbol))
+    // Those kept in a measure staff the symbol no longer spans go too, in
+    // the anchors' order.
+    for (Anchor* anchor : anchors)
+        if (const auto found = kept.find(CellOf(anchor)); found != kept.end() && found->second == anchor)
+            left.push_back(anchor);
+    for (Anchor* anchor : anchors)
         Rel::Unlink(anchor);
     for (Anchor* anchor : laid)
         Rel::Link(symbol, anchor);
