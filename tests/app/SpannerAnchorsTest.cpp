@@ -67,9 +67,9 @@
 namespace {
 
 // The builder's staves: a violin and a piano.
-constexpr int kViolin = 0;
-constexpr int kTreble = 1;
-constexpr int kBass = 2;
+constexpr int kViolinInSpannerAnchors = 0;
+constexpr int kTrebleInSpannerAnchors = 1;
+constexpr int kBassInSpannerAnchors = 2;
 
 class SpannerAnchorsTest : public PartExtractingShell {
 protected:
@@ -174,14 +174,15 @@ TEST_F(SpannerAnchorsTest, AScoreWrittenBeforeTheRuleOpensWithItsAnchorsLaid) {
     std::vector<Measure*> measures;
     view = Open(1, 3, [&](ScoreBuilder& score) {
         measures = score.MeasuresOf(0);
-        Slur* slur =
-            score.SlurIn(measures[0], kTreble, {{100, 0}, {300, -500}, {600, 1500}, {900, 1000}}, 10);
-        slur->SetAnchor(2, score.MeasureStaffAt(measures[0], kBass));
-        slur->SetAnchor(3, score.MeasureStaffAt(measures[0], kBass));
+        Slur* slur = score.SlurIn(measures[0], kTrebleInSpannerAnchors,
+                                  {{100, 0}, {300, -500}, {600, 1500}, {900, 1000}}, 10);
+        slur->SetAnchor(2, score.MeasureStaffAt(measures[0], kBassInSpannerAnchors));
+        slur->SetAnchor(3, score.MeasureStaffAt(measures[0], kBassInSpannerAnchors));
         auto* hairpin = new Hairpin(Hairpin::kCrescendo, 100, 5000, 600, 4700);
         for (int index : {0, 2}) {
             auto* mark = new MarkHairpin();
-            MeasureStaffMeasStaffSymRel::Link(score.MeasureStaffAt(measures[size_t(index)], kViolin), mark);
+            MeasureStaffMeasStaffSymRel::Link(
+                score.MeasureStaffAt(measures[size_t(index)], kViolinInSpannerAnchors), mark);
             HairpinMarkHairpinRel::Link(hairpin, mark);
         }
     });
@@ -200,15 +201,16 @@ TEST_F(SpannerAnchorsTest, AScoreWrittenBeforeTheRuleOpensWithItsAnchorsLaid) {
     };
     MarkSlur* slurMark = nullptr;
     MarkHairpin* hairpinMark = nullptr;
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell(0, kTreble)))
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell(0, kTrebleInSpannerAnchors)))
         if (!slurMark) slurMark = dynamic_cast<MarkSlur*>(symbol);
-    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell(0, kViolin)))
+    for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell(0, kViolinInSpannerAnchors)))
         if (!hairpinMark) hairpinMark = dynamic_cast<MarkHairpin*>(symbol);
     ASSERT_TRUE(slurMark && hairpinMark);
     EXPECT_EQ(AnchorCells<SlurMarkSlurRel>(SlurMarkSlurRel::GetSlur(slurMark)),
-              (std::vector<MeasureStaff*>{cell(0, kTreble), cell(0, kBass)}));
+              (std::vector<MeasureStaff*>{cell(0, kTrebleInSpannerAnchors), cell(0, kBassInSpannerAnchors)}));
     EXPECT_EQ(AnchorCells<HairpinMarkHairpinRel>(HairpinMarkHairpinRel::GetHairpin(hairpinMark)),
-              (std::vector<MeasureStaff*>{cell(0, kViolin), cell(1, kViolin), cell(2, kViolin)}));
+              (std::vector<MeasureStaff*>{cell(0, kViolinInSpannerAnchors), cell(1, kViolinInSpannerAnchors),
+                                          cell(2, kViolinInSpannerAnchors)}));
     EXPECT_FALSE(view->CanUndo());
     EXPECT_FALSE(view->ui::ScrollView::GetDocument()->IsModified());
 }
@@ -224,28 +226,30 @@ TEST_F(SpannerAnchorsTest, AScoreWrittenBeforeTheRuleOpensWithItsAnchorsLaid) {
 TEST_F(SpannerAnchorsTest, ASlurClickedFromOneStaffToAnotherIsMarkedOnBothAndEveryPartOfItsStavesHoldsIt) {
     view = Open(1, 3, {});
     ASSERT_NE(view, nullptr);
-    ClickSlur(Cell(1, kTreble), Cell(1, kBass));
-    ClickSlur(Cell(1, kTreble), Cell(2, kBass));
-    ClickSlur(Cell(3, kViolin), Cell(3, kTreble));
-    ClickSlur(Cell(3, kTreble), Cell(3, kTreble));
+    ClickSlur(Cell(1, kTrebleInSpannerAnchors), Cell(1, kBassInSpannerAnchors));
+    ClickSlur(Cell(1, kTrebleInSpannerAnchors), Cell(2, kBassInSpannerAnchors));
+    ClickSlur(Cell(3, kViolinInSpannerAnchors), Cell(3, kTrebleInSpannerAnchors));
+    ClickSlur(Cell(3, kTrebleInSpannerAnchors), Cell(3, kTrebleInSpannerAnchors));
     if (HasFatalFailure()) return;
     EXPECT_EQ(Fault(view), nullptr);
     const std::vector<Slur*> slurs = SlursOf(Doc());
     ASSERT_EQ(slurs.size(), 4u);
     for (Slur* slur : slurs)
-        if (slur->GetAnchor(3) == Cell(2, kBass))
+        if (slur->GetAnchor(3) == Cell(2, kBassInSpannerAnchors))
             EXPECT_EQ(AnchorCells<SlurMarkSlurRel>(slur),
-                      (std::vector<MeasureStaff*>{Cell(1, kTreble), Cell(1, kBass), Cell(2, kTreble),
-                                                  Cell(2, kBass)}));
+                      (std::vector<MeasureStaff*>{
+                          Cell(1, kTrebleInSpannerAnchors), Cell(1, kBassInSpannerAnchors),
+                          Cell(2, kTrebleInSpannerAnchors), Cell(2, kBassInSpannerAnchors)}));
 
     const struct {
         const char* name;
         std::vector<int> lines;
         std::set<int> staves;
         size_t slurs;
-    } parts[] = {{"the piano", {1}, {kTreble, kBass}, 3},
-                 {"every staff", {0, 1}, {kViolin, kTreble, kBass}, 4},
-                 {"the violin", {0}, {kViolin}, 0}};
+    } parts[] = {
+        {"the piano", {1}, {kTrebleInSpannerAnchors, kBassInSpannerAnchors}, 3},
+        {"every staff", {0, 1}, {kViolinInSpannerAnchors, kTrebleInSpannerAnchors, kBassInSpannerAnchors}, 4},
+        {"the violin", {0}, {kViolinInSpannerAnchors}, 0}};
     for (const auto& part : parts) {
         SCOPED_TRACE(part.name);
         std::multiset<std::string> expected;
@@ -287,7 +291,7 @@ TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherDraggedIntoTheNextMeasureTa
     view->resize(1200, 900);
     view->UpdateNow();
     QCoreApplication::processEvents();
-    ClickSlur(Cell(1, kTreble), Cell(1, kBass));
+    ClickSlur(Cell(1, kTrebleInSpannerAnchors), Cell(1, kBassInSpannerAnchors));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RunCommand(kCmdHandlesSlurs));
     SlurCP* handle = nullptr;
@@ -309,10 +313,10 @@ TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherDraggedIntoTheNextMeasureTa
         BorrowedDeviceContext borrowed(*view);
         ArrowSelection::DeselectAllHandles(view, view->GetPort());
     }
-    ASSERT_EQ(slur->GetAnchor(Slur::kPoints - 1), Cell(2, kBass));
-    EXPECT_EQ(
-        AnchorCells<SlurMarkSlurRel>(slur),
-        (std::vector<MeasureStaff*>{Cell(1, kTreble), Cell(1, kBass), Cell(2, kTreble), Cell(2, kBass)}));
+    ASSERT_EQ(slur->GetAnchor(Slur::kPoints - 1), Cell(2, kBassInSpannerAnchors));
+    EXPECT_EQ(AnchorCells<SlurMarkSlurRel>(slur),
+              (std::vector<MeasureStaff*>{Cell(1, kTrebleInSpannerAnchors), Cell(1, kBassInSpannerAnchors),
+                                          Cell(2, kTrebleInSpannerAnchors), Cell(2, kBassInSpannerAnchors)}));
     EXPECT_EQ(Fault(view), nullptr);
 }
 
@@ -324,11 +328,11 @@ TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherDraggedIntoTheNextMeasureTa
 TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherPastedFromACopyOfOneStaffIsMarkedOnBoth) {
     view = Open(1, 3, {});
     ASSERT_NE(view, nullptr);
-    ClickSlur(Cell(1, kTreble), Cell(1, kBass));
+    ClickSlur(Cell(1, kTrebleInSpannerAnchors), Cell(1, kBassInSpannerAnchors));
     if (HasFatalFailure()) return;
     Measure* first = FindMeasureByNumber(Doc(), 1);
     System* system = SystemMeasureRel::GetSystem(first);
-    Staff* treble = Cell(1, kTreble)->GetStaff();
+    Staff* treble = Cell(1, kTrebleInSpannerAnchors)->GetStaff();
     const int32_t left = view->GetPage()->GetLeftMargin() + first->GetLeft() - system->GetLeft();
     MarkPageBand(
         *view, Point{left + 1, system->GetTop() + treble->GetTop() - treble->GetLineSpace()},
@@ -346,11 +350,11 @@ TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherPastedFromACopyOfOneStaffIs
     EXPECT_EQ(Fault(view), nullptr);
     Slur* copy = nullptr;
     for (Slur* slur : SlursOf(Doc()))
-        if (slur->GetAnchor(0) == Cell(3, kTreble)) copy = slur;
+        if (slur->GetAnchor(0) == Cell(3, kTrebleInSpannerAnchors)) copy = slur;
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetAnchor(Slur::kPoints - 1), Cell(3, kBass));
+    EXPECT_EQ(copy->GetAnchor(Slur::kPoints - 1), Cell(3, kBassInSpannerAnchors));
     EXPECT_EQ(AnchorCells<SlurMarkSlurRel>(copy),
-              (std::vector<MeasureStaff*>{Cell(3, kTreble), Cell(3, kBass)}));
+              (std::vector<MeasureStaff*>{Cell(3, kTrebleInSpannerAnchors), Cell(3, kBassInSpannerAnchors)}));
 }
 
 // A piano's right hand of four quarters over the left hand's two halves,

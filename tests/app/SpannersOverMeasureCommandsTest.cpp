@@ -41,15 +41,15 @@
 namespace {
 
 // The builder's staves: a violin and a piano.
-constexpr int kViolin = 0;
-constexpr int kTreble = 1;
-constexpr int kBass = 2;
+constexpr int kViolinOverCommands = 0;
+constexpr int kTrebleOverCommands = 1;
+constexpr int kBassOverCommands = 2;
 // Heights of the lines, thousandths of the line space below the top line.
-constexpr int32_t kAbove = -2500, kBelow = 6000;
+constexpr int32_t kAboveOverCommands = -2500, kBelowOverCommands = 6000;
 
 // Links one new anchor of the kind in each measure staff, in order.
 template <class Mark, class Rel, class Symbol>
-void AnchorIn(Symbol* symbol, const std::vector<MeasureStaff*>& cells) {
+void AnchorInOverCommands(Symbol* symbol, const std::vector<MeasureStaff*>& cells) {
     for (MeasureStaff* cell : cells) {
         auto* mark = new Mark();
         MeasureStaffMeasStaffSymRel::Link(cell, mark);
@@ -74,12 +74,13 @@ protected:
                 list.push_back(built.MeasureStaffAt(measures.at(size_t(index)), staff));
             return list;
         };
-        const std::vector<MeasureStaff*> violin = cells(kViolin, {0, 1, 2});
+        const std::vector<MeasureStaff*> violin = cells(kViolinOverCommands, {0, 1, 2});
         auto* slur = new Slur(200, -500, 600, -1500, 300, -1500, 700, -500, violin[0], violin[0], violin[2],
                               violin[2], 10);
-        AnchorIn<MarkSlur, SlurMarkSlurRel>(slur, violin);
-        AnchorIn<MarkHairpin, HairpinMarkHairpinRel>(
-            new Hairpin(Hairpin::kCrescendo, 200, kBelow, 600, kBelow - 300), cells(kTreble, {0, 1}));
+        AnchorInOverCommands<MarkSlur, SlurMarkSlurRel>(slur, violin);
+        AnchorInOverCommands<MarkHairpin, HairpinMarkHairpinRel>(
+            new Hairpin(Hairpin::kCrescendo, 200, kBelowOverCommands, 600, kBelowOverCommands - 300),
+            cells(kTrebleOverCommands, {0, 1}));
     }
 
     template <class Mark> Mark* First() const {
@@ -212,13 +213,15 @@ protected:
                                               built.MeasureStaffAt(measures.at(1), staff)};
         };
         Document* document = built.GetDocument();
-        AnchorIn<MarkOttava, OttavaMarkOttavaRel>(new Ottava(AcquireFontSymbol(port, document, "_8vaSu_"),
-                                                             Ottava::kOttavaAlta, 200, kAbove, 800, kAbove),
-                                                  cells(kViolin));
-        AnchorIn<MarkTrillo, TrilloMarkTrilloRel>(
+        AnchorInOverCommands<MarkOttava, OttavaMarkOttavaRel>(
+            new Ottava(AcquireFontSymbol(port, document, "_8vaSu_"), Ottava::kOttavaAlta, 200,
+                       kAboveOverCommands, 800, kAboveOverCommands),
+            cells(kViolinOverCommands));
+        AnchorInOverCommands<MarkTrillo, TrilloMarkTrilloRel>(
             new Trillo(AcquireFontSymbol(port, document, Trillo::kSignName),
-                       AcquireFontSymbol(port, document, Trillo::kWaveName), 200, kAbove, 800, kAbove),
-            cells(kTreble));
+                       AcquireFontSymbol(port, document, Trillo::kWaveName), 200, kAboveOverCommands, 800,
+                       kAboveOverCommands),
+            cells(kTrebleOverCommands));
     }
     // The shell's score without the lines, and the same score with them in
     // a window of its own, the current one.
@@ -233,7 +236,7 @@ protected:
                 for (int system = 0; system < systems; ++system)
                     for (int staff = 0; staff < ScoreBuilder::kStaffCount; ++staff)
                         built.Clef(port, built.MeasuresOf(system).front(), staff,
-                                   staff == kBass ? kBassClef : ClafKinds::kTreble);
+                                   staff == kBassOverCommands ? kBassClef : ClafKinds::kTreble);
                 Change(built, port);
             }));
         document = static_cast<CZunaWinDoc*>(app->OpenDocument(folder.filePath("lines.zun")));
