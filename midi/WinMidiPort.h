@@ -102,7 +102,7 @@ public:
 
     // The MIDI input's callback: queues the message stamped with the clock
     // time while capturing (or with 0 in step time) and echoes notes to the
-    // thru port on the thru channel.
+    // thru port on the thru channel, a note-off as a release (velocity 0).
     static void MidiInputCallback(uint32_t message, bool capturing, bool stepTime, int32_t time);
 
 private:
