@@ -1,5 +1,7 @@
 #pragma once
 
+#include "midi/KeyMessages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -13,8 +15,8 @@ struct MidiEvent {
     uint8_t data1 = 0; // key
     uint8_t data2 = 0; // velocity
 
-    bool IsNoteOn() const { return (status & 0xF0) == 0x90 && data2 != 0; }
-    bool IsNoteOff() const { return (status & 0xF0) == 0x80 || ((status & 0xF0) == 0x90 && data2 == 0); }
+    bool IsNoteOn() const { return KeyMessages::IsKeyStrike(status, data2); }
+    bool IsNoteOff() const { return KeyMessages::IsKeyMessage(status) && !IsNoteOn(); }
 };
 
 // The note events of one track in time order, as the import keeps them for

@@ -8,6 +8,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageInsertion.h"
 #include "edit/structure/SystemGeometry.h"
+#include "midi/KeyMessages.h"
 #include "midi/PlayedBeats.h"
 #include "midi/RecordEntry.h"
 #include "midi/RecordedVoiceWriter.h"
@@ -38,9 +39,6 @@ namespace {
 // ticks: values that fill a measure leave nothing of it.
 constexpr int32_t kStepTicksPerQuarter = 480;
 constexpr int32_t kStepQuartersPerWhole = 4;
-constexpr uint8_t kStepNoteOff = 0x80;
-constexpr uint8_t kStepNoteOn = 0x90;
-constexpr uint8_t kStepKindMask = 0xF0;
 constexpr uint8_t kStepChannelMask = 0x0F;
 constexpr int16_t kStepInputFirstNoteItem = 3;
 constexpr int16_t kStepInputLastNoteItem = 17;
@@ -211,8 +209,7 @@ bool StepInput::Poll(GraphicPort* port, WindowSheet* sheet) {
     }
     // A key-up may have been lost with the dropped messages: no key stays held by it.
     if (entry.afterDrop) ReleaseHeldKeys(port, sheet);
-    const uint8_t kind = entry.status & kStepKindMask;
-    if (kind == kStepNoteOff || kind == kStepNoteOn) HandleMessage(entry, port, sheet);
+    if (KeyMessages::IsKeyMessage(entry.status)) HandleMessage(entry, port, sheet);
     return _written;
 }
 
@@ -224,7 +221,7 @@ void StepInput::HandleMessage(const PortInputEntry& entry, GraphicPort* port, Wi
     if (_wrongChannel || (entry.status & kStepChannelMask) != _channel) return;
     const uint8_t key = entry.data1 & 0x7F;
     const uint8_t velocity = entry.data2 & 0x7F;
-    if ((entry.status & kStepKindMask) == kStepNoteOn && velocity > 0) {
+    if (KeyMessages::IsKeyStrike(entry.status, velocity)) {
         _held.insert(_held.begin(), HeldKey{key, velocity, false});
         return;
     }

@@ -1,5 +1,7 @@
 #include "midi/WinMidiPort.h"
 
+#include "midi/KeyMessages.h"
+
 #include "platform/mm/SequencerOutputs.h"
 #include "platform/mm/SynthOutput.h"
 
@@ -16,9 +18,6 @@ constexpr uint8_t kControlStatus = 0xB0;
 constexpr uint8_t kProgramStatus = 0xC0;
 constexpr uint8_t kVolumeControl = 7;
 constexpr uint8_t kPanControl = 10;
-constexpr uint8_t kPortNoteOff = 0x80;
-constexpr uint8_t kPortNoteLast = 0x9F;
-constexpr uint8_t kPortKindMask = 0xF0;
 constexpr uint8_t kReleaseVelocity = 0;
 constexpr uint32_t kByteMask = 0xFF;
 constexpr int kSecondByteShift = 8;
@@ -183,9 +182,9 @@ void WinMidiPort::MidiInputCallback(uint32_t message, bool capturing, bool stepT
     else if (stepTime)
         port->PushInput(bytes, 0);
     const int16_t thru = gThruPort;
-    if (bytes[0] < kPortNoteOff || bytes[0] > kPortNoteLast || thru == kNoPort) return;
-    // The port sends every note as a note-on: a note-off is a release, which
-    // is a note-on of velocity 0, whatever release velocity the keyboard gave.
-    const bool release = (bytes[0] & kPortKindMask) == kPortNoteOff;
-    port->SendNote(thru, uint8_t(gThruChannel & kByteMask), bytes[1], release ? kReleaseVelocity : bytes[2]);
+    if (!KeyMessages::IsKeyMessage(bytes[0]) || thru == kNoPort) return;
+    // The port sends every note as a note-on: a key let go goes on as a
+    // note-on of velocity 0, whatever release velocity the keyboard gave.
+    const bool strike = KeyMessages::IsKeyStrike(bytes[0], bytes[2]);
+    port->SendNote(thru, uint8_t(gThruChannel & kByteMask), bytes[1], strike ? bytes[2] : kReleaseVelocity);
 }

@@ -7,6 +7,7 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportMeasureMap.h"
 #include "midi/ImportTranscriber.h"
+#include "midi/KeyMessages.h"
 #include "midi/PlayedBeats.h"
 #include "midi/RecordCapture.h"
 #include "midi/RecordClockMap.h"
@@ -45,11 +46,6 @@ constexpr int kRecMaxGrid = 7;
 
 ZunaInput* gZunaInput = nullptr;
 ZunaInput::InputOpener gInputOpener;
-
-bool IsNoteMessage(uint8_t status) {
-    const uint8_t kind = status & kRecKindMask;
-    return kind == kRecNoteOff || kind == kRecNoteOn;
-}
 
 // The input channel of the settings, 0..15.
 int SetChannelInZunaInput() {
@@ -170,7 +166,7 @@ void ZunaInput::Poll() {
     // one: no key stays held by it, each ends where this message came.
     if (entry.afterDrop) EndHeldKeysAfterDrop(entry.time);
     _lastEntryTime = entry.time;
-    if (IsNoteMessage(entry.status)) RecordEvent(entry);
+    if (KeyMessages::IsKeyMessage(entry.status)) RecordEvent(entry);
 }
 
 void ZunaInput::EndHeldKeysAfterDrop(int32_t entryTime) {
@@ -181,7 +177,7 @@ void ZunaInput::EndHeldKeysAfterDrop(int32_t entryTime) {
 void ZunaInput::KeepEarlyKey(const PortInputEntry& entry) {
     const uint8_t key = entry.data1 & 0x7F;
     const uint8_t velocity = entry.data2 & 0x7F;
-    if ((entry.status & kRecKindMask) == kRecNoteOn && velocity > 0)
+    if (KeyMessages::IsKeyStrike(entry.status, velocity))
         _early[key] = velocity;
     else
         _early[key] = 0;
