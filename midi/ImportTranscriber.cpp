@@ -1,5 +1,6 @@
 #include "midi/ImportTranscriber.h"
 
+#include "midi/KeyMessages.h"
 #include "midi/PendingChord.h"
 #include "midi/PendingNote.h"
 #include "model/notes/NoteValue.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kNoteOff = 0x80;
-constexpr uint8_t kNoteOn = 0x90;
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kProgramChange = 0xC0;
 constexpr uint8_t kVolumeController = 7;
@@ -280,7 +279,7 @@ void ImportTranscriber::ReadEvents(const MidiFileTrack& track, TranscribedTrack&
         const auto time = int32_t(std::min<int64_t>(event.tick * _measures.Scale(), INT32_MAX));
         const uint8_t kind = event.status & 0xF0;
         const int channel = event.status & 0x0F;
-        if (kind == kNoteOn || kind == kNoteOff) {
+        if (KeyMessages::IsKeyMessage(event.status)) {
             _events.Append(event.status, event.data1, event.data2, time - previousTime, time);
             previousTime = time;
         } else if (kind == kProgramChange) {
