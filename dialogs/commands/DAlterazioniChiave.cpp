@@ -54,11 +54,7 @@ ui::DialogTemplate KeySignatureTemplate() {
 } // namespace
 
 DAlterazioniChiave::DAlterazioniChiave(Document* document, QWidget* parent)
-    : ui::Dialog(KeySignatureTemplate(), parent), _range(*this, document) {
-    // A key holds until the next one: with no measures selected, the new key
-    // is the whole score's, not the first measure's alone (which would put the
-    // old key back, naturals and all, at the second).
-    _range.WholeScoreWithoutSelection();
+    : ui::Dialog(KeySignatureTemplate(), parent), _range(*this, document, HeldValue::kKey) {
     // Each choice holds one of its two codes: the one its checked button shows.
     const MeasurePreferences* record = DocumentPreferencesRel::Get<MeasurePreferences>(document);
     _transposeNotes = record->GetKeyTranspose() != 0 ? 1 : 0;

@@ -12,7 +12,7 @@ class Document;
 // and down arrows step the number of sharps (up) or flats (down), which the
 // dialog shows as a picture and as the names of its major and minor keys; it
 // always opens at no sharps or flats, over the selected measures or, with
-// none selected, over the whole score. The choices of mode, transposition,
+// none selected, from the first measure up to the next key change. The choices of mode, transposition,
 // direction and staves open as the document's "MeasurePreferences" record
 // last kept them.
 class DAlterazioniChiave : public ui::Dialog {

@@ -110,7 +110,7 @@ std::optional<NumeratorInDTempoBattuta> ReadNumeratorInDTempoBattuta(const QStri
 } // namespace
 
 DTempoBattuta::DTempoBattuta(Document* document, QWidget* parent)
-    : ui::Dialog(TimeSignatureTemplate(), parent), _range(*this, document) {
+    : ui::Dialog(TimeSignatureTemplate(), parent), _range(*this, document, HeldValue::kMeter) {
     RegisterMeterPictures();
     for (int i = 0; i < kMeters; ++i)
         OnNotify(kMeterButtons[i], ui::Notification::Clicked, [this, i] { PressMeter(i); });

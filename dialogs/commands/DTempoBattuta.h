@@ -12,7 +12,9 @@ class Document;
 // irregular meter typed as a numerator, which may be a sum of two terms
 // ("3+2"), over a denominator. Pressing a picture chooses the regular form,
 // typing in or entering the irregular fields the irregular one. Each opening
-// starts from common time, the regular form and "6" over "4". OK with an
+// starts from common time, the regular form and "6" over "4", over the
+// selected measures or, with none selected, from the first measure up to the
+// next change of meter. OK with an
 // irregular meter that the score cannot hold (a denominator that is no power
 // of two) beeps and leaves the dialog open on the denominator.
 class DTempoBattuta : public ui::Dialog {

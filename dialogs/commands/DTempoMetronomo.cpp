@@ -48,7 +48,7 @@ ui::DialogTemplate TempoTemplate() {
 } // namespace
 
 DTempoMetronomo::DTempoMetronomo(Document* document, QWidget* parent)
-    : ui::Dialog(TempoTemplate(), parent), _document(document), _range(*this, document) {
+    : ui::Dialog(TempoTemplate(), parent), _document(document), _range(*this, document, HeldValue::kTempo) {
     _range.OnChange([this] { OnMeasuresChanged(); });
     // Each beat keeps within its own measure's beats.
     OnNotify(kFromBeatField, ui::Notification::Changed,

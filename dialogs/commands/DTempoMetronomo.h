@@ -16,7 +16,8 @@ class Document;
 // their own measure's beats are corrected with a beep; choosing the last
 // measure puts the end beat on its last beat. Each opening starts from
 // metronome 100, start and end 60, the first beat of the first measure of the
-// selection and the last beat of its last measure.
+// selection and the last beat of its last measure; without a selection, from
+// the first measure up to the measure before the next tempo mark.
 class DTempoMetronomo : public ui::Dialog {
     Q_OBJECT
 public:

@@ -30,7 +30,7 @@ void MeasureRangeFields::InsertControls(ui::DialogTemplate& dialogTemplate, int 
     all.insert(at == all.end() ? all.begin() : at + 1, controls.begin(), controls.end());
 }
 
-MeasureRangeFields::Limits MeasureRangeFields::LimitsOf(Document* document) {
+MeasureRangeFields::Limits MeasureRangeFields::LimitsOf(Document* document, HeldValue held) {
     Limits limits{};
     limits.first = DocumentPreferencesRel::Get<MeasurePreferences>(document)->GetFirstMeasureNumber();
     // A document without measures keeps one number, its first, in the fields;
@@ -39,19 +39,19 @@ MeasureRangeFields::Limits MeasureRangeFields::LimitsOf(Document* document) {
     int32_t first = 0, last = 0;
     GetSelectedMeasureRange(first, last, &limits.selected);
     if (first == 0 && last == 0) first = last = limits.first;
+    if (!limits.selected) last = HeldRunEnd(document, first, held);
     limits.from = int16_t(std::clamp(first, limits.first, limits.last));
     limits.to = int16_t(std::clamp(last, limits.first, limits.last));
     return limits;
 }
 
-MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids)
+MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids, HeldValue held)
     : _dialog(dialog), _ids(ids) {
-    const Limits limits = LimitsOf(document);
+    const Limits limits = LimitsOf(document, held);
     _first = limits.first;
     _last = limits.last;
     _from = limits.from;
     _to = limits.to;
-    _selected = limits.selected;
     dialog.SetNumberField(_ids.from, _first, _last, QString::fromUtf8("De la mesure"));
     dialog.SetNumberField(_ids.to, _first, _last, QString::fromUtf8("à la mesure"));
     dialog.OnNotify(_ids.from, ui::Notification::Changed, [this] {
@@ -62,12 +62,6 @@ MeasureRangeFields::MeasureRangeFields(ui::Dialog& dialog, Document* document, I
         _to = Check(_ids.to);
         if (_changed) _changed();
     });
-}
-
-void MeasureRangeFields::WholeScoreWithoutSelection() {
-    if (_selected) return;
-    _from = int16_t(_first);
-    _to = int16_t(_last);
 }
 
 void MeasureRangeFields::Initialise() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edit/structure/HeldMeasureRuns.h"
 #include "platform/ui/DialogTemplate.h"
 
 #include <cstdint>
@@ -15,8 +16,12 @@ class Dialog;
 // The "De la mesure" and "à la mesure" fields of a measure command dialog
 // (1013 and 1014, with the spins 1024 and 1025). The numbers run from the
 // document's first measure number to its last (LastMeasureNumber); they
-// start at the selected run of measures, or at the first measure number for
-// both. As the user types, a number outside the document's range is replaced
+// start at the selected run of measures. Without one they start at the first
+// measure number, and end there too unless the dialog sets a value that
+// holds until its next change (a key, a meter, a tempo): then they end where
+// the value in force at the first measure holds (HeldRunEnd), so that the
+// command neither gives the old value back right after the first measure
+// nor wipes out the next change. As the user types, a number outside the document's range is replaced
 // by the bound it passes, with a beep, so no such number leaves the dialog.
 class MeasureRangeFields {
 public:
@@ -33,7 +38,8 @@ public:
     static void InsertControls(ui::DialogTemplate& dialogTemplate, int box, int row = 0);
 
     // The document's first and last measure numbers, and the selected run
-    // within them (the first number for both without a selection).
+    // within them; without a selection the first number and the end of its
+    // run of the held value. Every measure dialog's range starts here.
     struct Limits {
         int32_t first;
         int32_t last;
@@ -41,7 +47,7 @@ public:
         int16_t to;
         bool selected; // whether from and to are those of a selected run of measures
     };
-    static Limits LimitsOf(Document* document);
+    static Limits LimitsOf(Document* document, HeldValue held = HeldValue::kNone);
     // The ids of the two fields and their spins, where a dialog numbers them otherwise.
     struct Ids {
         int from;
@@ -50,18 +56,14 @@ public:
         int toSpin;
     };
 
-    // Reads the limits and the selected run, and listens to the two fields.
-    MeasureRangeFields(ui::Dialog& dialog, Document* document)
-        : MeasureRangeFields(dialog, document, {kFromField, kToField, kFromSpin, kToSpin}) {}
-    MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids);
+    // Reads the limits and the selected run, and listens to the two fields;
+    // `held` is the value the dialog's command sets, if any.
+    MeasureRangeFields(ui::Dialog& dialog, Document* document, HeldValue held = HeldValue::kNone)
+        : MeasureRangeFields(dialog, document, {kFromField, kToField, kFromSpin, kToSpin}, held) {}
+    MeasureRangeFields(ui::Dialog& dialog, Document* document, Ids ids, HeldValue held = HeldValue::kNone);
 
     // Called after every change of either field, once its number is checked.
     void OnChange(std::function<void()> changed) { _changed = std::move(changed); }
-
-    // For a command that holds from a measure on (a key signature): without
-    // a selected run, the range is the whole score instead of the first
-    // measure alone. Called before Initialise.
-    void WholeScoreWithoutSelection();
 
     // Sets the spins up for the two fields and writes the range into them.
     void Initialise();
@@ -82,6 +84,5 @@ private:
     int32_t _last;
     int16_t _from;
     int16_t _to;
-    bool _selected;
     std::function<void()> _changed;
 };

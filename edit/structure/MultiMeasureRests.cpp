@@ -207,11 +207,19 @@ bool BarlineBlocksRestRun(Document* document, Measure* candidate) {
 }
 
 bool ShowsKeyOrMeterChange(Document* document, Measure* measure) {
-    // The opening clef, key and time signature are no change.
+    return ShowsMeterChange(document, measure) || ShowsKeyChange(document, measure);
+}
+
+bool ShowsKeyChange(Document* document, Measure* measure) {
+    // The opening key is no change.
     Measure* previous = MeasureBefore(document, measure);
-    if (!previous) return false;
-    return FindTimeSignature(measure) || MeterDiffers(previous, measure) ||
-           KeyInForceDiffers(previous, measure);
+    return previous && KeyInForceDiffers(previous, measure);
+}
+
+bool ShowsMeterChange(Document* document, Measure* measure) {
+    // The opening time signature is no change.
+    Measure* previous = MeasureBefore(document, measure);
+    return previous && (FindTimeSignature(measure) || MeterDiffers(previous, measure));
 }
 
 bool CarriesMarking(Document* document, Measure* measure) {

@@ -57,6 +57,10 @@ bool HoldsDrawings(Measure* measure);
 // Whether the measure shows a time signature or another meter or key than
 // the measure before it; the score's first measure shows no change.
 bool ShowsKeyOrMeterChange(Document* document, Measure* measure);
+// The two halves: another key in force than in the measure before on some
+// staff; a time signature, or another meter than the measure before.
+bool ShowsKeyChange(Document* document, Measure* measure);
+bool ShowsMeterChange(Document* document, Measure* measure);
 // Whether the measure carries a marking: what HoldsMarkings finds, a clef
 // change, or a key or meter change.
 bool CarriesMarking(Document* document, Measure* measure);

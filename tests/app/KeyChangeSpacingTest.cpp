@@ -127,10 +127,10 @@ TEST_F(KeyChangeSpacingTest, TheNaturalsOfAKeyChangeStandApartAndApartFromTheNew
     EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/key-change.png"));
 }
 
-// With no measures selected, "Armure" opens on the whole score: G major set
-// as the dialog opens holds to the end, and no later measure cancels it with
-// naturals.
-TEST_F(KeyChangeSpacingTest, WithoutASelectionTheKeyIsSetOnTheWholeScore) {
+// With no measures selected and no later key change, "Armure" opens on the
+// whole score: G major set as the dialog opens holds to the end, and no later
+// measure cancels it with naturals.
+TEST_F(KeyChangeSpacingTest, WithoutASelectionTheKeyIsSetUpToTheNextKeyChange) {
     bool done = false;
     EXPECT_TRUE(DriveModalDialog<DAlterazioniChiave>(
         [&] { done = RunCommand(kCmdKeySignature); },

@@ -11,13 +11,16 @@
 #include "app/ToolbarCommands.h"
 #include "dialogs/commands/AlterazioniInChiave.h"
 #include "dialogs/commands/BarraBattute.h"
+#include "dialogs/commands/DTempoMetronomo.h"
 #include "dialogs/commands/TempoBattuta.h"
 #include "dialogs/commands/Trasponi.h"
 #include "edit/EditRange.h"
 #include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/TempoCarryOver.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/Time.h"
 #include "model/notes/TimeSignature.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -318,13 +321,14 @@ TEST_F(MeasureDialogCommandsTest, APictureMeterAndCommonTimeUnchanged) {
         EXPECT_EQ(measure->GetBeatUnit(), 4);
         EXPECT_EQ(measure->GetMeterStyle(), 2);
     }
-    // Confirmed as it opens: common time on the first measure.
+    // Confirmed as it opens: common time where the 3/4 held, the whole score.
     RunWithDialog<DTempoBattuta>(kCmdTimeSignature,
                                  [](DTempoBattuta& dialog) { ClickItem(dialog, ui::kIdOk); });
-    EXPECT_EQ(Numbered(1)->GetBeats(), 4);
-    EXPECT_EQ(Numbered(1)->GetBeatUnit(), 4);
-    EXPECT_EQ(Numbered(1)->GetMeterStyle(), 0);
-    EXPECT_EQ(Numbered(2)->GetBeats(), 3);
+    for (Measure* measure : Measures()) {
+        EXPECT_EQ(measure->GetBeats(), 4);
+        EXPECT_EQ(measure->GetBeatUnit(), 4);
+        EXPECT_EQ(measure->GetMeterStyle(), 0);
+    }
 }
 
 // A meter of the same beats drawn another way (common time over a figured
@@ -372,6 +376,82 @@ TEST_F(MeasureDialogCommandsTest, EachCommandWorksBetweenTheExpansionAndTheRebui
     MultiMeasureRestScope::Install({}, {});
     EXPECT_EQ(calls,
               (std::vector<std::string>{"expand", "restore", "expand", "restore", "expand", "restore"}));
+}
+
+// A key, a meter and a tempo hold from where they are set to their next
+// change. With nothing marked, the dialog that sets one opens from the first
+// measure up to the measure before its next change (here at measure 4), so
+// that the new value neither gives way to the old one at measure 2 nor wipes
+// out the change; a dialog that sets nothing held opens on the first measure.
+TEST_F(MeasureDialogCommandsTest, WithNothingMarkedAHeldValueIsSetUpToItsNextChange) {
+    auto range = [](ui::Dialog& dialog, const char* from, const char* to) {
+        dialog.SetItemText(MeasureRangeFields::kFromField, from);
+        dialog.SetItemText(MeasureRangeFields::kToField, to);
+    };
+    auto opensOn = [](ui::Dialog& dialog, const char* from, const char* to) {
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kFromField), from)
+            << dialog.windowTitle().toStdString();
+        EXPECT_EQ(dialog.ItemText(MeasureRangeFields::kToField), to) << dialog.windowTitle().toStdString();
+    };
+    auto sharps = [](DAlterazioniChiave& dialog, int count) {
+        auto* arrows = static_cast<ui::DialogUpDown*>(dialog.Item(DAlterazioniChiave::kKeyArrows).Widget());
+        for (int i = 0; i < count; ++i)
+            arrows->UpArrow()->click();
+    };
+    // D major, 3/4 and a quarter at 80 from measure 4 on.
+    RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [&](DAlterazioniChiave& dialog) {
+        range(dialog, "4", "6");
+        sharps(dialog, 2);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [&](DTempoBattuta& dialog) {
+        range(dialog, "4", "6");
+        ClickItem(dialog, DTempoBattuta::kMeterButtons[3]); // 3/4
+        ClickItem(dialog, ui::kIdOk);
+    });
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [&](DTempoMetronomo& dialog) {
+        range(dialog, "4", "6");
+        dialog.SetItemText(DTempoMetronomo::kMetronomeField, "80");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    ASSERT_EQ(KeysAt(4).front().substr(0, 2), "2/");
+    ASSERT_EQ(Numbered(4)->GetBeats(), 3);
+    ASSERT_NE(FindMeasureTime(Numbered(4)), nullptr);
+
+    // Nothing marked: G major, 2/4 and a quarter at 120 over measures 1 to 3.
+    RunWithDialog<DAlterazioniChiave>(kCmdKeySignature, [&](DAlterazioniChiave& dialog) {
+        opensOn(dialog, "1", "3");
+        sharps(dialog, 1);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    RunWithDialog<DTempoBattuta>(kCmdTimeSignature, [&](DTempoBattuta& dialog) {
+        opensOn(dialog, "1", "3");
+        ClickItem(dialog, DTempoBattuta::kMeterButtons[4]); // 2/4
+        ClickItem(dialog, ui::kIdOk);
+    });
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [&](DTempoMetronomo& dialog) {
+        opensOn(dialog, "1", "3");
+        EXPECT_EQ(dialog.ItemText(DTempoMetronomo::kToBeatField), "2") << "the last beat of measure 3";
+        dialog.SetItemText(DTempoMetronomo::kMetronomeField, "120");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    RunWithDialog<DBarraBattuta>(kCmdBarLines, [&](DBarraBattuta& dialog) {
+        opensOn(dialog, "1", "1");
+        ClickItem(dialog, ui::kIdCancel);
+    });
+    for (int number = 1; number <= 6; ++number) {
+        SCOPED_TRACE(number);
+        const bool changed = number >= 4;
+        for (const std::string& key : KeysAt(number))
+            EXPECT_EQ(key.substr(0, 2), changed ? "2/" : "1/");
+        EXPECT_EQ(Numbered(number)->GetBeats(), changed ? 3 : 2);
+    }
+    const Time* first = FindMeasureTime(Numbered(1));
+    const Time* later = FindMeasureTime(Numbered(4));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(first->GetTempo(), 120);
+    EXPECT_EQ(later->GetTempo(), 80);
 }
 
 TEST_F(MeasureDialogCommandsTest, TheDialogsOpenAtTheMarkedMeasures) {

@@ -32,6 +32,7 @@
 #include "dialogs/commands/MeasureRangeFields.h"
 #include "dialogs/options/DNumeriBattuta.h"
 #include "dialogs/options/DValoriDinamiche.h"
+#include "edit/notes/KeySignatureNames.h"
 #include "midi/DMixer.h"
 #include "midi/Mixer.h"
 #include "midi/MixerRow.h"
@@ -44,6 +45,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/MeasurePreferences.h"
+#include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -361,9 +363,8 @@ protected:
     }
 
     // What a measure dialog opens on, with a run of measures marked: the
-    // bounds of its measure fields, its range (without a mark, the first
-    // measure, or the whole score for a dialog that holds from a measure on)
-    // and the beats of the last measure of the range.
+    // bounds of its measure fields, its range (without a mark, from the first
+    // measure up to the next change of what the dialog sets) and the beats of the last measure of the range.
     struct Opening {
         int first = 0;
         int last = 0;
@@ -371,13 +372,39 @@ protected:
         int to = 0;
         int toBeats = 1;
     };
-    Opening ExpectedOpening(const std::vector<Measure*>& marked, bool wholeScoreUnmarked) {
+    // What a dialog sets that holds until its next change.
+    enum class Held { kKey, kTempo };
+    // The keys in force at the measure, staff by staff.
+    std::vector<int> KeysInForce(Measure* measure) {
+        std::vector<int> keys;
+        for (DocStaff* staff : Children<DocumentDocStaffRel>(TheDocument())) {
+            std::string name;
+            int8_t key = 0;
+            uint8_t mode = 0;
+            FindKeySignatureInForce(name, measure, staff, key, mode);
+            keys.push_back(key);
+        }
+        return keys;
+    }
+    // Nothing marked, a dialog opens from the first measure up to the measure
+    // before the next change of what it sets.
+    int UnmarkedEnd(const std::vector<NumberedMeasure>& measures, Held held) {
+        CurrentPoolScope scope(view->GetPool());
+        for (size_t i = 1; i < measures.size(); ++i) {
+            const bool changes =
+                held == Held::kKey ? KeysInForce(measures[i].measure) != KeysInForce(measures[i - 1].measure)
+                                   : !TempoMarksOf(measures[i].measure).empty();
+            if (changes) return measures[i].first - 1;
+        }
+        return measures.empty() ? FirstMeasureNumber() : measures.back().last;
+    }
+    Opening ExpectedOpening(const std::vector<Measure*>& marked, Held held) {
         const std::vector<NumberedMeasure> measures = NumberedMeasures();
         Opening opening;
         opening.first = FirstMeasureNumber();
         opening.last = measures.empty() ? opening.first : measures.back().last;
         opening.from = opening.first;
-        opening.to = wholeScoreUnmarked ? opening.last : opening.first;
+        opening.to = UnmarkedEnd(measures, held);
         if (!marked.empty()) {
             opening.from = INT_MAX;
             opening.to = INT_MIN;
@@ -491,9 +518,9 @@ protected:
         Mark(marked);
         const DerivedState before = ReadTempi();
         std::vector<std::string> faults;
-        for (const std::string& fault : TempoFaults(ExpectedOpening(marked, false)))
+        for (const std::string& fault : TempoFaults(ExpectedOpening(marked, Held::kTempo)))
             faults.push_back(when + ", \"Tempo\": " + fault);
-        for (const std::string& fault : KeyFaults(ExpectedOpening(marked, true)))
+        for (const std::string& fault : KeyFaults(ExpectedOpening(marked, Held::kKey)))
             faults.push_back(when + ", \"Armure\": " + fault);
         for (const std::string& fault : before.FaultsAfter(ReadTempi(), {}))
             faults.push_back(when + ", both cancelled: " + fault);

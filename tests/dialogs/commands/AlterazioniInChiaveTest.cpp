@@ -77,7 +77,7 @@ TEST_F(AlterazioniInChiaveTest, OpensAtNoAccidentalsWithTheKeptChoices) {
         EXPECT_EQ(dialog.GetDirection(), c.getDirection);
         EXPECT_EQ(dialog.GetMode(), c.getMode);
         EXPECT_EQ(dialog.GetStaves(), c.getStaves);
-        // Nothing selected: the whole score, measures 1 to 6.
+        // Nothing selected and no key change: the whole score, measures 1 to 6.
         EXPECT_EQ(dialog.GetFromMeasure(), 1);
         EXPECT_EQ(dialog.GetToMeasure(), 6);
     }
