@@ -2,6 +2,7 @@
 
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/structure/BarlineRanges.h"
+#include "edit/structure/StaffChannels.h"
 #include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/StaffGroups.h"
 #include "edit/structure/SystemGeometry.h"
@@ -39,6 +40,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,22 @@ std::string KeyNameForClefInStaffAddition(const std::string& name, uint8_t clefK
     while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end])))
         ++end;
     return "cs" + std::to_string(clefKind) + name.substr(end);
+}
+
+// The request's instruments, each the document staves of one staff group of
+// a system (one row of the mixer): a voice and a piano, a piano and a pedal
+// staff, or the request's staves together.
+std::vector<std::vector<DocStaff*>> InstrumentsOf(const StaffRequest& request,
+                                                  const std::vector<DocStaff*>& docStaves) {
+    const auto first = docStaves.begin();
+    switch (request.kind) {
+    case StaffRequest::kVoice:
+        return {{first, first + 1}, {first + 1, docStaves.end()}};
+    case StaffRequest::kOrgan:
+        return {{first, first + kDoubleCount}, {first + kDoubleCount, docStaves.end()}};
+    default:
+        return {docStaves};
+    }
 }
 
 int32_t DistanceOfLastEntry(System* system, int32_t previous) {
@@ -292,6 +310,7 @@ bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffReq
         }
         for (DocStaff* docStaff : docStaves)
             DocumentDocStaffRel::Link(document, docStaff);
+        StaffChannels::GiveNewInstrumentsTheirChannels(document, InstrumentsOf(request, docStaves));
         for (Page* page : Children<DocumentPageRel>(document))
             PlaceSystemsOnPage(document, page);
     }

@@ -15,6 +15,7 @@ class System;
 
 // Staves added at the bottom of every system of a score, in one of five
 // arrangements, each with its document staves, one staff group per system,
+// each staff group an instrument on a MIDI channel of its own (StaffChannels),
 // start clefs, the time and key signatures of the score in every measure,
 // the group name "Sans titre" and, with a double staff, the connection
 // signs. Every system grows by what it takes, and every page is spread again.

@@ -3,6 +3,7 @@
 // chosen become a new untitled score window that saves and reloads byte for
 // byte; a cancelled wizard leaves no pool, window or document behind. The
 // wizard's pages and the new scores are kept as pictures in the artifacts.
+#include "ExportedMidi.h"
 #include "ShellFixture.h"
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
@@ -14,6 +15,9 @@
 #include "edit/notes/TimeSignatureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/StaffGroups.h"
+#include "midi/DMixer.h"
+#include "midi/Mixer.h"
+#include "midi/MixerRow.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/TimeSignature.h"
 #include "model/structure/document/Document.h"
@@ -30,6 +34,7 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemStaffRel.h"
 #include "model/structure/staves/Connection.h"
+#include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
 #include "platform/ui/ChildFrame.h"
 #include "resources/CommandIds.h"
@@ -48,6 +53,8 @@
 #include <algorithm>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -335,6 +342,50 @@ TEST_F(NewDocumentWizardTest, AVoiceAndPianoScoreWithBarLinesOnEachStaff) {
     ExpectSavedAndReloaded("new-voice-and-piano", voiceAndPiano);
     KeepPageAsPicture(*view, "new-voice-and-piano");
     EXPECT_TRUE(messages.empty());
+}
+
+// Each instrument of a new score sounds on a channel of its own: a voice and
+// a piano, then nine single staves, take the channels 1 to 9, 11 and 12 (10
+// is the percussion's), a piano's two hands one channel, every voice slot of
+// a staff its staff's. An instrument chosen in the mixer for the voice and
+// another for the piano sound each in its own staff, and the exported file
+// holds both.
+TEST_F(NewDocumentWizardTest, EachInstrumentSoundsOnAChannelOfItsOwn) {
+    constexpr int kSingles = 9;
+    RunWizard([&](Nuovo& wizard) {
+        ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kVoice);
+        for (int staff = 0; staff < kSingles; ++staff)
+            ClickInNewDocumentWizardTest(wizard.StavesPage(), AInNewDocumentWizardTest::kSimple);
+        ClickInNewDocumentWizardTest(wizard, ui::kIdOk);
+    });
+    ASSERT_TRUE(RunCommand(kCmdMixer));
+    DMixer* mixer = Mixer::Dialog();
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_EQ(mixer->RowCount(), 2 + kSingles);
+    std::vector<int> channels;
+    for (int row = 0; row < mixer->RowCount(); ++row) {
+        const std::vector<DocStaff*>& staves = mixer->Row(row)->Records();
+        ASSERT_FALSE(staves.empty());
+        const int channel = staves.front()->GetChannel(1);
+        for (DocStaff* staff : staves)
+            for (int slot = 1; slot <= DocStaff::kSlotCount; ++slot)
+                EXPECT_EQ(staff->GetChannel(slot), channel) << "row " << row << ", slot " << slot;
+        channels.push_back(channel);
+    }
+    EXPECT_EQ(channels, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
+
+    constexpr int kVoiceOohs = 54;
+    constexpr int kGrandPiano = 1;
+    mixer->SetInstrument(kVoiceOohs, 1, 0);
+    mixer->SetInstrument(kGrandPiano, 1, 1);
+    const MidiFileData exported = ExportedThroughTheCommand(*app, folder.filePath("voice-and-piano.mid"));
+    std::map<int, std::set<int>> programs; // by channel, from 1
+    for (const MidiFileTrack& track : exported.tracks)
+        for (const MidiFileEvent& event : track.events)
+            if ((event.status & 0xF0) == 0xC0) programs[(event.status & 0x0F) + 1].insert(event.data1 + 1);
+    EXPECT_EQ(programs[channels[0]], std::set<int>{kVoiceOohs}) << "the voice's channel";
+    EXPECT_EQ(programs[channels[1]], std::set<int>{kGrandPiano}) << "the piano's channel";
+    Mixer::Close();
 }
 
 // "Bracket and brace" gives the selected staves both signs, whichever of

@@ -16,6 +16,7 @@
 #include "model/structure/document/SoloMode.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/StaffCustom.h"
 #include "resources/CommandIds.h"
@@ -25,7 +26,9 @@
 #include <QCheckBox>
 #include <QListWidget>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,11 @@ protected:
 
 TEST_F(StaffCommandsTest, VoiceThenSimpleAddThreeGroupsToEverySystemInOneStep) {
     const std::vector<uint8_t> before = SavedBytes();
+    // The channels the violin and the piano use.
+    std::set<int> used;
+    for (DocStaff* staff : Children<DocumentDocStaffRel>(score))
+        for (int slot = 1; slot <= DocStaff::kSlotCount; ++slot)
+            used.insert(staff->GetChannel(slot));
     RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Ajout de portées");
         EXPECT_EQ(Lines(dialog, AInStaffCommandsTest::kStaffList),
@@ -118,6 +126,17 @@ TEST_F(StaffCommandsTest, VoiceThenSimpleAddThreeGroupsToEverySystemInOneStep) {
               (std::vector<std::string>{"Violon", "Piano", "Sans titre", "Sans titre", "Sans titre"}));
     EXPECT_EQ(StavesPerGroup(), (std::vector<int>{1, 2, 1, 2, 1}));
     EXPECT_EQ(DocStaves(), 3 + 3 + 1);
+    // The three new instruments (a voice, a piano and a staff) take the first
+    // channels the score leaves free, the percussion's left out, in order.
+    std::vector<int> free;
+    for (int channel = 1; channel <= 16 && free.size() < 3; ++channel)
+        if (channel != 10 && !used.count(channel)) free.push_back(channel);
+    std::vector<int> added;
+    for (DocStaff* staff : Children<DocumentDocStaffRel>(score))
+        added.push_back(staff->GetChannel(1));
+    ASSERT_EQ(added.size(), 7u);
+    EXPECT_EQ(std::vector<int>(added.begin() + 3, added.end()),
+              (std::vector<int>{free[0], free[1], free[1], free[2]}));
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);

@@ -67,10 +67,11 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // clear of the bar line before them, the flagged stems long enough to
     // hang their flags clear of the heads they reach, and each rest taking
     // at least a head's room, each chord measured by its ink, each note
-    // keeping the velocity the file played it with, and the last measure
-    // ending on a final bar line.
+    // keeping the velocity the file played it with, the last measure
+    // ending on a final bar line, and the voice slots that the file leaves
+    // unused on the channel each staff got as a new instrument.
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 2611244048546635026ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 10387625483442810509ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

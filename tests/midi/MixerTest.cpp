@@ -260,13 +260,14 @@ TEST_F(MixerTest, SoloDisablesTheOtherPlaySwitchesAndOneStaffIsArmed) {
 TEST_F(MixerTest, EachChangeIsOneUndoableStepAndTheRowsFollowTheUndo) {
     NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
     pool->SetModified(false);
+    const int16_t otherChannel = Staff(2)->GetChannel(1);
     mixer->Row(0)->_trans->setValue(-12);
     EXPECT_EQ(Staff(0)->GetTransposition(1), -12);
     EXPECT_TRUE(pool->IsModified());
     MemoryManager::Instance()->Undo();
     EXPECT_EQ(Staff(0)->GetTransposition(1), 0);
     EXPECT_EQ(mixer->Row(0)->_trans->value(), 0);
-    EXPECT_EQ(Staff(2)->GetChannel(1), 1);
+    EXPECT_EQ(Staff(2)->GetChannel(1), otherChannel);
 }
 
 TEST_F(MixerTest, ValuesStayWithinTheirBounds) {
