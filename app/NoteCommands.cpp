@@ -37,9 +37,11 @@
 #include "edit/structure/CrowdedSystems.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
+#include "midi/MIDIUtility.h"
 #include "midi/VelocityRamp.h"
 #include "model/notes/Note.h"
 #include "model/structure/coordinates/DocStaffCrd.h"
+#include "model/structure/document/Voice.h"
 #include "model/structure/preferences/AuxNotePref.h"
 #include "model/structure/preferences/MeasureDrawingSettings.h"
 #include "model/structure/preferences/MeasurePreferences.h"
@@ -59,13 +61,18 @@
 
 #include <QStatusBar>
 
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // How the note settings keep the articulation and the filter's dots.
 constexpr int16_t kArticulationCodeBase = 10;
 constexpr int16_t kDotFilterBase = 105;
+
+// The voices a staff holds.
+constexpr int16_t kVoicesOfAStaff = 8;
 
 // What "Liaisons" says when it ties and unties nothing.
 constexpr int32_t kNotesOfATie = 2;
@@ -98,6 +105,29 @@ void SayMeasureLeftShort(int16_t number) {
     if (ui::MainFrame* frame = app ? app->GetMainFrame() : nullptr)
         frame->statusBar()->showMessage(ui::StringTable::Load(kStrMeasureLeftShort).arg(number),
                                         kLeftShortNoticeMs);
+}
+
+// The selected notes of every staff, voice by voice (voice 1 first): each
+// voice of the passage takes its own crescendo over its own notes, the voices
+// of one number on the several staves together, so that the staves grow
+// louder together. Every voice is taken, whichever the tool bar's voice list
+// shows: with one voice shown, the selection of a voice number gives that
+// voice's notes, with all shown each gives them all.
+std::vector<std::vector<GenericNote*>> SelectedNotesByVoice(CZunaWinView& view) {
+    std::vector<std::vector<GenericNote*>> voices(kVoicesOfAStaff);
+    std::set<GenericNote*> taken;
+    Selection staves = SelectAllDocStaves();
+    for (ListElem* element : SelectionIterator(staves)) {
+        const DocStaffCrd& staff = *static_cast<DocStaffElement*>(element)->GetCrd();
+        for (int16_t number = 1; number <= kVoicesOfAStaff; ++number)
+            for (Note* note : SelectedNotesOf(view.GetPort(), staff, number)) {
+                const Voice* voice = VoiceOfNote(note);
+                const int own = voice ? int(voice->GetNumber()) : 0;
+                if (own < 1 || own > kVoicesOfAStaff || !taken.insert(note).second) continue;
+                voices[size_t(own - 1)].push_back(note);
+            }
+    }
+    return voices;
 }
 
 } // namespace
@@ -215,20 +245,24 @@ void NoteCommands::ChangeVelocity(VelocityChoice choice) {
         }
         if (!range.from.system) return;
         BindMarkedRange(view, range);
-        // One ramp over the notes of every staff, so that the staves of a
-        // passage grow louder together.
-        std::vector<GenericNote*> selected;
-        Selection staves = SelectAllDocStaves();
-        for (ListElem* element : SelectionIterator(staves)) {
-            const DocStaffCrd& staff = *static_cast<DocStaffElement*>(element)->GetCrd();
-            for (Note* note : SelectedNotesOf(view.GetPort(), staff, range.voice))
-                selected.push_back(note);
-        }
         const int16_t start = choice.single ? choice.value : choice.start;
         const int16_t end = choice.single ? choice.value : choice.end;
-        ApplyVelocityRamp(document, selected, start, end);
+        for (const std::vector<GenericNote*>& voice : SelectedNotesByVoice(view))
+            ApplyVelocityRamp(document, voice, start, end);
         ClearRegionObjectCache();
     });
+}
+
+bool NoteCommands::HasVelocityNotes() {
+    bool found = false;
+    PageRangeCommand::Run(0, [&found](const PageRangeCommand::Range& range) {
+        if (!range.from.system) return;
+        BindMarkedRange(*range.window, range);
+        for (const std::vector<GenericNote*>& voice : SelectedNotesByVoice(*range.window))
+            found = found || !voice.empty();
+        ClearRegionObjectCache();
+    });
+    return found;
 }
 
 void NoteCommands::ToggleTies() {

@@ -66,11 +66,13 @@ public:
         int16_t end;
     };
     // Keeps the choice in the document's "NotePref" and gives the selected
-    // notes of the current page, of every staff and of the tool bar's voice
-    // (every voice when it shows them all), the velocity or one ramp across
-    // the measures they lie in, all in one edit step. Only the sound changes,
-    // so the window is not drawn again.
+    // notes of the current page, of every staff and every voice whichever
+    // voice the tool bar shows, the velocity or a ramp across the measures
+    // they lie in, each voice its own ramp over its own notes, all in one
+    // edit step. Only the sound changes, so the window is not drawn again.
     static void ChangeVelocity(VelocityChoice choice);
+    // Whether the current page has notes selected for "Changer la vélocité".
+    static bool HasVelocityNotes();
 
     // "Changer les durées": keeps the value code and dot count in the
     // document's note settings and gives the selected notes of the current

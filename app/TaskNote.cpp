@@ -43,6 +43,7 @@
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
+#include "resources/StringIds.h"
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 
@@ -213,6 +214,11 @@ void TaskNote::ApplyTranspose() {
 }
 
 void TaskNote::RunVelocity() {
+    // Without a selected note the dialog would change nothing: the user is told what it works on.
+    if (CommandContext::CurrentView() && !NoteCommands::HasVelocityNotes()) {
+        ui::UserMessage::ShowString(kStrSelectNotesForVelocity);
+        return;
+    }
     RunForInTaskNote(&OpenVelocity);
 }
 

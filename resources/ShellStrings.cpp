@@ -13,6 +13,7 @@ void RegisterShellStrings() {
          "hauteur et de 4060 en largeur"},
         {kStrAskManyMeasures, "Êtes-vous sûr(e) de vouloir insérer plus de 15 mesures?"},
         {kStrSelectStaves, "Sélectionnez une ou plusieurs portées avant de cliquer sur OK"},
+        {kStrSelectNotesForVelocity, "Sélectionnez une ou plusieurs notes avant de changer leur vélocité"},
         {kStrStaffSizeOrDistance,
          "La taille de la portée doit être comprise entre 10 et 1000 et la distance à la portée "
          "inférieure doit être inférieure à 10000!"},

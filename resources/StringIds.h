@@ -43,3 +43,4 @@ constexpr int kStrInsertNoRoomForNotes = 57442;
 constexpr int kStrMultiMeasureRestHoldsNoMusic = 57443;
 constexpr int kStrPastePastLastStaff = 57448;
 constexpr int kStrMeasureLeftShort = 57449;
+constexpr int kStrSelectNotesForVelocity = 57450;
