@@ -1,5 +1,6 @@
 #include "app/TaskLoad.h"
 
+#include "app/ViewCommands.h"
 #include "display/WindowZuna.h"
 #include "edit/SpannerAnchorFit.h"
 #include "midi/MIDIGrace.h"
@@ -114,23 +115,52 @@ QString ReasonOfFailedLoad(const QString& path, LoadResult result) {
 
 } // namespace
 
+namespace {
+
+// A fixed entry of the zoom list: the percentage it draws at and the number
+// its label reads (none for "Normale" and "Aperçu").
+struct ZoomEntry {
+    int16_t zoom;
+    int16_t number;
+};
+constexpr int16_t kNoNumber = 0;
+constexpr ZoomEntry kZoomEntries[] = {
+    {GraphicPort::kNewPortZoom, kNoNumber}, // "Normale"
+    {30, kNoNumber},                        // "Aperçu"
+    {42, 50},
+    {63, 75},
+    {105, 100},
+    {146, 150},
+    {208, 200},
+    {416, 400},
+};
+
+} // namespace
+
 int16_t ZoomOfChoice(int16_t choice) {
-    static constexpr int16_t kZooms[] = {GraphicPort::kNewPortZoom, 30, 42, 63, 105, 146, 208, 416};
-    return choice >= 0 && choice < int16_t(std::size(kZooms)) ? kZooms[choice] : GraphicPort::kNewPortZoom;
+    return choice >= 0 && choice < int16_t(std::size(kZoomEntries)) ? kZoomEntries[choice].zoom
+                                                                    : GraphicPort::kNewPortZoom;
+}
+
+int16_t ZoomOfNumber(int16_t number) {
+    for (const ZoomEntry& entry : kZoomEntries)
+        if (entry.number != kNoNumber && entry.number == number) return entry.zoom;
+    return number;
+}
+
+int16_t NumberOfZoom(int16_t zoom) {
+    for (const ZoomEntry& entry : kZoomEntries)
+        if (entry.number != kNoNumber && entry.zoom == zoom) return entry.number;
+    return zoom;
 }
 
 void RefreshWindowSettings(WindowZuna* window) {
-    static constexpr int16_t kEntries[] = {50, 75, 100, 150, 200, 400};
-    const int16_t zoom = GetPrefDefaultZoom();
-    for (int16_t i = 0; i < int16_t(std::size(kEntries)); ++i)
-        if (zoom == kEntries[i]) {
-            window->SetZoomChoice(int16_t(i + WindowZuna::kChoiceFirstFixed));
-            window->GetPort()->_zoomRatio = ZoomOfChoice(int16_t(i + WindowZuna::kChoiceFirstFixed));
-            return;
-        }
     // The setting comes from the registry: a value out of the zoom range is brought into it.
-    window->SetZoomChoice(WindowZuna::kChoiceCustom);
-    window->GetPort()->_zoomRatio = std::clamp<int16_t>(zoom, WindowZuna::kMinZoom, WindowZuna::kMaxZoom);
+    const int16_t number =
+        std::clamp<int16_t>(GetPrefDefaultZoom(), WindowZuna::kMinZoom, WindowZuna::kMaxZoom);
+    const int16_t zoom = ZoomOfNumber(number);
+    window->SetZoomChoice(ViewCommands::ChoiceOfZoom(zoom));
+    window->GetPort()->_zoomRatio = zoom;
 }
 
 bool TaskLoad::IsAcceptable(Document* document) {

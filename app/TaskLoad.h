@@ -24,9 +24,24 @@ public:
     static bool IsAcceptable(Document* document);
 };
 
-// Gives the window the zoom of the program-wide default zoom: 50, 75, 100,
-// 150, 200 and 400 are the fixed zoom entries (42, 63, 105, 146, 208 and 416
-// percent on screen); any other value, kept within 20 .. 400, is used as it is.
+// Gives the window the zoom of the program-wide default zoom, a number as the
+// zoom list reads it (ZoomOfNumber), kept within 20 .. 400, and the entry
+// that shows it.
 void RefreshWindowSettings(WindowZuna* window);
-// The on-screen percentage of a fixed zoom entry (choices 2 .. 7).
+
+// The one table of the zoom list's fixed entries ("Normale", "Aperçu", "50"
+// .. "400"), which the list, the menu's zoom items, "Régler le zoom", the
+// steps of "Zoom +" and "Zoom -" and the default zoom all read: the
+// percentage on screen that each entry sets ("Normale" 105, the zoom a new
+// port starts at; "Aperçu" 30; "50" .. "400" 42, 63, 105, 146, 208 and 416)
+// and the number its label reads. A number is what the user reads and types:
+// the label's number for a zoom of a numbered entry, the percentage itself
+// for any other.
+// The on-screen percentage of an entry (choices 0 .. 7); 105 for any other choice.
 int16_t ZoomOfChoice(int16_t choice);
+// The on-screen percentage of a number: the zoom of the entry labelled with
+// it, else the number itself.
+int16_t ZoomOfNumber(int16_t number);
+// The number that reads an on-screen percentage: the label's number of the
+// numbered entry that sets it, else the percentage itself.
+int16_t NumberOfZoom(int16_t zoom);

@@ -5,6 +5,7 @@
 #include "app/CommandContext.h"
 #include "app/DefaultToolbar.h"
 #include "app/NewUntitledWindow.h"
+#include "app/TaskLoad.h"
 #include "app/TaskStaff.h"
 #include "app/ViewCommands.h"
 #include "dialogs/commands/AggiungiPagina.h"
@@ -47,6 +48,8 @@ AggiungiPagina* gAddPages = nullptr;
 RimuoviPagina* gRemovePages = nullptr;
 ModificaPagina* gPageLayout = nullptr;
 ZoomCustom* gCustomZoom = nullptr;
+// The number the zoom dialog opened on.
+int16_t gOpenedZoomNumber = 0;
 
 CZunaWinView* CommandViewInTaskPages() {
     return dynamic_cast<CZunaWinView*>(TaskPages::GetWindow());
@@ -254,14 +257,22 @@ void TaskPages::RunCustomZoom() {
 void TaskPages::OpenCustomZoom() {
     CZunaWinView* view = CommandViewInTaskPages();
     if (!view) return;
-    ZoomCustom facade(view->GetPort()->_zoomRatio, view);
+    // The dialog shows the window's zoom as the zoom list reads it ("400" for
+    // the entry "400"), within its 20 .. 400.
+    gOpenedZoomNumber = NumberOfZoom(view->GetPort()->_zoomRatio);
+    ZoomCustom facade(gOpenedZoomNumber, view);
     RunModal(facade, gCustomZoom, &ApplyCustomZoom);
 }
 
 void TaskPages::ApplyCustomZoom() {
-    if (!CommandViewInTaskPages() || !gCustomZoom) return;
+    CZunaWinView* view = CommandViewInTaskPages();
+    if (!view || !gCustomZoom) return;
+    // A number typed is read as the zoom list reads it; the number the dialog
+    // opened on keeps the window's own zoom (a fitted 150 stays 150).
+    const auto number = int16_t(gCustomZoom->GetZoom());
+    const int16_t zoom = number == gOpenedZoomNumber ? view->GetPort()->_zoomRatio : ZoomOfNumber(number);
     // The zoom, the window's zoom choice by the percentage, and the tool bar's list.
-    ViewCommands::ZoomTo(int16_t(gCustomZoom->GetZoom()));
+    ViewCommands::ZoomTo(zoom);
 }
 
 void TaskPages::OpenNewDocument() {

@@ -19,7 +19,11 @@
 
 namespace {
 
+constexpr int16_t kNormalChoice = 0;
 constexpr int16_t kPreviewChoice = 1;
+// The entries whose zooms are the steps of "Zoom +" and "Zoom -", in rising order.
+constexpr int16_t kFirstStepChoice = kPreviewChoice;
+constexpr int16_t kLastStepChoice = WindowZuna::kChoiceCustom - 1;
 
 struct ZoomItem {
     int command;
@@ -49,8 +53,7 @@ void FocusView() {
 void StepInViewCommands(int16_t (*next)(int16_t)) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
-    const int16_t zoom = next(view->GetPort()->_zoomRatio);
-    ViewCommands::ZoomTo(zoom, ViewCommands::ChoiceOfStep(zoom));
+    ViewCommands::ZoomTo(next(view->GetPort()->_zoomRatio));
     FocusView();
 }
 
@@ -74,41 +77,34 @@ void RedrawInViewCommands() {
 } // namespace
 
 int16_t ViewCommands::NextZoomStep(int16_t zoom) {
-    for (int16_t step : kZoomSteps)
-        if (step > zoom) return step;
+    for (int16_t choice = kFirstStepChoice; choice <= kLastStepChoice; ++choice)
+        if (ZoomOfChoice(choice) > zoom) return ZoomOfChoice(choice);
     return zoom;
 }
 
 int16_t ViewCommands::PreviousZoomStep(int16_t zoom) {
-    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
-        if (*it < zoom) return *it;
+    for (int16_t choice = kLastStepChoice; choice >= kFirstStepChoice; --choice)
+        if (ZoomOfChoice(choice) < zoom) return ZoomOfChoice(choice);
     return zoom;
 }
 
 int16_t ViewCommands::ChoiceOfZoom(int16_t zoom) {
-    for (int16_t choice = WindowZuna::kChoiceFirstFixed; choice < WindowZuna::kChoiceCustom; ++choice)
+    for (int16_t choice = kNormalChoice; choice < WindowZuna::kChoiceCustom; ++choice)
         if (ZoomOfChoice(choice) == zoom) return choice;
-    if (ZoomOfChoice(kPreviewChoice) == zoom) return kPreviewChoice;
     return WindowZuna::kChoiceCustom;
 }
 
-int16_t ViewCommands::ChoiceOfStep(int16_t zoom) {
-    const auto step = std::find(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
-    if (step == std::end(kZoomSteps)) return ChoiceOfZoom(zoom);
-    return int16_t(kPreviewChoice + (step - std::begin(kZoomSteps)));
-}
-
 void ViewCommands::ZoomTo(int16_t zoom) {
-    ZoomTo(zoom, ChoiceOfZoom(zoom));
-}
-
-void ViewCommands::ZoomTo(int16_t zoom, int16_t choice) {
     CZunaWinView* view = CommandContext::CurrentView();
     if (!view) return;
     BorrowedDeviceContext bracket(*view);
     view->HideCaret();
+    // "Normale" and "100" draw at one zoom: the entry chosen stays chosen.
+    const int16_t shown = view->GetZoomChoice();
+    const bool keeps =
+        shown >= kNormalChoice && shown < WindowZuna::kChoiceCustom && ZoomOfChoice(shown) == zoom;
     view->SetZoom(zoom);
-    view->SetZoomChoice(choice);
+    view->SetZoomChoice(keeps ? shown : ChoiceOfZoom(zoom));
     // What an object covers on the page may change with the zoom (text and
     // handles are measured in pixels): the page is filed anew at the new
     // zoom, as the zoom list's entries do, so that the cells an edit

@@ -11,25 +11,18 @@ class CMainFrame;
 // palette items are the main frame's own.
 class ViewCommands {
 public:
-    // The on-screen steps of "Zoom +" and "Zoom -".
-    static constexpr int16_t kZoomSteps[] = {21, 42, 63, 105, 146, 208, 416};
-
     static void Register(CMainFrame& frame);
+    // The steps of "Zoom +" and "Zoom -" are the on-screen percentages of the
+    // zoom list's entries from "Aperçu" to "400" (ZoomOfChoice), so that each
+    // step lands on an entry and the list shows it.
     // The next step above the zoom, or the zoom itself when none is above.
     static int16_t NextZoomStep(int16_t zoom);
     // The step below the zoom, or the zoom itself when none is below.
     static int16_t PreviousZoomStep(int16_t zoom);
-    // The zoom list's entry for an on-screen percentage: the fixed entry that
-    // has it, else "Autre".
+    // The zoom list's entry for an on-screen percentage: the first fixed
+    // entry that has it ("Normale" for 105, which "100" has too), else "Autre".
     static int16_t ChoiceOfZoom(int16_t zoom);
-    // The zoom list's entry for a zoom that "Zoom +" or "Zoom -" reached: the
-    // steps walk the entries from "Aperçu" to "400", one step for each, so a
-    // step's entry is its place among the steps (the smallest step, below the
-    // "Aperçu" entry's own percentage, is "Aperçu" too); any other zoom's
-    // entry is ChoiceOfZoom's.
-    static int16_t ChoiceOfStep(int16_t zoom);
-    // Sets the current window's zoom to an on-screen percentage and its choice by value.
+    // Sets the current window's zoom to an on-screen percentage and its choice
+    // by value; an entry already chosen that has that zoom stays chosen.
     static void ZoomTo(int16_t zoom);
-    // Sets the current window's zoom to an on-screen percentage and its choice.
-    static void ZoomTo(int16_t zoom, int16_t choice);
 };

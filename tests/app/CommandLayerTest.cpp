@@ -12,6 +12,7 @@
 #include "app/ToolbarCommands.h"
 #include "app/ViewCommands.h"
 #include "dialogs/commands/DImpostaToolbar.h"
+#include "dialogs/commands/DZoom.h"
 #include "dialogs/commands/DvaiPagina.h"
 #include "edit/ToolbarState.h"
 #include "model/structure/document/Page.h"
@@ -33,6 +34,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -298,34 +301,76 @@ TEST_F(CommandLayerTest, ThePageListAndGoToPageShowEveryPage) {
     EXPECT_EQ(pages->currentIndex(), 1);
 }
 
-TEST_F(CommandLayerTest, TheZoomStepsAndChoicesFollowTheOnScreenPercentages) {
+// The zoom list, "Régler le zoom" and the steps of "Zoom +" and "Zoom -" read
+// one table: each entry draws at its own percentage on screen, the dialog
+// opens on the number the list reads for it, within its 20 .. 400, and OK
+// keeps the zoom and the entry; a number typed selects the entry that reads
+// it; the steps walk the entries from "Aperçu" to "400" one by one and stop
+// at both ends.
+TEST_F(CommandLayerTest, TheZoomListTheZoomDialogAndTheStepsShareOneTable) {
+    const struct {
+        int entry;
+        const char* text;
+        int16_t zoom;
+        const char* number; // what the dialog shows
+    } entries[] = {{0, "Normale", 105, "100"}, {1, "Aperçu", 30, "30"}, {2, "50", 42, "50"},
+                   {3, "75", 63, "75"},        {4, "100", 105, "100"},  {5, "150", 146, "150"},
+                   {6, "200", 208, "200"},     {7, "400", 416, "400"}};
+    // Runs "Autres" with the dialog given the action, then OK.
+    auto zoomDialog = [&](const std::function<void(DZoom&)>& action) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<DZoom*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            action(*dialog);
+            dialog->OnOK();
+            EXPECT_FALSE(dialog->isVisible()) << "OK takes the number";
+            EXPECT_EQ(dialog->BeepCount(), 0);
+            if (dialog->isVisible()) dialog->OnCancel();
+        });
+        ASSERT_TRUE(RunCommand(kCmdZoomOther));
+        EXPECT_TRUE(asked);
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.text);
+        emit toolbar->ZoomCombo()->activated(e.entry);
+        ASSERT_EQ(view->GetPort()->_zoomRatio, e.zoom);
+        zoomDialog([&](DZoom& dialog) { EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), e.number); });
+        EXPECT_EQ(view->GetPort()->_zoomRatio, e.zoom);
+        EXPECT_EQ(toolbar->ZoomCombo()->currentText().toStdString(), e.text);
+        // The number typed after another entry's zoom selects its entry again.
+        if (e.entry < WindowZuna::kChoiceFirstFixed) continue;
+        emit toolbar->ZoomCombo()->activated(1);
+        zoomDialog([&](DZoom& dialog) { dialog.SetItemText(DZoom::kZoomField, e.number); });
+        EXPECT_EQ(view->GetPort()->_zoomRatio, e.zoom);
+        EXPECT_EQ(toolbar->ZoomCombo()->currentText().toStdString(), e.zoom == 105 ? "Normale" : e.text);
+    }
+    emit toolbar->ZoomCombo()->activated(1);
+    for (int step = 2; step <= 8; ++step) {
+        ASSERT_TRUE(RunCommand(kCmdZoomIn));
+        const auto& e = entries[std::min(step, 7)];
+        EXPECT_EQ(view->GetPort()->_zoomRatio, e.zoom) << "Zoom + " << step;
+        EXPECT_EQ(toolbar->ZoomCombo()->currentText().toStdString(), e.zoom == 105 ? "Normale" : e.text)
+            << "Zoom + " << step;
+    }
+    EXPECT_EQ(Checked(kCmdZoom400), true);
+    for (int step = 6; step >= 0; --step) {
+        ASSERT_TRUE(RunCommand(kCmdZoomOut));
+        const auto& e = entries[std::max(step, 1)];
+        EXPECT_EQ(view->GetPort()->_zoomRatio, e.zoom) << "Zoom - " << step;
+        EXPECT_EQ(toolbar->ZoomCombo()->currentText().toStdString(), e.zoom == 105 ? "Normale" : e.text)
+            << "Zoom - " << step;
+    }
+    EXPECT_EQ(Checked(kCmdZoomOther), false);
+    // A zoom between two steps goes to either.
     const struct {
         int16_t zoom, next, previous;
-    } steps[] = {{100, 105, 63}, {416, 416, 208}, {21, 42, 21}, {30, 42, 21}, {20, 21, 20}};
-    for (const auto& s : steps) {
-        EXPECT_EQ(ViewCommands::NextZoomStep(s.zoom), s.next) << s.zoom;
-        EXPECT_EQ(ViewCommands::PreviousZoomStep(s.zoom), s.previous) << s.zoom;
+    } between[] = {{100, 105, 63}, {416, 416, 208}, {21, 30, 21}, {120, 146, 105}};
+    for (const auto& b : between) {
+        EXPECT_EQ(ViewCommands::NextZoomStep(b.zoom), b.next) << b.zoom;
+        EXPECT_EQ(ViewCommands::PreviousZoomStep(b.zoom), b.previous) << b.zoom;
     }
-    ASSERT_TRUE(RunCommand(kCmdZoom100));
-    EXPECT_EQ(Checked(kCmdZoom100), true);
-    ASSERT_TRUE(RunCommand(kCmdZoomIn));
-    EXPECT_EQ(view->GetPort()->_zoomRatio, 146);
-    EXPECT_EQ(Checked(kCmdZoom150), true);
-    EXPECT_EQ(toolbar->ZoomCombo()->currentText(), "150");
-    // The zoom list's "Aperçu" entry: the page at 30 %. "Zoom -" goes to the
-    // smallest step, which is the steps' "Aperçu": the entry stays, and the
-    // custom zoom's "Autres" takes no check mark; "Zoom +" goes on to "50".
-    emit toolbar->ZoomCombo()->activated(1);
-    ASSERT_EQ(view->GetPort()->_zoomRatio, 30);
-    for (int press = 0; press < 2; ++press) {
-        ASSERT_TRUE(RunCommand(kCmdZoomOut));
-        EXPECT_EQ(view->GetPort()->_zoomRatio, 21);
-        EXPECT_EQ(toolbar->ZoomCombo()->currentText().toStdString(), "Aperçu");
-        EXPECT_EQ(Checked(kCmdZoomOther), false);
-    }
-    ASSERT_TRUE(RunCommand(kCmdZoomIn));
-    EXPECT_EQ(view->GetPort()->_zoomRatio, 42);
-    EXPECT_EQ(Checked(kCmdZoom50), true);
 }
 
 TEST_F(CommandLayerTest, TheMarginsSwitchTogglesAndKeepsTheZoom) {

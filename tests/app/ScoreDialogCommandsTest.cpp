@@ -688,7 +688,8 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsRefusedOutOfItsBoundsAndSetsTheCh
     const int16_t zoom = view->GetPort()->_zoomRatio;
     RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Régler le zoom");
-        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), QString::number(zoom));
+        // The window opens at "100", which draws at 105.
+        EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), QString::number(NumberOfZoom(zoom)));
         Type(dialog, DZoom::kZoomField, 10);
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField), "10");
         // Refused with a beep and the bounds; the field keeps what was typed.
@@ -715,21 +716,23 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsRefusedOutOfItsBoundsAndSetsTheCh
     emit DefaultToolbar::Instance()->ZoomCombo()->activated(WindowZuna::kChoiceCustom);
     EXPECT_TRUE(asked);
     EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentText(), "Autre");
-    // The tool bar's entries stand for the on-screen zooms of the window
-    // (ZoomOfChoice): a percentage that is one of them selects its entry.
+    // A number typed is read as the tool bar's entries read it (ZoomOfNumber):
+    // the number of an entry sets the entry's zoom on screen and selects it,
+    // a zoom on screen of an entry selects it too, any other is its own.
     const struct {
-        int zoom, choice;
-    } cases[] = {{146, 5}, {42, 2}, {30, 1}, {400, 8}, {77, WindowZuna::kChoiceCustom}};
+        int typed, zoom, choice;
+    } cases[] = {{150, 146, 5}, {146, 146, 5}, {50, 42, 2},   {30, 30, 1},
+                 {400, 416, 7}, {105, 105, 0}, {100, 105, 0}, {77, 77, WindowZuna::kChoiceCustom}};
     for (const auto& c : cases) {
         RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) {
-            Type(dialog, DZoom::kZoomField, c.zoom);
+            Type(dialog, DZoom::kZoomField, c.typed);
             ClickItem(dialog, ui::kIdOk);
         });
-        EXPECT_EQ(view->GetPort()->_zoomRatio, c.zoom);
-        EXPECT_EQ(view->GetZoomChoice(), c.choice);
-        EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentIndex(), c.choice);
+        EXPECT_EQ(view->GetPort()->_zoomRatio, c.zoom) << c.typed;
+        EXPECT_EQ(view->GetZoomChoice(), c.choice) << c.typed;
+        EXPECT_EQ(DefaultToolbar::Instance()->ZoomCombo()->currentIndex(), c.choice) << c.typed;
     }
-    EXPECT_EQ(ViewCommands::ChoiceOfZoom(ZoomOfChoice(4)), 4);
+    EXPECT_EQ(ViewCommands::ChoiceOfZoom(ZoomOfChoice(5)), 5);
     // After a fit the dialog opens on the fitted percentage; Cancel keeps it.
     ASSERT_TRUE(RunCommand(kCmdZoomFitPage));
     int16_t fitted = 0;
@@ -738,11 +741,16 @@ TEST_F(ScoreDialogCommandsTest, TheCustomZoomIsRefusedOutOfItsBoundsAndSetsTheCh
         EXPECT_NE(fitted, 20);
         EXPECT_EQ(dialog.ItemText(DZoom::kZoomField),
                   QString::number(dynamic_cast<ZoomCustom&>(dialog).GetZoom()));
-        EXPECT_NEAR(dynamic_cast<ZoomCustom&>(dialog).GetZoom(), fitted, 1);
+        EXPECT_EQ(dynamic_cast<ZoomCustom&>(dialog).GetZoom(), NumberOfZoom(fitted));
         Type(dialog, DZoom::kZoomField, 200);
         ClickItem(dialog, ui::kIdCancel);
     });
     EXPECT_EQ(view->GetZoomChoice(), WindowZuna::kChoiceFitPage);
+    // OK on the number it opened on keeps the fitted zoom, a number of an
+    // entry's label or not.
+    RunWithDialog<DZoom>(kCmdZoomOther, [&](DZoom& dialog) { ClickItem(dialog, ui::kIdOk); });
+    EXPECT_EQ(view->GetPort()->_zoomRatio, fitted);
+    EXPECT_EQ(view->GetZoomChoice(), ViewCommands::ChoiceOfZoom(fitted));
 }
 
 // ---- staff settings ----
