@@ -19,8 +19,15 @@ public:
 
     CZunaWinView* ScoreView() const;
 
+    // The MIDI file the score was imported from, empty for any other score;
+    // an export never proposes to write over it.
+    QString ImportedFrom() const { return _importedFrom; }
+    void SetImportedFrom(const QString& path) { _importedFrom = path; }
+
 private:
     // Reads the file into the new window; false when it cannot be opened now
     // (during playback or recording), cannot be read, or is refused.
     bool OpenScore(const QString& path);
+
+    QString _importedFrom;
 };

@@ -1,6 +1,7 @@
 #include "app/TaskExport.h"
 
 #include "app/CMainFrame.h"
+#include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "midi/ExportMidi.h"
@@ -22,6 +23,8 @@ constexpr const char* kExportSuffix = "mid";
 constexpr const char* kScoreExtension = ".zun";
 // The longest window title taken as the proposed file name.
 constexpr int kLongestProposedName = 255;
+// The number of the first other name of a file.
+constexpr int kFirstOtherExportName = 2;
 
 TaskExport::PathChooser& ExportPathChooser() {
     static TaskExport::PathChooser chooser;
@@ -29,14 +32,22 @@ TaskExport::PathChooser& ExportPathChooser() {
 }
 
 // The window's title without the score's extension ("Op. 2 No. 1" keeps its
-// dots), with ".mid".
+// dots), with ".mid". A score imported from a MIDI file is named after that
+// file: the name is numbered as a second window of the file is ("chanson
+// (2).mid"), so that accepting it never writes over the file the score came
+// from.
 QString ProposedMidiName(WindowZuna* window) {
     auto* view = dynamic_cast<CZunaWinView*>(window);
     const ui::Document* document = view ? view->ui::ScrollView::GetDocument() : nullptr;
     QString title = document ? document->Title().left(kLongestProposedName) : QString();
     if (title.isEmpty()) return title;
     if (title.endsWith(kScoreExtension, Qt::CaseInsensitive)) title.chop(int(std::strlen(kScoreExtension)));
-    return title + "." + kExportSuffix;
+    const auto* score = dynamic_cast<const CZunaWinDoc*>(document);
+    const QString source = score ? QFileInfo(score->ImportedFrom()).fileName() : QString();
+    QString name = title + "." + kExportSuffix;
+    for (int number = kFirstOtherExportName; name.compare(source, Qt::CaseInsensitive) == 0; ++number)
+        name = QStringLiteral("%1 (%2).%3").arg(title).arg(number).arg(kExportSuffix);
+    return name;
 }
 
 void ReportExportFailure(const QString& path) {

@@ -29,8 +29,10 @@ public:
     bool Run();
 
     // The file dialog: the proposed name is the window's title with the
-    // extension ".mid" instead of the score's; the user confirms replacing an
-    // existing file, and ".mid" is added to a name typed without extension.
+    // extension ".mid" instead of the score's, numbered when that is the name
+    // of the MIDI file the score was imported from; the user confirms
+    // replacing an existing file, and ".mid" is added to a name typed without
+    // extension.
     // An empty result is a cancel.
     QString ChooseFile() const;
     // Answers the file dialog instead of the user (tests, scripted runs); it

@@ -1,6 +1,7 @@
 #include "app/TaskImport.h"
 
 #include "app/CZunaWinApp.h"
+#include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/NewUntitledWindow.h"
@@ -117,7 +118,10 @@ bool TaskImport::ImportPath(const QString& path, const ImportSettings& settings)
             // The score exists nowhere but in this window: closing it or
             // quitting asks whether to keep it, as after an edit.
             if (auto* view = dynamic_cast<CZunaWinView*>(window))
-                if (ui::Document* document = view->ui::ScrollView::GetDocument()) document->SetModified(true);
+                if (ui::Document* document = view->ui::ScrollView::GetDocument()) {
+                    document->SetModified(true);
+                    if (auto* score = dynamic_cast<CZunaWinDoc*>(document)) score->SetImportedFrom(path);
+                }
             // The score holds what the damaged tracks gave up to their faults:
             // the user learns which tracks those are.
             const std::string damage = MidiFileReader::DamageMessage(data);

@@ -347,6 +347,45 @@ TEST_F(ImportCommandTest, AnImportedScoreIsNamedApartFromTheOpenScoresAndSavingI
     EXPECT_TRUE(messages.empty());
 }
 
+// "Exporter MIDI" of an imported score never proposes the file it came from:
+// the name is numbered as a second window of that file is, and the file
+// written under it beside the imported one leaves that one as it was.
+TEST_F(ImportCommandTest, AnImportedScoreExportsUnderAnotherNameThanItsFile) {
+    const struct {
+        const char* file;
+        const char* proposed;
+    } cases[] = {{"piece.mid", "piece (2).mid"}, {"Chanson.MID", "Chanson (2).mid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString midi = Write(c.file, Melody());
+        ASSERT_TRUE(Import(midi));
+        QString proposed;
+        TaskExport::SetPathChooser([&](const QString& name) {
+            proposed = name;
+            return folder.filePath(name);
+        });
+        EXPECT_TRUE(RunCommand(kCmdExportMidi));
+        EXPECT_EQ(proposed.toStdString(), c.proposed);
+        QFile imported(midi);
+        ASSERT_TRUE(imported.open(QIODevice::ReadOnly));
+        const QByteArray bytes = imported.readAll();
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), Melody()) << "the imported file is as it was";
+        EXPECT_TRUE(QFile::exists(folder.filePath(c.proposed)));
+    }
+    // An opened score proposes its own name.
+    ASSERT_NE(OpenShownScore(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")), nullptr);
+    QString proposed;
+    TaskExport::SetPathChooser([&](const QString& name) {
+        proposed = name;
+        return QString();
+    });
+    RunCommand(kCmdExportMidi);
+    EXPECT_EQ(proposed, "minuet-in-g.mid");
+    for (ui::ChildFrame* child : frame->ChildFrames())
+        if (auto* view = dynamic_cast<CZunaWinView*>(child->View()))
+            view->ui::ScrollView::GetDocument()->SetModified(false);
+}
+
 // An imported score exists only in its window: quitting asks whether to
 // keep it instead of dropping it, and the window stays when the question is
 // not answered yes or no.
