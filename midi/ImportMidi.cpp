@@ -888,10 +888,10 @@ void ImportMidi::FinishLayout() {
         // measures and notes, and changes no measure's header.
         const MeasureHeaderWidths::Held headers;
         const DocumentFontSymbolRel::Held symbols;
-        ShareSystemsByRoom();
         // The places the notes took before the measures were dealt to their
         // systems were thousandths of other widths, after other headers: they
-        // are found again in the measures as they now stand.
+        // are found again in the measures as they now stand, each system's
+        // width shared by what its measures need.
         RespaceMeasureRange(_document, _port, nullptr, 1, _measureList.front()->GetNumber(),
                             _measureList.back()->GetNumber());
         // Where voices share a staff, their rests make way for each other's
@@ -932,11 +932,6 @@ AllStaff* ImportMidi::StaffGroupOf(DocStaff* docStaff) const {
     for (MultiStaff* entry : Children<SystemStaffRel>(system))
         if (DocStaffStaffRel::GetDocStaff(entry->FirstStaff()) == docStaff) return entry->GetAllStaff();
     return nullptr;
-}
-
-void ImportMidi::ShareSystemsByRoom() {
-    for (System* system : DocumentSystems(_document))
-        MeasureSpacing::ShareSystemByNeeds(_port, system);
 }
 
 void ImportMidi::LayOutSystems() {

@@ -118,8 +118,6 @@ private:
     AllStaff* StaffGroupOf(DocStaff* docStaff) const;
     // Deals the systems out again, `perPage` to a page.
     void DealSystemsToPages(int16_t perPage);
-    // Shares every system's width among its measures by the room they need.
-    void ShareSystemsByRoom();
     void MeasureLedgerReach();
     // The room between two staves whose notes reach towards each other, in page units.
     int32_t RoomBetween(const StaffOfTrack& upper, const StaffOfTrack& lower, int32_t lineSpace) const;

@@ -5,6 +5,7 @@
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "model/marks/FontSymbol.h"
+#include "model/marks/Liriche.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -45,6 +46,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -58,10 +60,19 @@ constexpr double kPlacesPerMeasureD = 1000.0;
 constexpr int32_t kCentre = 500;
 // The room kept between two drawn symbols: thousandths of the line space.
 constexpr int32_t kClearance = 150;
+// The room kept after a flag or a dot, and between a symbol and a bar line:
+// closer, they read as touching the head, sign or line after them.
+constexpr int32_t kFlagClearance = 300;
 constexpr int32_t kPerLineSpace = 1000;
-// An empty measure keeps at least this many line spaces of room when a
-// neighbour takes room from it.
+// The line spaces a whole note's time takes in a measure spaced as a
+// musician likes it (a quarter two and a half): a system's width goes to
+// its measures by this room for each moment's time, besides their ink.
+constexpr int32_t kRoomPerWholeNote = 10;
+// An empty measure keeps at least this many line spaces of room.
 constexpr int32_t kEmptyRoomLineSpaces = 4;
+// The halvings that find how much of their durations' shares the moments
+// keep where the drawn symbols push some of them right.
+constexpr int kShareSteps = 24;
 constexpr size_t kNone = SIZE_MAX;
 // A voice shorter than its meter by more than this (whole notes) is not full.
 constexpr double kOpenEndTolerance = 0.0001;
@@ -149,7 +160,14 @@ struct SpacingCell {
     int32_t left = 0;
     int32_t width = 0;
     int32_t originH = 0;
-    int32_t gap = 0; // the clearance between drawn symbols
+    int32_t gap = 0;     // the clearance between drawn symbols
+    int32_t apart = 0;   // the clearance after a flag or a dot, and before a bar line
+    int32_t barline = 0; // how far the right barline's drawing reaches into the measure
+
+    // The clearance after a symbol that draws `right` right of its place,
+    // its heads or rest `body`: a flag or a dot that reaches past them
+    // keeps further off what follows, which it would seem to touch.
+    int32_t After(int32_t right, int32_t body) const { return right - body > gap ? apart : gap; }
     bool drawn = false;
 
     int32_t PageX(int32_t place) const { return PageXAfter(header, place); }
@@ -207,6 +225,8 @@ void MeasureGeometry(GraphicPort* port, Measure* measure, SpacingCell& cell) {
     cell.room = std::max(0, cell.width - cell.header);
     cell.originH = DrawContextGeometry::OriginH(system, page);
     cell.gap = cell.lineSpace * kClearance / kPerLineSpace;
+    cell.apart = cell.lineSpace * kFlagClearance / kPerLineSpace;
+    cell.barline = measure->RightBarlineReach(port);
 }
 
 // The widest head a chord draws at the line space, page units; 0 for a rest.
@@ -280,11 +300,13 @@ struct Regular {
     bool centred = false;  // a whole rest
     size_t moment = kNone;
     Extent extent;
-    int32_t ownLeft = 0;     // what its heads alone draw left of its place
-    size_t graceRun = kNone; // the grace chords right before it
-    size_t previous = kNone; // the regular symbol before it in its voice
-    int32_t shift = 0;       // page units right of its moment's place: beside another voice's chord
-    bool openEnd = false;    // the last of a voice that ends before its measure's meter
+    int32_t ownLeft = 0;        // what its heads alone draw left of its place
+    int32_t bodyRight = 0;      // what its heads or its rest alone draw right of its place
+    int32_t accidentalRoom = 0; // thousandths its accidentals ask after the symbol before
+    size_t graceRun = kNone;    // the grace chords right before it
+    size_t previous = kNone;    // the regular symbol before it in its voice
+    int32_t shift = 0;          // page units right of its moment's place: beside another voice's chord
+    bool openEnd = false;       // the last of a voice that ends before its measure's meter
 };
 
 // Consecutive grace chords of a voice.
@@ -312,7 +334,8 @@ struct CellMoment {
     int32_t symbolsLeft = 0; // the moment's symbols with their grace runs
     int32_t left = 0;        // the same with a clef change before them
     int32_t right = 0;
-    int32_t leadLeft = 0; // what the first moment of a staff needs of the room after the header
+    int32_t bodyRight = 0; // the heads and rests alone
+    int32_t leadLeft = 0;  // what the first moment of a staff needs of the room after the header
 };
 
 struct Need {
@@ -320,6 +343,7 @@ struct Need {
     size_t to = 0;
     int32_t distance = 0; // page units
     size_t cell = 0;
+    int32_t places = 0; // and thousandths of the usable width besides
 };
 
 // The width of a regular symbol's drawing in places, as the layout by
@@ -334,11 +358,21 @@ int32_t BodyPlaces(GraphicPort* port, const SpacingCell& cell, VoiceSymbol* symb
     return static_cast<int32_t>((bounds.right - bounds.left) * kPlacesPerMeasureD / cell.room);
 }
 
+// A syllable of a line of lyrics (a verse) under a staff, read at its
+// symbol's moment: a line of lyrics is one height below one staff.
+struct Syllable {
+    size_t cell = 0;
+    int32_t line = 0; // the lyric's first baseline below the system's top
+    size_t moment = 0;
+    Extent extent;     // its ink left and right of its moment's place
+    int32_t space = 0; // the room that keeps it apart from the next word
+};
+
 class MeasureLayout {
 public:
     MeasureLayout(GraphicPort* port, Measure* measure) : _port(port), _measure(measure) {}
 
-    MeasureSpacing::Outcome Lay(VoiceSymbol* exempt, bool crossStaffShift, bool mayGrow,
+    MeasureSpacing::Outcome Lay(VoiceSymbol* exempt, bool crossStaffShift,
                                 const std::vector<MeasureStaff*>* only) {
         _only = only;
         _laying = true;
@@ -346,12 +380,6 @@ public:
         std::vector<int32_t> places;
         MeasureSpacing::Outcome outcome;
         outcome.fits = Solve(places);
-        if (!outcome.fits && mayGrow && Grow()) {
-            outcome.widthsChanged = true;
-            for (SpacingCell& cell : _cells)
-                MeasureGeometry(_port, _measure, cell);
-            outcome.fits = Solve(places);
-        }
         if (!outcome.fits) places = Squeezed();
         Write(places, exempt, crossStaffShift, outcome);
         return outcome;
@@ -372,20 +400,34 @@ public:
             if (m > 0 && current[m] <= current[m - 1]) return false;
         }
         for (const Need& need : _needs)
-            if (current[need.to] - current[need.from] < _cells[need.cell].Places(need.distance)) return false;
+            if (current[need.to] - current[need.from] < need.places + _cells[need.cell].Places(need.distance))
+                return false;
         for (const ClefChange& clef : _clefs)
             if (ClefPlaceFor(clef, current) != ClefPlace(clef.clef)) return false;
         return true;
     }
 
-    // The page width the measure needs to hold its moments clear of each
-    // other and of its bar lines, its header included.
-    int32_t WidthNeeded() {
-        int32_t emptyRoom = 0;
-        for (const SpacingCell& cell : CellsOf(_port, _measure))
-            emptyRoom = std::max(emptyRoom, kEmptyRoomLineSpaces * cell.lineSpace);
-        if (!Collect()) return HeaderWidth() + emptyRoom;
-        return HeaderWidth() + std::max(emptyRoom, RoomNeeded());
+    // The page widths the measure needs, its header included (Widths).
+    MeasureSpacing::Widths Needed() {
+        const bool collected = Collect();
+        int32_t lineSpace = 0;
+        for (const SpacingCell& cell : _cells)
+            if (cell.drawn) lineSpace = std::max(lineSpace, cell.lineSpace);
+        const double perWhole = double(kRoomPerWholeNote) * lineSpace;
+        const double length = std::max(MeterLength(_measure), _length);
+        // An empty measure, or one whose rests fill it, is as wide as its meter's time asks.
+        const auto timeRoom = static_cast<int32_t>(
+            std::ceil(perWhole * length * kPlacesPerMeasureD / std::max(1, UsableThousandths())));
+        const int32_t emptyRoom = kEmptyRoomLineSpaces * lineSpace;
+        MeasureSpacing::Widths widths;
+        widths.least = HeaderWidth() +
+                       (collected && !_moments.empty() ? std::max(emptyRoom, RoomNeeded(0.0)) : emptyRoom);
+        widths.wanted =
+            HeaderWidth() +
+            (collected && !_moments.empty() ? std::max(timeRoom, RoomNeeded(perWhole)) : timeRoom);
+        widths.wanted = std::max(widths.wanted, widths.least);
+        widths.header = HeaderWidth();
+        return widths;
     }
 
 private:
@@ -404,10 +446,11 @@ private:
             CollectVoice(CellOf(starts[from].measureStaff), {starts.begin() + from, starts.begin() + to});
         }
         if (_regulars.empty() && _runs.empty()) return false;
-        FindDurationPlaces();
         SetSideBySide();
         MeasureExtents();
         BuildNeeds();
+        BuildSyllableNeeds();
+        IndexNeeds();
         return true;
     }
 
@@ -416,9 +459,12 @@ private:
     std::vector<GraceRun> _runs;
     std::vector<ClefChange> _clefs;
     std::vector<double> _moments;
-    std::vector<int32_t> _durationPlaces;              // per moment
+    // The time the measure's voices lay their durations out over: its
+    // meter's, or the longest voice's where one overfills it.
+    double _length = 0.0;
     std::vector<std::vector<CellMoment>> _cellMoments; // per cell, in time order
     std::vector<Need> _needs;
+    std::vector<std::vector<size_t>> _needsInto; // per moment, the needs that end at it
     const std::vector<MeasureStaff*>* _only = nullptr;
     // Laying out (not measuring what the measure needs): the signs of
     // chords set side by side move with them.
@@ -440,7 +486,7 @@ private:
     }
 
     // The voice's symbols, read at their moments, with the places its
-    // durations alone give them.
+    // durations alone give them (where the grace notes between them go).
     void CollectVoice(size_t cell, const std::vector<MeasureMoments::Start>& starts) {
         Voice* voice = starts.front().voice;
         std::vector<VoiceSymbol*> symbols;
@@ -448,6 +494,7 @@ private:
             symbols.push_back(start.symbol);
         double total = 0.0;
         const double length = VoiceExceedsMeter(voice, total) ? total : MeterLength(_measure);
+        _length = std::max(_length, length);
         const int32_t usable = UsableThousandths();
         int32_t next = 0, previous = 0, previousWidth = 0;
         size_t previousRegular = kNone, pendingRun = kNone;
@@ -470,6 +517,7 @@ private:
             if (auto* chord = KindCast<Chords>(symbol); chord && gNoteLayout.spacingGuard) {
                 const int32_t room = ChordAccidentalRoom(chord);
                 if (next - previous < room) next = previous + room;
+                regular.accidentalRoom = room;
             }
             regular.durationPlace = next;
             if (pendingRun != kNone) _runs[pendingRun].following = _regulars.size();
@@ -515,17 +563,6 @@ private:
         }
         _runs.push_back(run);
         return _runs.size() - 1;
-    }
-
-    // Where the voices' durations put each moment: the furthest right
-    // where they differ.
-    void FindDurationPlaces() {
-        _durationPlaces.assign(_moments.size(), INT32_MIN);
-        for (const Regular& regular : _regulars) {
-            if (regular.centred) continue;
-            _durationPlaces[regular.moment] =
-                std::max(_durationPlaces[regular.moment], regular.durationPlace);
-        }
     }
 
     // The chords of several voices that strike together on a staff, set
@@ -584,12 +621,21 @@ private:
             // rests one after another would run into each other.
             if (KindCastUnless<Pause, Chords>(regular.symbol))
                 regular.extent.right = std::max(regular.extent.right, heads[regular.cell]);
-            if (auto* chord = KindCast<Chords>(regular.symbol); chord && cell.drawn)
-                regular.ownLeft =
-                    ExtentAround(chord->GetInkBounds(_port), cell.PageX(StoredPlace(chord))).left;
+            regular.bodyRight = regular.extent.right;
+            if (auto* rest = KindCastUnless<Pause, Chords>(regular.symbol); rest && cell.drawn)
+                regular.bodyRight =
+                    std::max(ExtentAround(rest->GetPageBounds(_port), cell.PageX(StoredPlace(rest))).right,
+                             heads[regular.cell]);
+            if (auto* chord = KindCast<Chords>(regular.symbol); chord && cell.drawn) {
+                const int32_t anchor = cell.PageX(StoredPlace(chord));
+                regular.ownLeft = ExtentAround(chord->GetInkBounds(_port), anchor).left;
+                if (ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord))
+                    regular.bodyRight = ExtentAround(holder->GetHeadBounds(_port), anchor).right;
+            }
             regular.extent.left -= regular.shift;
             regular.extent.right += regular.shift;
             regular.ownLeft -= regular.shift;
+            regular.bodyRight += regular.shift;
         }
         for (GraceRun& run : _runs) {
             const SpacingCell& cell = _cells[run.cell];
@@ -624,56 +670,80 @@ private:
         _tails.assign(count, 0);
         _leadCell.assign(count, 0);
         _tailCell.assign(count, 0);
+        // Each staff's moments, found by the moment: one per staff and moment.
+        std::vector<std::vector<size_t>> slot(_cells.size(), std::vector<size_t>(count, kNone));
+        for (const Regular& regular : _regulars) {
+            if (regular.centred) continue;
+            std::vector<CellMoment>& moments = _cellMoments[regular.cell];
+            size_t& at = slot[regular.cell][regular.moment];
+            if (at == kNone) {
+                at = moments.size();
+                moments.push_back(CellMoment{regular.moment});
+            }
+            CellMoment& moment = moments[at];
+            const int32_t gap = _cells[regular.cell].gap;
+            int32_t left = regular.extent.left;
+            // The header ends with the first-note gap, which accidentals may
+            // take up to the clearance that keeps them off the bar line; a
+            // note at the first place hangs its head into it, as far as one
+            // head reaches left of its stem, whatever the gap (heads on
+            // both sides of the stem and their signs stand clear of it too).
+            const int32_t free = gPageLayout.meterNoteGap - _cells[regular.cell].apart;
+            const int32_t hang = std::min(
+                regular.ownLeft, WidestHeadOf(_port, regular.symbol, _cells[regular.cell].lineSpace));
+            int32_t lead = std::max(0, left - std::max(hang, free));
+            if (regular.graceRun != kNone) {
+                left += _runs[regular.graceRun].width + gap;
+                lead = left;
+            }
+            moment.symbolsLeft = std::max(moment.symbolsLeft, left);
+            moment.leadLeft = std::max(moment.leadLeft, lead);
+            moment.right = std::max(moment.right, regular.extent.right);
+            moment.bodyRight = std::max(moment.bodyRight, regular.bodyRight);
+        }
         for (size_t cell = 0; cell < _cells.size(); ++cell) {
             std::vector<CellMoment>& moments = _cellMoments[cell];
-            for (const Regular& regular : _regulars) {
-                if (regular.cell != cell || regular.centred) continue;
-                auto at = std::find_if(moments.begin(), moments.end(),
-                                       [&](const CellMoment& each) { return each.moment == regular.moment; });
-                if (at == moments.end()) {
-                    moments.push_back(CellMoment{regular.moment});
-                    at = moments.end() - 1;
-                }
-                int32_t left = regular.extent.left;
-                // The header ends with the first-note gap, which accidentals may
-                // take up to the clearance that keeps them off the bar line.
-                const int32_t free = gPageLayout.meterNoteGap - _cells[cell].gap;
-                int32_t lead = std::max(0, left - std::max(regular.ownLeft, free));
-                if (regular.graceRun != kNone) {
-                    left += _runs[regular.graceRun].width + _cells[cell].gap;
-                    lead = left;
-                }
-                at->symbolsLeft = std::max(at->symbolsLeft, left);
-                at->leadLeft = std::max(at->leadLeft, lead);
-                at->right = std::max(at->right, regular.extent.right);
-            }
             std::sort(moments.begin(), moments.end(),
                       [](const CellMoment& a, const CellMoment& b) { return a.moment < b.moment; });
-            for (CellMoment& moment : moments) {
+            for (CellMoment& moment : moments)
                 moment.left = moment.symbolsLeft;
-                for (const ClefChange& clef : _clefs)
-                    if (clef.cell == cell && clef.moment == moment.moment) {
-                        moment.left += clef.extent.left + clef.extent.right + _cells[cell].gap;
-                        moment.leadLeft = moment.left;
-                    }
+            for (const ClefChange& clef : _clefs) {
+                if (clef.cell != cell || clef.moment == kNone || slot[cell][clef.moment] == kNone) continue;
+                auto at = std::find_if(moments.begin(), moments.end(),
+                                       [&](const CellMoment& each) { return each.moment == clef.moment; });
+                at->left += clef.extent.left + clef.extent.right + _cells[cell].gap;
+                at->leadLeft = at->left;
             }
             if (moments.empty()) continue;
-            const CellMoment& first = moments.front();
-            if (first.leadLeft > _leads[first.moment]) {
-                _leads[first.moment] = first.leadLeft;
-                _leadCell[first.moment] = cell;
+            const SpacingCell& at = _cells[cell];
+            Lead(moments.front().moment, moments.front().leadLeft, cell);
+            for (size_t i = 1; i < moments.size(); ++i) {
+                const CellMoment& before = moments[i - 1];
+                _needs.push_back(
+                    Need{before.moment, moments[i].moment,
+                         before.right + at.After(before.right, before.bodyRight) + moments[i].left, cell});
             }
-            for (size_t i = 1; i < moments.size(); ++i)
-                _needs.push_back(Need{moments[i - 1].moment, moments[i].moment,
-                                      moments[i - 1].right + _cells[cell].gap + moments[i].left, cell});
-            const CellMoment& last = moments.back();
-            if (last.right + _cells[cell].gap > _tails[last.moment]) {
-                _tails[last.moment] = last.right + _cells[cell].gap;
-                _tailCell[last.moment] = cell;
-            }
+            Tail(moments.back().moment, moments.back().right + at.apart + at.barline, cell);
         }
         BuildOpenEndNeeds();
         BuildColumnNeeds();
+        // With the accidental spacing switch set, a chord stands at least
+        // the room its accidentals ask right of the symbol before it.
+        for (const Regular& regular : _regulars)
+            if (regular.accidentalRoom > 0 && regular.previous != kNone && !regular.centred &&
+                !_regulars[regular.previous].centred)
+                _needs.push_back(Need{_regulars[regular.previous].moment, regular.moment, 0, regular.cell,
+                                      regular.accidentalRoom});
+    }
+    void Lead(size_t moment, int32_t room, size_t cell) {
+        if (room <= _leads[moment]) return;
+        _leads[moment] = room;
+        _leadCell[moment] = cell;
+    }
+    void Tail(size_t moment, int32_t room, size_t cell) {
+        if (room <= _tails[moment]) return;
+        _tails[moment] = room;
+        _tailCell[moment] = cell;
     }
 
     // A voice that ends before its measure's meter keeps after its last
@@ -685,12 +755,10 @@ private:
         const std::vector<int32_t> heads = HeadWidths();
         for (const Regular& regular : _regulars) {
             if (!regular.openEnd || regular.centred || !_cells[regular.cell].drawn) continue;
-            const int32_t gap = _cells[regular.cell].gap;
-            const int32_t room = regular.extent.right + gap + heads[regular.cell] + gap;
-            if (room > _tails[regular.moment]) {
-                _tails[regular.moment] = room;
-                _tailCell[regular.moment] = regular.cell;
-            }
+            const SpacingCell& cell = _cells[regular.cell];
+            Tail(regular.moment,
+                 regular.extent.right + cell.gap + heads[regular.cell] + cell.gap + cell.barline,
+                 regular.cell);
         }
     }
 
@@ -705,7 +773,8 @@ private:
         std::vector<size_t> rightCell(count, kNone);
         for (const Regular& regular : _regulars) {
             if (regular.centred || !_cells[regular.cell].drawn) continue;
-            const int32_t reach = regular.extent.right + _cells[regular.cell].gap;
+            const int32_t reach =
+                regular.extent.right + _cells[regular.cell].After(regular.extent.right, regular.bodyRight);
             if (rightCell[regular.moment] == kNone || reach > right[regular.moment]) {
                 right[regular.moment] = reach;
                 rightCell[regular.moment] = regular.cell;
@@ -741,59 +810,125 @@ private:
         }
     }
 
-    // The earliest places that keep every need (from the durations' places
-    // when given), and the latest that do.
-    std::vector<int32_t> Earliest(const std::vector<int32_t>* from) const {
+    // The words of each line of lyrics stand apart: a syllable ends a word
+    // space before the next syllable of its line under its staff begins,
+    // whatever moments stand between them, and half a word space inside
+    // its measure's bar lines, so that the words of two measures stand a
+    // space apart too. A syllable may reach under the clef and key that
+    // open its measure: they stand on the staff, the words below it.
+    void BuildSyllableNeeds() {
+        std::vector<Syllable> syllables;
+        for (const Regular& regular : _regulars) {
+            const SpacingCell& cell = _cells[regular.cell];
+            if (regular.centred || !cell.drawn) continue;
+            const int32_t anchor = cell.PageX(StoredPlace(regular.symbol));
+            for (VoiceSymbolAttribute* attribute :
+                 LinkedChildrenOf<VoiceSymbolAttributeRel>(regular.symbol)) {
+                auto* lyric = dynamic_cast<Liriche*>(attribute);
+                if (!lyric) continue;
+                const Rect ink = lyric->GetPageTextBox(_port);
+                if (ink.EmptyRect()) continue;
+                Syllable syllable;
+                syllable.cell = regular.cell;
+                syllable.line = lyric->GetOffset().v;
+                syllable.moment = regular.moment;
+                syllable.extent =
+                    Extent{anchor - ink.left - regular.shift, ink.right - anchor + regular.shift};
+                syllable.space = std::max(cell.apart, lyric->WordSpace(_port));
+                syllables.push_back(syllable);
+            }
+        }
+        std::sort(syllables.begin(), syllables.end(), [](const Syllable& a, const Syllable& b) {
+            return std::tie(a.cell, a.line, a.moment) < std::tie(b.cell, b.line, b.moment);
+        });
+        for (size_t i = 0; i < syllables.size(); ++i) {
+            const Syllable& syllable = syllables[i];
+            const SpacingCell& cell = _cells[syllable.cell];
+            const bool first =
+                i == 0 || syllables[i - 1].cell != syllable.cell || syllables[i - 1].line != syllable.line;
+            const bool last = i + 1 == syllables.size() || syllables[i + 1].cell != syllable.cell ||
+                              syllables[i + 1].line != syllable.line;
+            if (first)
+                Lead(syllable.moment, syllable.extent.left + syllable.space / 2 - cell.header, syllable.cell);
+            if (last) Tail(syllable.moment, syllable.extent.right + syllable.space / 2, syllable.cell);
+            if (first) continue;
+            const Syllable& before = syllables[i - 1];
+            // Two voices' syllables at one moment stand as one word's.
+            if (before.moment == syllable.moment) continue;
+            _needs.push_back(
+                Need{before.moment, syllable.moment,
+                     before.extent.right + std::max(before.space, syllable.space) + syllable.extent.left,
+                     syllable.cell});
+        }
+    }
+
+    // The needs by the moment they end at, so that the moments are found
+    // one after another in one pass.
+    void IndexNeeds() {
+        _needsInto.assign(_moments.size(), {});
+        for (size_t i = 0; i < _needs.size(); ++i)
+            if (_needs[i].from < _needs[i].to) _needsInto[_needs[i].to].push_back(i);
+    }
+
+    // The places of the moments when each stands from the one before at
+    // least as far as its time asks at `perWhole` places a whole note, and
+    // as far as the needs ask, after the header's leads: the earliest that
+    // keep both.
+    std::vector<int32_t> Earliest(double perWhole) const {
         std::vector<int32_t> places(_moments.size(), 0);
         for (size_t m = 0; m < places.size(); ++m) {
             int32_t place = std::max(0, _cells[_leadCell[m]].Places(_leads[m]));
-            if (from) place = std::max(place, (*from)[m]);
-            if (m > 0) place = std::max(place, places[m - 1] + 1);
-            for (const Need& need : _needs)
-                if (need.to == m)
-                    place = std::max(place, places[need.from] + _cells[need.cell].Places(need.distance));
+            const double since = m == 0 ? _moments[0] : _moments[m] - _moments[m - 1];
+            const auto timed = static_cast<int32_t>(perWhole * since);
+            place = std::max(place, m == 0 ? timed : places[m - 1] + std::max(1, timed));
+            for (size_t index : _needsInto[m]) {
+                const Need& need = _needs[index];
+                place = std::max(place,
+                                 places[need.from] + need.places + _cells[need.cell].Places(need.distance));
+            }
             places[m] = place;
         }
         return places;
     }
     int32_t Upper(size_t m) const { return kPlacesPerMeasure - _cells[_tailCell[m]].Places(_tails[m]); }
-    std::vector<int32_t> Latest() const {
-        std::vector<int32_t> places(_moments.size(), 0);
-        for (size_t m = places.size(); m-- > 0;) {
-            int32_t place = Upper(m);
-            if (m + 1 < places.size()) place = std::min(place, places[m + 1] - 1);
-            for (const Need& need : _needs)
-                if (need.from == m)
-                    place = std::min(place, places[need.to] - _cells[need.cell].Places(need.distance));
-            places[m] = place;
-        }
-        return places;
-    }
-    bool Fits(const std::vector<int32_t>& places) const {
+    // Whether the places keep every moment's room before the bar line, and
+    // leave the last one's time its share before the last-note gap.
+    bool Fits(const std::vector<int32_t>& places, double perWhole) const {
         for (size_t m = 0; m < places.size(); ++m)
             if (places[m] > Upper(m)) return false;
-        return true;
+        if (places.empty()) return true;
+        const auto last = static_cast<int32_t>(perWhole * std::max(0.0, _length - _moments.back()));
+        return places.back() + last <= UsableThousandths();
     }
 
-    // The places where nothing meets; false (places empty) when the measure
-    // has no room for them.
+    // The places where nothing meets. Each moment stands from the one
+    // before at its time's share of the usable width (a whole note taking
+    // the usable width over the measure's time), as the durations lay a
+    // voice out; where the drawn symbols need more room than their share,
+    // the moment moves right, and the shares of every moment are made
+    // smaller alike as far as the bar line asks. False (places empty) when
+    // the measure has no room for its symbols even at their least distances.
     bool Solve(std::vector<int32_t>& places) const {
-        places = Earliest(&_durationPlaces);
-        if (Fits(places)) return true;
-        if (!Fits(Earliest(nullptr))) {
+        const double most = _length > 0.0 ? UsableThousandths() / _length : 0.0;
+        places = Earliest(most);
+        if (Fits(places, most)) return true;
+        if (!Fits(Earliest(0.0), 0.0)) {
             places.clear();
             return false;
         }
-        const std::vector<int32_t> latest = Latest();
-        for (size_t m = 0; m < places.size(); ++m)
-            places[m] = std::min(places[m], latest[m]);
+        double low = 0.0, high = most;
+        for (int i = 0; i < kShareSteps; ++i) {
+            const double middle = (low + high) / 2;
+            (Fits(Earliest(middle), middle) ? low : high) = middle;
+        }
+        places = Earliest(low);
         return true;
     }
 
     // The earliest places pressed alike into the measure, so far that every
     // moment keeps the room its symbols need before the bar line.
     std::vector<int32_t> Squeezed() const {
-        std::vector<int32_t> places = Earliest(nullptr);
+        std::vector<int32_t> places = Earliest(0.0);
         double scale = 1.0;
         for (size_t m = 0; m < places.size(); ++m)
             if (places[m] > Upper(m))
@@ -804,17 +939,32 @@ private:
         return places;
     }
 
-    // The page width the measure's moments need after its header.
-    int32_t RoomNeeded() const {
+    // The page width the measure's moments need after its header, each
+    // moment at least `perWhole` page units a whole note from the one before.
+    int32_t RoomNeeded(double perWhole) const {
         std::vector<int64_t> at(_moments.size(), 0);
         int64_t room = 0;
         for (size_t m = 0; m < at.size(); ++m) {
             int64_t x = _leads[m];
-            if (m > 0) x = std::max(x, at[m - 1] + 1);
-            for (const Need& need : _needs)
-                if (need.to == m) x = std::max(x, at[need.from] + need.distance);
+            if (m == 0)
+                x = std::max<int64_t>(x, static_cast<int64_t>(perWhole * _moments[0]));
+            else
+                x = std::max<int64_t>(
+                    x, at[m - 1] + std::max<int64_t>(
+                                       1, static_cast<int64_t>(perWhole * (_moments[m] - _moments[m - 1]))));
+            for (size_t index : _needsInto[m]) {
+                const Need& need = _needs[index];
+                x = std::max<int64_t>(x, at[need.from] + need.distance);
+            }
             at[m] = x;
             room = std::max(room, x + _tails[m]);
+        }
+        if (!at.empty()) {
+            // The last moment's time, before the last-note gap.
+            const auto timed = static_cast<int64_t>(
+                std::ceil((at.back() + perWhole * std::max(0.0, _length - _moments.back())) *
+                          kPlacesPerMeasureD / std::max(1, UsableThousandths())));
+            room = std::max(room, timed);
         }
         // Each distance is rounded up to whole places once more when laid out.
         const int64_t rounding = int64_t(_moments.size() + 2) * (room / kPlacesPerMeasure + 1);
@@ -828,11 +978,6 @@ private:
         return header;
     }
 
-    // Widens the measure to what it needs, taking the room from the other
-    // measures of its system as far as their symbols leave it; true when its
-    // width changed.
-    bool Grow();
-
     void Write(const std::vector<int32_t>& places, VoiceSymbol* exempt, bool crossStaffShift,
                MeasureSpacing::Outcome& outcome);
     int32_t PlaceOf(const std::vector<int32_t>& places, size_t regular) const {
@@ -841,140 +986,6 @@ private:
     std::vector<int32_t> GracePlaces(const GraceRun& run, const std::vector<int32_t>& places) const;
     int32_t ClefPlaceFor(const ClefChange& clef, const std::vector<int32_t>& places) const;
 };
-
-// The least width at which consecutive moments of the measure, at the places
-// they hold, stand the wider of their heads and a clearance apart, as the
-// layout keeps them however little their symbols draw.
-int32_t HeadRuleWidth(GraphicPort* port, Measure* measure, const MeasureMoments& moments) {
-    struct Moment {
-        int32_t place = INT32_MAX; // the leftmost place of its symbols
-        int32_t room = 0;          // its head and the clearance after it
-    };
-    std::map<size_t, Moment> at;
-    int32_t header = 0;
-    for (const SpacingCell& cell : CellsOf(port, measure)) {
-        if (!cell.drawn) continue;
-        header = std::max(header, cell.header);
-        int32_t staffHead = 0;
-        for (const MeasureMoments::Start& start : moments.Starts())
-            if (start.measureStaff == cell.measureStaff && !start.grace)
-                staffHead = std::max(staffHead, WidestHeadOf(port, start.symbol, cell.lineSpace));
-        for (const MeasureMoments::Start& start : moments.Starts()) {
-            if (start.measureStaff != cell.measureStaff || start.grace || start.centred ||
-                start.moment == MeasureMoments::kNoMoment)
-                continue;
-            Moment& moment = at[start.moment];
-            moment.place = std::min(moment.place, StoredPlace(start.symbol));
-            const int32_t head = MomentHead(port, start.symbol, cell.lineSpace, staffHead);
-            if (head > 0) moment.room = std::max(moment.room, head + cell.gap);
-        }
-    }
-    double room = 0.0;
-    for (auto before = at.begin(); before != at.end() && std::next(before) != at.end(); ++before) {
-        const Moment& next = std::next(before)->second;
-        const int32_t apart = next.place - before->second.place;
-        const int32_t needed = std::max(before->second.room, next.room);
-        if (apart > 0 && needed > 0) room = std::max(room, double(needed) * kPlacesPerMeasureD / apart);
-    }
-    return room > 0.0 ? header + static_cast<int32_t>(std::ceil(room)) : 0;
-}
-
-// The least width at which the measure's symbols, at the places they hold,
-// are drawn clear of each other and of its bar lines.
-int32_t LeastWidth(GraphicPort* port, Measure* measure) {
-    int32_t least = 0;
-    const MeasureMoments moments(measure);
-    for (SpacingCell& cell : CellsOf(port, measure)) {
-        if (!cell.drawn) continue;
-        struct Box {
-            int32_t place;
-            Extent extent;
-            size_t moment = kNone; // a chord's moment; none for other symbols
-        };
-        std::vector<Box> boxes;
-        for (const MeasureMoments::Start& start : moments.Starts()) {
-            if (start.measureStaff != cell.measureStaff) continue;
-            const bool chord = KindCast<Chords>(start.symbol) && !start.grace;
-            boxes.push_back(Box{StoredPlace(start.symbol), ExtentOf(port, cell, start.symbol),
-                                chord ? start.moment : kNone});
-        }
-        // Chords that strike together stand at their moment's place, some
-        // of them beside the others: each counts from the leftmost.
-        for (Box& box : boxes)
-            for (const Box& other : boxes)
-                if (box.moment != kNone && box.moment == other.moment && other.place < box.place) {
-                    const int32_t beside = cell.PageX(box.place) - cell.PageX(other.place);
-                    box.extent.left -= beside;
-                    box.extent.right += beside;
-                    box.place = other.place;
-                }
-        for (MovingClaf* clef : ClefChangesOf(cell.measureStaff))
-            boxes.push_back(Box{ClefPlace(clef), ClefExtent(port, cell, clef)});
-        std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.place < b.place; });
-        double room = kEmptyRoomLineSpaces * cell.lineSpace;
-        const auto enough = [&](int64_t distance, int32_t places) {
-            if (distance <= 0) return;
-            room = places > 0 ? std::max(room, distance * kPlacesPerMeasureD / places) : INT32_MAX / 2;
-        };
-        for (size_t i = 0; i < boxes.size();) {
-            size_t end = i;
-            Extent group;
-            while (end < boxes.size() && boxes[end].place == boxes[i].place) {
-                group.left = std::max(group.left, boxes[end].extent.left);
-                group.right = std::max(group.right, boxes[end].extent.right);
-                ++end;
-            }
-            if (i == 0) enough(group.left + cell.gap - gPageLayout.meterNoteGap, boxes[i].place);
-            if (end == boxes.size()) enough(group.right + cell.gap, kPlacesPerMeasure - boxes[i].place);
-            if (end < boxes.size()) {
-                int32_t nextLeft = 0;
-                for (size_t j = end; j < boxes.size() && boxes[j].place == boxes[end].place; ++j)
-                    nextLeft = std::max(nextLeft, boxes[j].extent.left);
-                enough(int64_t(group.right) + cell.gap + nextLeft, boxes[end].place - boxes[i].place);
-            }
-            i = end;
-        }
-        least = std::max(least, cell.header + static_cast<int32_t>(std::ceil(room)));
-    }
-    return std::max(least, HeadRuleWidth(port, measure, moments));
-}
-
-bool MeasureLayout::Grow() {
-    System* system = SystemMeasureRel::GetSystem(_measure);
-    if (!system) return false;
-    const int32_t wanted = HeaderWidth() + RoomNeeded();
-    const int32_t extra = wanted - _measure->GetWidth();
-    if (extra <= 0) return false;
-    std::vector<Measure*> measures;
-    std::vector<int64_t> spare;
-    int64_t spareTotal = 0;
-    for (Measure* measure : Children<SystemMeasureRel>(system)) {
-        measures.push_back(measure);
-        const int64_t each =
-            measure == _measure ? 0 : std::max(0, measure->GetWidth() - LeastWidth(_port, measure));
-        spare.push_back(each);
-        spareTotal += each;
-    }
-    const int64_t taken = std::min<int64_t>(extra, spareTotal);
-    if (taken <= 0) return false;
-    std::vector<int32_t> widths;
-    int32_t given = 0;
-    for (size_t i = 0; i < measures.size(); ++i) {
-        const auto share = static_cast<int32_t>(spare[i] * taken / spareTotal);
-        widths.push_back(measures[i]->GetWidth() - share);
-        given += share;
-    }
-    for (size_t i = 0; i < measures.size(); ++i)
-        if (measures[i] == _measure) widths[i] += given;
-    int32_t left = measures.front()->GetLeft();
-    for (size_t i = 0; i < measures.size(); ++i) {
-        SystemMeasureRel::SetXRange(measures[i], left, left + widths[i]);
-        left += widths[i];
-    }
-    // A later justification of the system keeps the shares.
-    SystemMeasureRel::KeepNaturalWidths(system);
-    return given > 0;
-}
 
 // The places of a run of grace chords: those the durations gave them, after
 // the symbol before, while they stand clear of it (a clearance apart, as the
@@ -1077,48 +1088,87 @@ void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exemp
 } // namespace
 
 MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
-                                            bool crossStaffShift, bool mayGrow,
-                                            const std::vector<MeasureStaff*>* only) {
+                                            bool crossStaffShift, const std::vector<MeasureStaff*>* only) {
     if (!measure) return {};
-    return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, mayGrow, only);
+    return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, only);
 }
 
-MeasureSpacing::Outcome MeasureSpacing::MakeRoom(GraphicPort* port, Measure* measure) {
-    if (Holds(port, measure)) return {};
-    return Lay(port, measure, nullptr, true, true);
-}
-
-MeasureSpacing::Outcome MeasureSpacing::MakeRoomInItsWidth(GraphicPort* port, Measure* measure) {
-    if (Holds(port, measure)) return {};
-    return Lay(port, measure, nullptr, true, false);
+MeasureSpacing::Widths MeasureSpacing::Needs(GraphicPort* port, Measure* measure) {
+    if (!measure) return {};
+    return in_measure_spacing::MeasureLayout(port, measure).Needed();
 }
 
 int32_t MeasureSpacing::WidthNeeded(GraphicPort* port, Measure* measure) {
-    if (!measure) return 0;
-    return in_measure_spacing::MeasureLayout(port, measure).WidthNeeded();
+    return Needs(port, measure).least;
+}
+
+bool MeasureSpacing::HasRoom(GraphicPort* port, Measure* measure) {
+    return !measure || measure->GetWidth() >= WidthNeeded(port, measure);
 }
 
 bool MeasureSpacing::Holds(GraphicPort* port, Measure* measure) {
     return !measure || in_measure_spacing::MeasureLayout(port, measure).Holds();
 }
 
-void MeasureSpacing::ShareSystemByNeeds(GraphicPort* port, System* system) {
-    std::vector<Measure*> measures;
-    std::vector<int64_t> needs;
-    int64_t total = 0;
-    for (Measure* measure : Children<SystemMeasureRel>(system)) {
-        measures.push_back(measure);
-        needs.push_back(std::max<int64_t>(1, WidthNeeded(port, measure)));
-        total += needs.back();
+std::vector<int64_t> MeasureSpacing::Shares(const std::vector<Widths>& needs, int64_t span) {
+    int64_t least = 0, wanted = 0, music = 0;
+    for (const Widths& need : needs) {
+        least += std::max<int64_t>(1, need.least);
+        wanted += std::max<int64_t>(1, need.wanted);
+        music += std::max<int64_t>(1, need.wanted - need.header);
     }
-    if (measures.empty()) return;
+    std::vector<int64_t> shares;
+    for (const Widths& need : needs) {
+        const int64_t own = std::max<int64_t>(1, need.least), liked = std::max<int64_t>(1, need.wanted);
+        if (span <= least)
+            shares.push_back(own * span / least);
+        else if (span < wanted)
+            shares.push_back(own + (liked - own) * (span - least) / std::max<int64_t>(1, wanted - least));
+        else
+            shares.push_back(liked +
+                             std::max<int64_t>(1, need.wanted - need.header) * (span - wanted) / music);
+    }
+    return shares;
+}
+
+bool MeasureSpacing::WantsRoom(GraphicPort* port, Measure* measure) {
+    System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+    if (!system) return false;
+    const Widths own = Needs(port, measure);
+    if (measure->GetWidth() < own.least) return true;
+    if (measure->GetWidth() >= own.wanted) return false;
+    for (Measure* other : Children<SystemMeasureRel>(system))
+        if (other != measure && other->GetWidth() > Needs(port, other).wanted) return true;
+    return false;
+}
+
+bool MeasureSpacing::ShareByNeeds(GraphicPort* port, const std::vector<Measure*>& measures) {
+    if (measures.empty()) return false;
+    std::vector<Widths> needs;
+    for (Measure* measure : measures)
+        needs.push_back(Needs(port, measure));
     const int32_t left = measures.front()->GetLeft();
     const int64_t span = measures.back()->GetRight() - left;
+    const std::vector<int64_t> shares = Shares(needs, span);
     int64_t reached = 0;
+    bool changed = false;
     for (std::size_t i = 0; i < measures.size(); ++i) {
-        const int64_t end = i + 1 == measures.size() ? span : reached + needs[i] * span / total;
-        SystemMeasureRel::SetXRange(measures[i], left + int32_t(reached), left + int32_t(end));
+        const int64_t end = i + 1 == measures.size() ? span : std::min(span, reached + shares[i]);
+        const int32_t from = left + int32_t(reached), to = left + int32_t(end);
+        if (measures[i]->GetLeft() != from || measures[i]->GetRight() != to) {
+            SystemMeasureRel::SetXRange(measures[i], from, to);
+            changed = true;
+        }
         reached = end;
     }
-    SystemMeasureRel::KeepNaturalWidths(system);
+    if (System* system = SystemMeasureRel::GetSystem(measures.front()))
+        SystemMeasureRel::KeepNaturalWidths(system);
+    return changed;
+}
+
+bool MeasureSpacing::ShareSystemByNeeds(GraphicPort* port, System* system) {
+    std::vector<Measure*> measures;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        measures.push_back(measure);
+    return ShareByNeeds(port, measures);
 }

@@ -16,13 +16,18 @@ class VoiceSymbol;
 // the staves. A moment's place is where the durations put it (thousandths of
 // the usable width, as each voice's own layout by durations gives them, the
 // furthest right where the voices differ), moved right only as far as the
-// symbols of the moment before it (heads, flags, dots, rests) and its own
-// accidentals, grace notes and clef change need, and moved left again where
-// that would carry a symbol past the bar line. A measure that cannot hold
-// its moments takes the room from the other measures of its system, as far
-// as their own symbols leave it; when the system has too little, the
-// moments are squeezed alike and stay inside the bar lines. A whole rest
-// stays in the middle of its measure.
+// drawn symbols need: heads, flags, dots and rests of the moments before
+// clear of its own, its accidentals, grace notes and clef change, and the
+// syllables of each line of lyrics under a staff a word space apart; and
+// moved left again where that would carry a symbol past the bar line. A
+// measure that cannot hold its symbols even at their least distances is
+// squeezed alike inside its bar lines. A whole rest stays in the middle of
+// its measure.
+//
+// How wide a measure should be comes from the ink it draws and the time of
+// its moments (Needs); the doors that change a measure's music
+// (VoiceRespacing) share a system's width by these needs where a measure
+// has less than its symbols need.
 class MeasureSpacing {
 public:
     struct Outcome {
@@ -34,34 +39,51 @@ public:
         bool fits = true;
     };
 
-    // Lays the measure out. The move of `exempt` (the symbol just inserted,
-    // which its inserter draws) is not reported. With crossStaffShift a stem
-    // whose notes lie in several voices keeps after each voice's previous
-    // symbol the distance it has after its own. Without mayGrow a measure
-    // without room is squeezed at once. With `only`, the places are found
-    // from every staff but only the symbols of those measure staves move.
+    // Lays the measure out in the width it has. The move of `exempt` (the
+    // symbol just inserted, which its inserter draws) is not reported. With
+    // crossStaffShift a stem whose notes lie in several voices keeps after
+    // each voice's previous symbol the distance it has after its own. With
+    // `only`, the places are found from every staff but only the symbols of
+    // those measure staves move.
     static Outcome Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt, bool crossStaffShift,
-                       bool mayGrow, const std::vector<MeasureStaff*>* only = nullptr);
+                       const std::vector<MeasureStaff*>* only = nullptr);
 
-    // Lays the measure out as Lay does (stems across staves shifted, room
-    // taken from the system) only when its symbols, where they stand, meet
-    // each other, its bar lines or a clef change: after a sign that takes
-    // room went into it. Nothing moves while they stand clear.
-    static Outcome MakeRoom(GraphicPort* port, Measure* measure);
-    // The same without taking room from the system: a measure whose symbols
-    // meet is laid out in the width it has, squeezed when that is too little.
-    static Outcome MakeRoomInItsWidth(GraphicPort* port, Measure* measure);
-
-    // The page width at which the measure holds its chords and rests clear of
-    // each other and of its bar lines, header included: what a system must
-    // give it for nothing to be squeezed.
+    // The page widths a measure asks for, header included.
+    struct Widths {
+        // Its chords, rests and syllables clear of each other and of its bar
+        // lines, however close (an empty measure four line spaces): less,
+        // and they meet.
+        int32_t least = 0;
+        // Besides, each moment the room its time asks at two and a half line
+        // spaces a quarter note (an empty measure its meter's time): the
+        // width at which it reads at ease.
+        int32_t wanted = 0;
+        // Of which its header (the clef, key and time signature it opens with).
+        int32_t header = 0;
+    };
+    static Widths Needs(GraphicPort* port, Measure* measure);
+    // Needs(...).least.
     static int32_t WidthNeeded(GraphicPort* port, Measure* measure);
+    // Whether the measure is at least as wide as its symbols need.
+    static bool HasRoom(GraphicPort* port, Measure* measure);
+    // Whether the measure asks its system for room: it is narrower than
+    // its symbols need, or narrower than it wants while another measure of
+    // its system is wider than that one wants.
+    static bool WantsRoom(GraphicPort* port, Measure* measure);
     // Whether the measure's symbols, where they stand, keep everything its
-    // layout keeps (what MakeRoom asks before it moves anything).
+    // layout keeps: clear of each other, of its bar lines and clef changes.
     static bool Holds(GraphicPort* port, Measure* measure);
-    // Shares the system's width among its measures: each takes the width it
-    // needs and a share of what the system has beyond that, in proportion,
-    // so that a dense measure is wider than a sparse one. Later
-    // justifications keep the shares.
-    static void ShareSystemByNeeds(GraphicPort* port, System* system);
+    // How a span shares out among measures that need these widths: each
+    // takes its least width and a share of the rest in proportion to what it
+    // wants beyond that, up to what it wants; beyond that, in proportion to
+    // what its music wants (its header left out, so that the same music
+    // takes the same room in any measure). A span shorter than the least
+    // widths is shared in proportion to them.
+    static std::vector<int64_t> Shares(const std::vector<Widths>& needs, int64_t span);
+    // Shares the span of consecutive measures of one system among them by
+    // what each needs (Shares); later justifications keep the shares. True
+    // when a width changed.
+    static bool ShareByNeeds(GraphicPort* port, const std::vector<Measure*>& measures);
+    // The same for every measure of the system.
+    static bool ShareSystemByNeeds(GraphicPort* port, System* system);
 };

@@ -8,6 +8,7 @@
 #include "edit/notes/CarriedMarks.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/notes/VoiceDuration.h"
+#include "edit/structure/CrowdedSystems.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
 #include "model/notes/Accident.h"
@@ -89,13 +90,74 @@ void ShiftCrossStaffStem(Stem* stem, int32_t& position, int32_t previous) {
 namespace {
 
 // Lays the measure out by time across its staves (only those listed, when
-// a list is given) and lets the sound and the marks placed among its chords follow.
+// a list is given) in the width it has, and lets the sound and the marks
+// placed among its chords follow.
 MeasureSpacing::Outcome LayOutMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
-                                      bool crossStaffShift, bool mayGrow = true,
+                                      bool crossStaffShift,
                                       const std::vector<MeasureStaff*>* only = nullptr) {
     return CarriedMarks::Around(
-        measure, [&] { return MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, mayGrow, only); });
+        measure, [&] { return MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, only); });
 }
+
+void Merge(MeasureSpacing::Outcome& into, const MeasureSpacing::Outcome& outcome) {
+    into.moved.insert(into.moved.end(), outcome.moved.begin(), outcome.moved.end());
+    into.widthsChanged = into.widthsChanged || outcome.widthsChanged;
+    into.fits = into.fits && outcome.fits;
+}
+
+// Consecutive measures of one system share their span by what each needs,
+// and each is laid out in its new width.
+MeasureSpacing::Outcome ShareAndLay(GraphicPort* port, const std::vector<Measure*>& measures,
+                                    VoiceSymbol* exempt, bool crossStaffShift) {
+    MeasureSpacing::Outcome outcome;
+    outcome.widthsChanged = MeasureSpacing::ShareByNeeds(port, measures);
+    for (Measure* measure : measures)
+        Merge(outcome, LayOutMeasure(port, measure, exempt, crossStaffShift));
+    return outcome;
+}
+
+std::vector<Measure*> MeasuresOfSystem(System* system) {
+    return system ? CollectChildren<SystemMeasureRel>(system) : std::vector<Measure*>{};
+}
+
+// A system whose measures need more room than it has gives its last ones on
+// to the next system, as a musician moves a bar on to the next line
+// (CrowdedSystems); every system that gave or took measures then shares its
+// width by what its measures need, each of them laid out anew.
+MeasureSpacing::Outcome MoveOnAndLay(GraphicPort* port, System* system, VoiceSymbol* exempt,
+                                     bool crossStaffShift) {
+    Page* page = PageSystemRel::GetPage(system);
+    Document* document = page ? DocumentPageRel::GetDocument(page) : nullptr;
+    if (!document) return ShareAndLay(port, MeasuresOfSystem(system), exempt, crossStaffShift);
+    const PageDrawContext& context = PageDrawContext::Current();
+    WindowSheet* sheet = context.document == document ? context.sheet : nullptr;
+    const MovedOn moved = MoveOnMeasuresThatDoNotFit(port, sheet, document, system, system);
+    MeasureSpacing::Outcome outcome;
+    bool laying = false;
+    for (System* each : DocumentSystems(document)) {
+        laying = laying || each == system;
+        if (laying) Merge(outcome, ShareAndLay(port, MeasuresOfSystem(each), exempt, crossStaffShift));
+        if (laying && (!moved.lastReceived || each == moved.lastReceived)) break;
+    }
+    outcome.widthsChanged = true;
+    return outcome;
+}
+
+} // namespace
+
+MeasureSpacing::Outcome SpaceMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
+                                     bool crossStaffShift) {
+    if (!measure) return {};
+    System* system = SystemMeasureRel::GetSystem(measure);
+    if (!system) return LayOutMeasure(port, measure, exempt, crossStaffShift);
+    if (SystemMeasureRel::CountMeasures(system) > 1 && !SystemHoldsItsMeasures(port, system))
+        return MoveOnAndLay(port, system, exempt, crossStaffShift);
+    if (MeasureSpacing::WantsRoom(port, measure))
+        return ShareAndLay(port, MeasuresOfSystem(system), exempt, crossStaffShift);
+    return LayOutMeasure(port, measure, exempt, crossStaffShift);
+}
+
+namespace {
 
 VoiceSymbol* LastSymbolOf(Voice* voice) {
     VoiceSymbol* last = nullptr;
@@ -127,7 +189,7 @@ void RespaceVoice(GraphicPort* port, Voice* voice) {
     Measure* measure = MeasureOfVoice(voice);
     VoiceSymbol* last = LastSymbolOf(voice);
     if (!measure || !last) return;
-    RefileLaidOut(measure, LayOutMeasure(port, measure, last, true));
+    RefileLaidOut(measure, SpaceMeasure(port, measure, last, true));
 }
 
 bool SpacesAutomatically(Document* document) {
@@ -139,49 +201,28 @@ bool SpacesAutomatically(Document* document) {
 
 namespace {
 
-// How a measure is laid out for a sign: room made taking it from the system,
-// room made in the measure's own width, or laid out anew in its width.
-enum class SignLayout { kMayGrow, kInItsWidth, kAnewInItsWidth };
-
-// Makes the measure's room as RespaceMeasureForSign says, and re-files what moved.
-void MakeRoomForSign(GraphicPort* port, Measure* measure, SignLayout how) {
-    RefileLaidOut(measure, CarriedMarks::Around(measure, [&] {
-                      switch (how) {
-                      case SignLayout::kMayGrow:
-                          return MeasureSpacing::MakeRoom(port, measure);
-                      case SignLayout::kInItsWidth:
-                          return MeasureSpacing::MakeRoomInItsWidth(port, measure);
-                      case SignLayout::kAnewInItsWidth:
-                          break;
-                      }
-                      return MeasureSpacing::Lay(port, measure, nullptr, true, false);
-                  }));
+// Whether the measure's symbols stand clear where they are, in the width it needs.
+bool StandsAsItNeeds(GraphicPort* port, Measure* measure) {
+    return MeasureSpacing::Holds(port, measure) && MeasureSpacing::HasRoom(port, measure);
 }
 
 } // namespace
 
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
-    if (!measure || !SpacesAutomatically(document)) return;
-    MakeRoomForSign(port, measure, SignLayout::kMayGrow);
+    if (!measure || !SpacesAutomatically(document) || StandsAsItNeeds(port, measure)) return;
+    RefileLaidOut(measure, SpaceMeasure(port, measure, nullptr, true));
 }
 
 void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system) {
     if (!system || !SpacesAutomatically(document)) return;
-    const std::vector<Measure*> measures = CollectChildren<SystemMeasureRel>(system);
+    const std::vector<Measure*> measures = MeasuresOfSystem(system);
     if (std::all_of(measures.begin(), measures.end(),
-                    [port](Measure* measure) { return MeasureSpacing::Holds(port, measure); }))
+                    [port](Measure* measure) { return StandsAsItNeeds(port, measure); }))
         return;
-    std::vector<int32_t> widths;
-    for (Measure* measure : measures)
-        widths.push_back(measure->GetWidth());
-    MeasureSpacing::ShareSystemByNeeds(port, system);
-    // A measure whose width changed is laid out anew even where its symbols
-    // still stand clear: a chord set beside another voice's keeps its
-    // offset in thousandths of the width, which a wider measure pulls apart.
-    for (size_t i = 0; i < measures.size(); ++i)
-        MakeRoomForSign(port, measures[i],
-                        measures[i]->GetWidth() != widths[i] ? SignLayout::kAnewInItsWidth
-                                                             : SignLayout::kInItsWidth);
+    // A measure cannot take its room from the others' places alone: those
+    // were laid out for the widths the others had before.
+    const MeasureSpacing::Outcome outcome = ShareAndLay(port, measures, nullptr, true);
+    if (!measures.empty()) RefileLaidOut(measures.front(), outcome);
 }
 
 void RespaceSystemsFromForSigns(GraphicPort* port, Document* document, System* start) {
@@ -194,7 +235,7 @@ void RespaceSystemsFromForSigns(GraphicPort* port, Document* document, System* s
 
 void RespacePastedVoice(GraphicPort* port, Voice* voice) {
     Measure* measure = MeasureOfVoice(voice);
-    if (measure) LayOutMeasure(port, measure, nullptr, false);
+    if (measure) SpaceMeasure(port, measure, nullptr, false);
 }
 
 void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,
@@ -232,18 +273,27 @@ void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* she
             if (only.empty())
                 CarriedMarks::FollowClefChanges(measure);
             else
-                LayOutMeasure(port, measure, nullptr, true, false, &only);
+                LayOutMeasure(port, measure, nullptr, true, &only);
         });
         return;
     }
-    // First every measure in the room it has; then those without room take
-    // it from their neighbours, which by then hold their own places.
-    std::vector<Measure*> cramped;
+    // The measures of each system in the range share what their span gives
+    // by what each needs; where that is too little, all the system's
+    // measures share its width.
+    std::vector<std::vector<Measure*>> runs;
     walk([&](Measure* measure) {
-        if (!LayOutMeasure(port, measure, nullptr, true, false).fits) cramped.push_back(measure);
+        System* system = SystemMeasureRel::GetSystem(measure);
+        if (runs.empty() || SystemMeasureRel::GetSystem(runs.back().front()) != system) runs.emplace_back();
+        runs.back().push_back(measure);
     });
-    for (Measure* measure : cramped)
-        LayOutMeasure(port, measure, nullptr, true);
+    for (const std::vector<Measure*>& run : runs) {
+        int64_t needed = 0;
+        for (Measure* measure : run)
+            needed += MeasureSpacing::WidthNeeded(port, measure);
+        const bool enough = needed <= int64_t(run.back()->GetRight()) - run.front()->GetLeft();
+        ShareAndLay(port, enough ? run : MeasuresOfSystem(SystemMeasureRel::GetSystem(run.front())), nullptr,
+                    true);
+    }
 }
 
 bool RespaceRetimedMeasures(Document* document, GraphicPort* port, WindowSheet* sheet,
@@ -282,14 +332,7 @@ void RefileNeighboursOfMoved(const std::vector<MeasureStaff*>& moved) {
 
 void RespaceErasedMeasure(Document* document, GraphicPort* port, Measure* measure) {
     if (!measure || !SpacesAutomatically(document)) return;
-    // As RespaceMeasureRange lays out one measure: in the room it has, and
-    // taking room from its system only when that is too little.
-    MeasureSpacing::Outcome outcome = LayOutMeasure(port, measure, nullptr, true, false);
-    if (!outcome.fits) {
-        const MeasureSpacing::Outcome grown = LayOutMeasure(port, measure, nullptr, true);
-        outcome.moved.insert(outcome.moved.end(), grown.moved.begin(), grown.moved.end());
-        outcome.widthsChanged = outcome.widthsChanged || grown.widthsChanged;
-    }
+    const MeasureSpacing::Outcome outcome = SpaceMeasure(port, measure, nullptr, true);
     RefileLaidOut(measure, outcome);
     if (!outcome.widthsChanged) RefileNeighboursOfMoved(outcome.moved);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "edit/notes/MeasureSpacing.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +25,22 @@ class WindowSheet;
 // stems (their length kept, so their free ends stay at the same height), a
 // rest's in the rest.
 
+// The one rule by which every door lays out a measure whose music changed
+// (a click of the note, rest or dot tools, a syllable of the lyric tool, a
+// paste, a sign that takes room, the eraser, a recording): a measure is
+// laid out by time in the width it has, unless it asks its system for room
+// (MeasureSpacing::WantsRoom: narrower than the ink of its chords, rests
+// and syllables needs, or than its moments' time wants while another
+// measure has more than it wants). Then the system's measures share its
+// width by what each needs (MeasureSpacing::ShareByNeeds) and each is laid
+// out in its new width. A system that cannot give its measures the room
+// their ink needs (CrowdedSystems) gives its last measures on to the next
+// system first.
+// The marks among the chords follow (CarriedMarks). `exempt` is the symbol
+// just inserted, whose move is not reported.
+MeasureSpacing::Outcome SpaceMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
+                                     bool crossStaffShift);
+
 // Lays the voice's measure out; when something other than the voice's last
 // symbol moved and the drawing context shows the page of its measure, the
 // measure staves that changed are re-filed in the context's sheet
@@ -31,17 +49,15 @@ class WindowSheet;
 void RespaceVoice(GraphicPort* port, Voice* voice);
 // Lays the measure out again after a sign that takes room went into it (a
 // clef change, an accidental), when the document spaces automatically
-// ("Espacement automatique") and the sign meets what stands around it: its
-// chords and rests move to make the room, taken from the other measures of
-// its system when it has too little, and the measure staves that moved are
-// re-filed as RespaceVoice re-files them.
+// ("Espacement automatique") and the sign meets what stands around it or
+// the measure has less width than it now needs (SpaceMeasure); the measure
+// staves that moved are re-filed as RespaceVoice re-files them.
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure);
 // The same for a system whose measures were shared out anew (measures
 // removed or added before them) by widths they had elsewhere: when the
-// symbols of any of its measures meet, the system's width is shared by what
-// each measure's music needs, and each measure whose symbols meet is laid
-// out in its new width. A measure cannot take its room from the others'
-// places alone: those were laid out for the widths the others had before.
+// symbols of any of its measures meet, or one has less width than it
+// needs, the system's width is shared by what each measure's music needs,
+// and each measure is laid out in its new width.
 void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system);
 // The same for every system from `start` on, after a command filled them
 // anew: a measure brought to a system's start also holds the system's clef
@@ -57,9 +73,11 @@ bool SpacesAutomatically(Document* document);
 void RespacePastedVoice(GraphicPort* port, Voice* voice);
 // Re-spaces the measures numbered first through last (through the end of the
 // document when last lies before first). Their places are found from all
-// their staves; with allStaves every staff's symbols move to them and a
-// measure without room takes it from its system, else only the symbols of the
-// document staves of the selection area move. Redraws nothing.
+// their staves. With allStaves every staff's symbols move to them, and the
+// measures of the range in each system share the span they hold by what
+// each needs (the whole system's width where that span is too little);
+// else only the symbols of the document staves of the selection area move,
+// in the widths the measures have. Redraws nothing.
 void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* sheet, uint8_t allStaves,
                          int16_t first, int16_t last);
 // After a command changed how long chords or rests of these measures last

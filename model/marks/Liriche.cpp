@@ -184,6 +184,38 @@ Rect Liriche::GetPageBounds(GraphicPort* port) {
     return Rect{r.left - dh, r.top - dv, r.right - dh, r.bottom - dv};
 }
 
+Rect Liriche::GetPageTextBox(GraphicPort* port) {
+    ZunaFont* font = GetFont();
+    Anchor anchor{0, true};
+    if (!font || !SetVoiceSymbolAttributeContext(this, port) || !DrawingAnchor(port, anchor))
+        return Rect{0, 0, 0, 0};
+    const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
+    const std::string words(GetText());
+    font->SelectInPort(port, context.lineSpace);
+    const int32_t h = port->StringAscent(words.c_str());
+    const int32_t r = anchor.x + _x;
+    int32_t y = _y;
+    int32_t widest = 0;
+    Rect box{0, 0, 0, 0};
+    for (const std::string& line : GenericText::Lines(words)) {
+        const int32_t width = port->StringWidth(line.c_str());
+        widest = std::max(widest, width);
+        const int32_t left = LineStart(r, anchor.centred, widest);
+        if (width > 0) box = Union(box, Rect{left, y - h, left + width, y});
+        y += h + GenericText::kLineGap;
+    }
+    if (box.EmptyRect()) return box;
+    const int32_t dh = context.OriginH(), dv = context.OriginV();
+    return Rect{box.left - dh, box.top - dv, box.right - dh, box.bottom - dv};
+}
+
+int32_t Liriche::WordSpace(GraphicPort* port) {
+    ZunaFont* font = GetFont();
+    if (!font || !SetVoiceSymbolAttributeContext(this, port)) return 0;
+    font->SelectInPort(port, VoiceSymbolContext::Attribute().lineSpace);
+    return port->StringWidth(" ");
+}
+
 void Liriche::Draw(GraphicPort* port, Page*, bool) {
     DrawInSystem(port);
 }

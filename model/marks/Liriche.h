@@ -78,6 +78,14 @@ public:
     Rect GetBoundsInContext(GraphicPort* port);
     // GetBoundsInContext in page units, the context set first.
     Rect GetPageBounds(GraphicPort* port);
+    // The lines where they are drawn, each as wide as its words advance, in
+    // page units, the context set first: what a singer reads, without the
+    // margins that picking keeps, measured alike at every zoom. Empty when
+    // nothing is drawn.
+    Rect GetPageTextBox(GraphicPort* port);
+    // The room that keeps two words of a line of lyrics apart: a space of
+    // the lyric's font at its staff's size, page units, the context set first.
+    int32_t WordSpace(GraphicPort* port);
 
     // Drawing operations: a lyric is picked by its rectangle.
     void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) override;

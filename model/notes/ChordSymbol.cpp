@@ -101,6 +101,11 @@ Rect ChordSymbol::GetInkBounds(GraphicPort* port) {
     return ToPage(ContextBounds(port, true));
 }
 
+Rect ChordSymbol::GetHeadBounds(GraphicPort* port) {
+    SetDrawContext(this, port);
+    return ToPage(HeadUnion(port));
+}
+
 void ChordSymbol::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
     Rect bounds;
     GetBounds(bounds, port);

@@ -35,6 +35,9 @@ public:
     // The same without the room the bounds keep beside each stem line for
     // clicks and redraws: what the chord inks on the page.
     Rect GetInkBounds(GraphicPort* port);
+    // The heads alone, in page units: what a flag, a dot or a sign after
+    // them leaves out; empty when nothing is drawn.
+    Rect GetHeadBounds(GraphicPort* port);
     // The first stem's stored x, 0 without stems.
     int32_t GetX(GraphicPort* port, const MeasureCrd& coordinate) override;
     int32_t GetX();

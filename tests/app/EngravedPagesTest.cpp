@@ -17,11 +17,14 @@
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "midi/ImportTranscription.h"
+#include "model/marks/GenericText.h"
+#include "model/marks/Liriche.h"
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
 #include "model/notes/MovingClaf.h"
+#include "model/notes/NoteValue.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
@@ -32,6 +35,7 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
@@ -39,6 +43,7 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/ui/ChildFrame.h"
@@ -481,4 +486,52 @@ TEST_F(EngravedPagesTest, TheCheckFindsClefsAndOtherVoicesRestsOnNotes) {
     EXPECT_TRUE(found("rest 1.2.1 @500 meets head 1.2.1 @500") ||
                 found("head 1.2.1 @500 (step 5) meets rest 1.2.1 @500"))
         << FaultLines(faults);
+}
+
+// An eighth's flag drawn on the half note after it, a quarter drawn on the
+// bar line, and two words of a line of lyrics drawn with no white between
+// them ("ofmorn-") are found; words a space apart, and a flag and a note
+// clear of what follows, are not.
+TEST_F(EngravedPagesTest, TheCheckFindsFlagsAndNotesTouchingAndWordsRunTogether) {
+    static constexpr int32_t kLyricFont = 189;
+    const QString path = folder.filePath("touching.zun");
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
+        Measure* first = score.MeasuresOf(0).at(0);
+        Measure* second = score.MeasuresOf(0).at(1);
+        auto chord = [&](Measure* measure, int32_t x, uint8_t value) {
+            ChordSpec spec;
+            spec.x = x;
+            spec.value = value;
+            spec.steps = {5};
+            spec.direction = Stem::kUp;
+            return ScoreBuilder::ChordOf(score.Chord(port, measure, spec));
+        };
+        chord(first, 300, NoteValue::kEighth);
+        chord(first, 330, NoteValue::kHalf);
+        chord(first, 1000, NoteValue::kQuarter);
+        chord(first, 600, NoteValue::kEighth);
+        ZunaFont* font =
+            DocumentFontRel::AcquireFont(port, score.GetDocument(), "Times New Roman", kLyricFont, 0);
+        const int32_t line =
+            score.MeasureStaffAt(second, 0)->GetStaff()->GetBottom() + 2 * ScoreBuilder::kLineSpace;
+        for (const auto& [x, words] : std::vector<std::pair<int32_t, const char*>>{
+                 {100, "of"}, {140, "morn-"}, {600, "ing"}, {900, "day"}})
+            VoiceSymbolAttributeRel::Link(chord(second, x, NoteValue::kQuarter),
+                                          new Liriche(new GenericText(font, words), 0, line));
+    }));
+    CZunaWinView* view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> faults =
+        ScoreEngravingFaults(view->WindowZuna::GetDocument(), "touching.zun, ");
+    const auto found = [&](const std::string& text) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& fault) { return fault.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(found("flag 1.1.1 @300 touches head 1.1.1 @330")) << FaultLines(faults);
+    EXPECT_TRUE(found("head 1.1.1 @1000 (step 5) touches bar lines of 1.1")) << FaultLines(faults);
+    EXPECT_TRUE(found("syllable 1.2.1 \"of\" runs into syllable 1.2.1 \"morn-\"") ||
+                found("syllable 1.2.1 \"of\" meets syllable 1.2.1 \"morn-\""))
+        << FaultLines(faults);
+    EXPECT_FALSE(found("@600")) << FaultLines(faults);
+    EXPECT_FALSE(found("\"ing\" runs into")) << FaultLines(faults);
 }

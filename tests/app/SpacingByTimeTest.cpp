@@ -1,6 +1,6 @@
 // "Espacement" lays measures out by time across the staves: the chords of a
-// moment stand in line, nothing is pushed past a bar line, a measure without
-// room takes it from the others of its system, and where nothing collides the
+// moment stand in line, nothing is pushed past a bar line, the measures of a
+// system share it by what their music needs, and where nothing collides the
 // places are those the durations give.
 #include "EngravedMeasure.h"
 #include "RepaintCheck.h"
@@ -162,15 +162,19 @@ TEST_F(SpacingByTimeTest, EspacementLinesMomentsUpInsideTheirBarsAndKeepsTheDura
     };
     for (const auto& k : kept)
         EXPECT_EQ(PlacesOfStaff(port, measures[k.measure], k.staff), k.places) << "measure " << k.measure + 1;
-    // After grace chords only the first quarter moves, to make room for them.
+    // After grace chords the first quarter moves right to make room for
+    // them, and the quarters keep their durations' equal shares of what is left.
     const std::vector<int32_t> afterGraces = PlacesOfStaff(port, measures[4], 0);
     ASSERT_EQ(afterGraces.size(), 4u);
     EXPECT_GT(afterGraces[0], 0);
-    EXPECT_EQ(std::vector<int32_t>(afterGraces.begin() + 1, afterGraces.end()),
-              (std::vector<int32_t>{usable / 4, usable / 2, usable * 3 / 4}));
-    // The sixteenths took room from the eighths of their system.
+    const int32_t share = afterGraces[1] - afterGraces[0];
+    EXPECT_LE(share, usable / 4);
+    for (size_t i = 2; i < afterGraces.size(); ++i)
+        EXPECT_NEAR(afterGraces[i] - afterGraces[i - 1], share, 1) << "quarter " << i + 1;
+    // The measures of a system share it by what their music needs: the
+    // sixteenths took room from the eighths, the five quarters from the two.
     EXPECT_GT(measures[1]->GetWidth(), measures[0]->GetWidth());
-    EXPECT_EQ(measures[2]->GetWidth(), measures[3]->GetWidth());
+    EXPECT_GT(measures[2]->GetWidth(), measures[3]->GetWidth());
 }
 
 // Thirty-second notes clicked one after another at the end of the first of

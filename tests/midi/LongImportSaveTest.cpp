@@ -68,10 +68,14 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // hang their flags clear of the heads they reach, and each rest taking
     // at least a head's room, each chord measured by its ink, each note
     // keeping the velocity the file played it with, the last measure
-    // ending on a final bar line, and the voice slots that the file leaves
-    // unused on the channel each staff got as a new instrument.
+    // ending on a final bar line, the voice slots that the file leaves
+    // unused on the channel each staff got as a new instrument, each
+    // system's width shared by what its measures' ink needs and their
+    // moments' time wants, and each moment keeping its duration's share
+    // after the one before, its flags and dots a clearance further off what
+    // follows.
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 10387625483442810509ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 0ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

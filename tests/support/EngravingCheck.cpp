@@ -1,10 +1,12 @@
 #include "support/EngravingCheck.h"
 
 #include "edit/notes/VoiceDuration.h"
+#include "model/marks/Liriche.h"
 #include "model/notes/Accident.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Dot.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/GraceChord.h"
@@ -72,10 +74,19 @@ constexpr double kHeadMeetingShare = 0.08;
 constexpr int kStemSidePixels = 2;
 // The fewest joined pixels of a flag.
 constexpr int kFlagPixels = 12;
+// The fewest pixels of two pieces that stand right beside each other's ink
+// where they touch: a flag on the next note's head or sign, a note on a bar line.
+constexpr int kTouchingPixels = 2;
+// Pixels of one piece this near (in each direction) a pixel of another touch
+// it: with a single white pixel between them, they print as touching.
+constexpr int kTouchReach = 2;
+// The fewest blank columns between two words of a line of lyrics: closer,
+// they read as one word ("ofmorn-").
+constexpr int kWordGapPixels = 3;
 // A stem may stop this many pixels short of the middle line (the line's own width).
 constexpr int kStemSlackPixels = 2;
 
-enum class Kind { Head, Stem, Rest, Accidental, Dot, Sign, BarLine };
+enum class Kind { Head, Stem, Rest, Accidental, Dot, Sign, BarLine, Flag, Syllable, Dynamics };
 
 const char* KindName(Kind kind) {
     switch (kind) {
@@ -93,6 +104,12 @@ const char* KindName(Kind kind) {
         return "clef, key or time signature";
     case Kind::BarLine:
         return "bar line";
+    case Kind::Flag:
+        return "flag";
+    case Kind::Syllable:
+        return "syllable";
+    case Kind::Dynamics:
+        return "dynamics";
     }
     return "";
 }
@@ -129,6 +146,7 @@ struct Piece {
     Timing timing;
     int16_t step = 0; // a head's step
     Staff* staff = nullptr;
+    int32_t line = 0; // a syllable's line of lyrics: its first baseline below the system's top
 };
 
 // A surface as large as the page at the check's zoom and a port drawing on it.
@@ -350,6 +368,8 @@ struct PageWalk {
     void AddBarLines(Measure* measure, System* system, const std::string& at, std::vector<Piece>& pieces);
     void CheckStem(ChordSymbol* symbol, const std::string& at, const std::vector<Piece>& pieces);
     void CheckMeetings(const std::vector<Piece>& pieces);
+    void CheckWords(const std::vector<Piece>& pieces);
+    void CheckTouches(const std::vector<Piece>& pieces);
     void CheckOutside(Measure* measure, System* system, const std::vector<Piece>& pieces, size_t first);
 };
 
@@ -422,6 +442,12 @@ void PageWalk::AddChordSymbol(ChordSymbol* symbol, const std::string& at, std::v
     for (size_t i = firstHead; i < pieces.size(); ++i)
         if (pieces[i].owner == symbol && pieces[i].kind == Kind::Head) heads.push_back(pieces[i].ink.box);
     const std::vector<uint8_t> flags = FlagInk(stem, StemLineColumns(stem, heads));
+    if (std::count(flags.begin(), flags.end(), 1) > 0) {
+        Ink flag = stem;
+        flag.bits = flags;
+        flag.count = int(std::count(flags.begin(), flags.end(), 1));
+        pieces.push_back(Piece{Kind::Flag, symbol, "flag " + at, std::move(flag), first});
+    }
     for (size_t i = firstHead; i < pieces.size(); ++i) {
         if (pieces[i].owner != symbol || pieces[i].kind != Kind::Head) continue;
         const int shared = FlagTouchingHead(pieces[i].ink, stem, flags);
@@ -473,7 +499,8 @@ bool InsideOneChordApart(Kind a, Kind b) {
 }
 
 bool IsMusic(Kind kind) {
-    return kind != Kind::Sign && kind != Kind::BarLine;
+    return kind != Kind::Sign && kind != Kind::BarLine && kind != Kind::Dynamics && kind != Kind::Syllable &&
+           kind != Kind::Flag;
 }
 
 // Whether the chord symbol has a head on that staff and step.
@@ -514,6 +541,10 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
             const Piece& a = pieces[i];
             const Piece& b = pieces[j];
             if (a.owner == b.owner && !InsideOneChordApart(a.kind, b.kind)) continue;
+            // Words are read against words and marks (CheckWords), flags by their touch (CheckTouches).
+            if (a.kind == Kind::Syllable || b.kind == Kind::Syllable || a.kind == Kind::Flag ||
+                b.kind == Kind::Flag)
+                continue;
             if (IsMusic(a.kind) && IsMusic(b.kind) &&
                 (handPlaced.count(a.owner) || handPlaced.count(b.owner)))
                 continue;
@@ -547,6 +578,83 @@ void PageWalk::CheckMeetings(const std::vector<Piece>& pieces) {
             if (shared >= needed)
                 faults.push_back(a.name + " meets " + b.name + " (" + std::to_string(shared) + " pixels)");
         }
+}
+
+// The pixels of `b` that stand on or right beside the ink of `a`.
+int Touching(const Ink& a, const Ink& b) {
+    const QRect near = a.box.adjusted(-kTouchReach, -kTouchReach, kTouchReach, kTouchReach) & b.box;
+    int touching = 0;
+    for (int y = near.top(); y <= near.bottom(); ++y)
+        for (int x = near.left(); x <= near.right(); ++x) {
+            if (!b.At(x, y)) continue;
+            bool beside = false;
+            for (int dy = -kTouchReach; dy <= kTouchReach && !beside; ++dy)
+                for (int dx = -kTouchReach; dx <= kTouchReach && !beside; ++dx)
+                    beside = a.At(x + dx, y + dy);
+            touching += beside;
+        }
+    return touching;
+}
+
+// The words of a line of lyrics stand apart, and no word meets another
+// word or a dynamics mark.
+void PageWalk::CheckWords(const std::vector<Piece>& pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& a = pieces[i];
+        if (a.kind != Kind::Syllable) continue;
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            const Piece& b = pieces[j];
+            if (j == i || (b.kind != Kind::Syllable && b.kind != Kind::Dynamics)) continue;
+            if (b.kind == Kind::Syllable && j < i) continue;
+            // Two voices singing one word at once print it once.
+            if (b.kind == Kind::Syllable && Identical(a.ink, b.ink)) continue;
+            const QRect both = a.ink.box & b.ink.box;
+            if (!both.isEmpty()) {
+                const int shared = Shared(a.ink, b.ink);
+                if (shared >= kMeetingPixels) {
+                    faults.push_back(a.name + " meets " + b.name + " (" + std::to_string(shared) +
+                                     " pixels)");
+                    continue;
+                }
+            }
+            if (b.kind != Kind::Syllable || a.staff != b.staff || a.line != b.line) continue;
+            const bool level = a.ink.box.top() <= b.ink.box.bottom() && b.ink.box.top() <= a.ink.box.bottom();
+            const Piece& left = a.ink.box.left() <= b.ink.box.left() ? a : b;
+            const Piece& right = &left == &a ? b : a;
+            const int blank = right.ink.box.left() - left.ink.box.right() - 1;
+            if (level && blank < kWordGapPixels)
+                faults.push_back(left.name + " runs into " + right.name + " (" + std::to_string(blank) +
+                                 " blank columns)");
+        }
+    }
+}
+
+// A flag keeps off the head, sign, rest or mark after it, and a note or
+// rest off the bar lines: right beside them it reads as touching.
+void PageWalk::CheckTouches(const std::vector<Piece>& pieces) {
+    const auto named = [&](const Piece& a, const Piece& b, int touching) {
+        faults.push_back(a.name + " touches " + b.name + " (" + std::to_string(touching) + " pixels)");
+    };
+    for (const Piece& a : pieces) {
+        const bool flag = a.kind == Kind::Flag;
+        const bool body =
+            a.kind == Kind::Head || a.kind == Kind::Rest || a.kind == Kind::Accidental || a.kind == Kind::Dot;
+        if (!flag && !body) continue;
+        if (handPlaced.count(a.owner)) continue;
+        for (const Piece& b : pieces) {
+            if (b.owner == a.owner || handPlaced.count(b.owner)) continue;
+            const bool against =
+                flag ? b.kind != Kind::Syllable && b.kind != Kind::Stem : b.kind == Kind::BarLine;
+            if (!against || !a.ink.box.adjusted(-kTouchReach, -kTouchReach, kTouchReach, kTouchReach)
+                                 .intersects(b.ink.box))
+                continue;
+            // Flags of two voices' stems on one line at one moment lie on each other.
+            if (flag && b.kind == Kind::Flag && MomentKey(a.timing.moment) == MomentKey(b.timing.moment))
+                continue;
+            if (const int touching = Touching(a.ink, b.ink); touching >= kTouchingPixels)
+                named(a, b, touching);
+        }
+    }
 }
 
 // Heads and rests stand inside their measure.
@@ -603,7 +711,9 @@ void PageWalk::WalkMeasure(int systemNumber, int measureNumber, Measure* measure
         ++staffNumber;
         const std::string at = Place(systemNumber, measureNumber, staffNumber);
         for (StaffMeasureSymbol* sign : Children<MeasureStaffMeasStaffSymRel>(cell))
-            if (sign->GetGlyph()) AddObject(sign, Kind::Sign, sign, at, {}, pieces);
+            if (sign->GetGlyph())
+                AddObject(sign, dynamic_cast<Dinamiche*>(sign) ? Kind::Dynamics : Kind::Sign, sign, at, {},
+                          pieces);
         for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
             double moment = 0;
             int count = 0;
@@ -637,6 +747,15 @@ void PageWalk::WalkMeasure(int systemNumber, int measureNumber, Measure* measure
                         if (auto* dot = dynamic_cast<Dot*>(attribute))
                             AddObject(dot, Kind::Dot, rest, at, timing, pieces);
                 }
+                for (auto* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                    if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
+                        const size_t before = pieces.size();
+                        AddObject(lyric, Kind::Syllable, lyric,
+                                  at + " \"" + std::string(lyric->GetText()) + "\"", timing, pieces);
+                        if (pieces.size() == before) continue;
+                        pieces.back().line = lyric->GetOffset().v;
+                        pieces.back().staff = cell->GetStaff();
+                    }
                 if (!timing.grace) moment += SymbolDuration(symbol);
             }
         }
@@ -688,6 +807,8 @@ void PageWalk::Walk() {
         for (Measure* measure : Children<SystemMeasureRel>(system))
             WalkMeasure(systemNumber, ++measureNumber, measure, system);
         CheckMeetings(systems.back());
+        CheckWords(systems.back());
+        CheckTouches(systems.back());
     }
     for (const auto& [beam, measures] : beamMeasures)
         if (measures.size() > 1)

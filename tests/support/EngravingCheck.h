@@ -10,7 +10,8 @@ class Page;
 // The engraving faults of a drawn page, as a musician reading the print
 // finds them. Every symbol of the page is drawn alone, piece by piece (each
 // head, the stem with its flags, each rest, accidental and dot, the clefs,
-// keys and time signatures, the bar lines), on a surface fine enough that a
+// keys and time signatures, the dynamics marks, each syllable of the
+// lyrics, the bar lines), on a surface fine enough that a
 // line space is some fourteen pixels, and the ink of the pieces is compared:
 //
 // - the ink of two chords or rests meets: heads, stems with their flags,
@@ -24,7 +25,14 @@ class Page;
 // - the flags of a chord's stem touch one of its own heads (a stem too short
 //   for its flags);
 // - a head, stem, flag, rest, accidental or dot meets a clef, key or time
-//   signature or a bar line, or stands outside its measure;
+//   signature, a dynamics mark or a bar line, or stands outside its measure;
+// - a flag touches what stands after it (a head, accidental, rest, dot,
+//   sign, dynamics mark, bar line or another chord's flag), or a head, rest,
+//   accidental or dot touches a bar line: right beside it, with no white
+//   between them at the check's zoom;
+// - a syllable of the lyrics meets another syllable or a dynamics mark, or
+//   runs into the next word of its line (the same staff, the same height)
+//   with less than a few blank columns between them ("ofmorn-");
 // - a beam joins chords of different measures (it runs across a bar line);
 // - chords and rests that start at the same moment of a measure stand at
 //   different places on two staves of the system (grace notes and rests that

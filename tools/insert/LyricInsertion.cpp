@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "edit/SymbolAtPoint.h"
+#include "edit/notes/VoiceRespacing.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Liriche.h"
 #include "model/marks/MarkValue.h"
@@ -39,6 +40,7 @@
 #include "tools/insert/InsertionRefusal.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -205,6 +207,7 @@ void InsertLyricAtPoint(const SystemCrd& clicked, WindowSheet* sheet, int16_t, G
     if (!font) return; // no lyric font: nothing could be drawn
     const std::string_view text = pref->GetText();
     size_t position = 0;
+    std::vector<Measure*> sung; // the measures that took a syllable, in order
     while (crd.GetVoiceSymbol() && crd.GetStaff()) {
         const std::optional<std::string> syllable = NextSyllable(text, position);
         if (!syllable) break;
@@ -216,9 +219,14 @@ void InsertLyricAtPoint(const SystemCrd& clicked, WindowSheet* sheet, int16_t, G
             WindowSheet* filing = crd.GetPage() == page ? sheet : nullptr;
             AddLyricToSymbol(port, filing, staff->GetLineSpace(), crd, staff->GetBottom(), acquired,
                              *syllable);
+            if (sung.empty() || sung.back() != crd.measure) sung.push_back(crd.measure);
         }
         NextVoiceSymbol(crd);
     }
+    // A syllable takes room under its note: each measure it went into is as
+    // wide as its words need, each word apart from the next.
+    for (Measure* measure : sung)
+        RespaceMeasureForSign(port, document, measure);
     // The voice ended first: the user is told what found no note, rather
     // than losing it without a word.
     if (SyllablesLeftAt(text, position))

@@ -390,6 +390,21 @@ int32_t Measure::StartRepeatRoom(GraphicPort* port) {
     return gPageLayout.barlineClefGap + StartRepeatWidth(port);
 }
 
+int32_t Measure::RightBarlineReach(GraphicPort* port) const {
+    const int32_t gap = GetPrefDoubleBarlineSpacing();
+    const int32_t thin = gMeasureDrawing.thinBarlineWidth;
+    switch (_rightBarline) {
+    case kThickThin:
+    case kDouble:
+        return thin + gap + thin;
+    case kRepeat:
+        SelectRepeatDotFont(port);
+        return thin + gap + thin + 2 * gap + port->StringWidth(".");
+    default:
+        return 0;
+    }
+}
+
 bool Measure::StartRepeatAfterHeader(GraphicPort* port, int32_t& x) {
     if (_leftBarline != kRepeat || !MeasureHeaderWidths::HasHeader()) return false;
     // A header of the gap to the first note alone holds no glyph; one with

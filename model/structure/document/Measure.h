@@ -48,6 +48,11 @@ public:
     // and time signature that open a measure: the barline-to-clef gap, then
     // the thick line, the thin line and the dots.
     static int32_t StartRepeatRoom(GraphicPort* port);
+    // How far the drawing of the right barline reaches into the measure from
+    // its right x, page units: beside a thin line's own width, the inner line
+    // and the gap of a double, thick-thin or end-repeat barline, and the
+    // repeat's dots.
+    int32_t RightBarlineReach(GraphicPort* port) const;
 
     // A new measure: single barlines reaching through all staves, number 0,
     // 4/4 in display style 0. The argument is not used.

@@ -43,14 +43,14 @@ protected:
         measure = score->MeasuresOf(0).at(0);
     }
     // Measures four times as wide, in which grace notes laid out by the
-    // durations stand clear of the notes around them.
-    void Widen() {
+    // durations stand clear of the notes around them; `perSystem` to a system.
+    void Widen(int perSystem = 3) {
         score.emplace()
             .SystemWidth(4 * ScoreBuilder::kSystemWidth)
             .Pages({2})
             .Preferences()
             .Staves(&port)
-            .Measures(3);
+            .Measures(perSystem);
         measure = score->MeasuresOf(0).at(0);
     }
     // What the chord inks, without the room its bounds keep beside the stem
@@ -163,13 +163,15 @@ TEST_F(VoiceRespacingTest, GraceNotesOpeningAMeasureStandBeforeTheFirstNote) {
     ChordSymbol* next = Chord(4, 4);
     RespaceVoice(&port, VoiceOne());
     // In order and clear of each other; the first note makes room for them,
-    // the next keeps its place.
+    // and the next stands its quarter's share after it, made smaller by no
+    // more than the first note moved.
     EXPECT_GE(X(first), 0);
     EXPECT_LT(X(first), X(second));
     EXPECT_LT(X(second), X(main));
     EXPECT_LE(Drawn(first).right, Drawn(second).left);
     EXPECT_LE(Drawn(second).right, Drawn(main).left);
-    EXPECT_EQ(X(next), 250);
+    EXPECT_LE(X(next) - X(main), 250);
+    EXPECT_GE(X(next) - X(main), 250 - X(main));
 }
 
 TEST_F(VoiceRespacingTest, AChordAccidentalRoomComesFromItsLastAccidental) {
@@ -216,7 +218,9 @@ TEST_F(VoiceRespacingTest, ARangeEndingBeforeItsStartRunsToTheEnd) {
 }
 
 TEST_F(VoiceRespacingTest, GraceNotesAfterANoteShareWhatItsBodyLeavesOfItsWidth) {
-    Widen();
+    // Alone in its system: a measure narrower than its music needs has no
+    // other measure to take its room from.
+    Widen(1);
     ChordSymbol* quarter = Chord(4, 1);
     ChordSymbol* first = Chord(8, 2, true);
     ChordSymbol* second = Chord(8, 3, true);
