@@ -30,6 +30,8 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 
 namespace {
 
@@ -67,40 +69,57 @@ std::vector<VoiceSymbol*> NonGraceMembersInTupletInsertion(const std::vector<con
 
 } // namespace
 
+namespace {
+
+// The end (exclusive) of the group that starts at `from` and lasts `span`
+// whole notes as written: its symbols up to the one that ends exactly at
+// the span, with the grace chords before them; none (0) when the run ends
+// before the span is filled or a symbol reaches past it.
+size_t GroupEnd(const std::vector<const VoiceSymbolCrd*>& run, size_t from, double span) {
+    double filled = 0.0;
+    for (size_t i = from; i < run.size(); ++i) {
+        if (dynamic_cast<GraceChord*>(run[i]->GetVoiceSymbol())) continue;
+        filled += WrittenDuration(run[i]->GetVoiceSymbol());
+        if (filled > span + kSameDurationInTupletInsertion) return 0;
+        if (filled > span - kSameDurationInTupletInsertion) return i + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::vector<std::vector<const VoiceSymbolCrd*>> TupletGroups(const std::vector<const VoiceSymbolCrd*>& run,
                                                              int16_t n) {
     const std::vector<std::vector<const VoiceSymbolCrd*>> whole{run};
     const std::vector<VoiceSymbol*> members = NonGraceMembersInTupletInsertion(run);
     if (n < 1 || members.size() <= size_t(n)) return whole;
-    double unit = 0.0;
-    for (VoiceSymbol* symbol : members) {
-        const double written = WrittenDuration(symbol);
-        if (written <= 0.0) return whole;
-        if (unit == 0.0 || written < unit) unit = written;
-    }
-    // Each group lasts n of the run's shortest value as written; grace
-    // chords go with the symbol they lead to.
-    const double span = n * unit;
-    std::vector<std::vector<const VoiceSymbolCrd*>> groups(1);
-    double filled = 0.0;
-    for (const VoiceSymbolCrd* crd : run) {
-        groups.back().push_back(crd);
-        if (dynamic_cast<GraceChord*>(crd->GetVoiceSymbol())) continue;
-        filled += WrittenDuration(crd->GetVoiceSymbol());
-        if (filled > span + kSameDurationInTupletInsertion) return whole;
-        if (filled < span - kSameDurationInTupletInsertion) continue;
-        groups.emplace_back();
-        filled = 0.0;
+    for (VoiceSymbol* symbol : members)
+        if (WrittenDuration(symbol) <= 0.0) return whole;
+    // Each group lasts n of one written value of its own: the longest value
+    // among the symbols left whose n make a group that ends on a symbol (three
+    // eighths, then three quarters, marked 3:2 are two triplets; an eighth,
+    // two sixteenths and an eighth one triplet of eighths). Grace chords go
+    // with the symbol they lead to.
+    std::vector<std::vector<const VoiceSymbolCrd*>> groups;
+    size_t from = 0;
+    while (from < run.size()) {
+        std::vector<double> values;
+        for (size_t i = from; i < run.size(); ++i)
+            if (!dynamic_cast<GraceChord*>(run[i]->GetVoiceSymbol()))
+                values.push_back(WrittenDuration(run[i]->GetVoiceSymbol()));
+        if (values.empty()) break;
+        std::sort(values.begin(), values.end(), std::greater<>());
+        size_t end = 0;
+        for (double value : values)
+            if ((end = GroupEnd(run, from, n * value)) != 0) break;
+        if (end == 0) return whole;
+        groups.emplace_back(run.begin() + std::ptrdiff_t(from), run.begin() + std::ptrdiff_t(end));
+        from = end;
     }
     // Grace chords after the last group's last symbol stay with it.
-    if (filled > 0.0) return whole;
-    if (!groups.back().empty()) {
-        const std::vector<const VoiceSymbolCrd*> trailing = groups.back();
-        groups.pop_back();
+    if (from < run.size()) {
         if (groups.empty()) return whole;
-        groups.back().insert(groups.back().end(), trailing.begin(), trailing.end());
-    } else {
-        groups.pop_back();
+        groups.back().insert(groups.back().end(), run.begin() + std::ptrdiff_t(from), run.end());
     }
     return groups.size() > 1 ? groups : whole;
 }

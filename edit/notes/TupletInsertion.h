@@ -39,11 +39,14 @@ TupletTally InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* docum
 // voice, splitting its cross-staff stems into one chord and stem per staff.
 void RemoveSelectedBeams(GraphicPort* port, WindowSheet* sheet, int16_t voice);
 
-// The run cut into the tuplets it reads as: groups that each last n of the
-// run's shortest written value, where it holds two or more such and its
-// symbols end exactly at each cut (six eighths marked 3:2 are two triplets,
-// ten sixteenths marked 5:4 two quintuplets); otherwise the run whole. Grace
-// chords go with the symbol they lead to, or with the last group after its last symbol.
+// The run cut into the tuplets it reads as: groups that each last n of one
+// written value, the longest of the symbols still to group whose n end
+// exactly on a symbol, where the run holds two or more such groups (six
+// eighths marked 3:2 are two triplets, ten sixteenths marked 5:4 two
+// quintuplets, three eighths then three quarters two triplets, an eighth, two
+// sixteenths and an eighth then three eighths two triplets of eighths);
+// otherwise the run whole. Grace chords go with the symbol they lead to, or
+// with the last group after its last symbol.
 std::vector<std::vector<const VoiceSymbolCrd*>> TupletGroups(const std::vector<const VoiceSymbolCrd*>& run,
                                                              int16_t n);
 
