@@ -394,6 +394,33 @@ TEST_F(MarkPaletteClickTest, AHairpinPlacedByAClickOrDraggedSidewaysShowsAsAnOpe
     EXPECT_GT(dragged->GetOpening(), 0);
     EXPECT_NEAR(dragged->GetEndOffset().h, 800, 20);
     EXPECT_NEAR(dragged->GetOffset().h, 500, 20);
+    // A hand's drag is never quite level: a new wedge drawn with the pointer
+    // drifting down a little, or running down to the right, keeps its
+    // opening of a line space at its end, as a hairpin is printed (a pixel's
+    // drift down closed it to a sixth of a line space at this zoom); pulled
+    // up, it opens wider, as its corner does when it is dragged.
+    constexpr int32_t kLineSpaceOpening = 1000; // thousandths of the line space
+    const struct {
+        const char* name;
+        int32_t from, to;
+        int down; // pixels the pointer ends below where it started
+    } drags[] = {{"drifting", 300, 700, 1}, {"down", 300, 700, 12}, {"up", 300, 700, -12}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        const QPoint start = StaffPixel(drag.from);
+        const QPoint end = StaffPixel(drag.to);
+        ASSERT_TRUE(
+            DragBy(view->viewport(), start, QPoint(end.x() - start.x(), drag.down), "the new hairpin"));
+        Hairpin* sized = LastHairpin();
+        ASSERT_NE(sized, nullptr);
+        if (drag.down >= 0)
+            EXPECT_EQ(sized->GetOpening(), kLineSpaceOpening);
+        else
+            EXPECT_GT(sized->GetOpening(), kLineSpaceOpening);
+        EXPECT_NEAR(sized->GetEndOffset().h, drag.to, 20);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        Choose(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18);
+    }
     // Kept for a person to look at.
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     ShownPage(view).save(QString(ZUNA_TEST_ARTIFACTS) + "/hairpins.png");

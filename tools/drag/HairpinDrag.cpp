@@ -66,6 +66,7 @@ HairpinDrag::HairpinDrag(Grip grip, const MeasureStaffCrd& grabbed, Hairpin* hai
 void HairpinDrag::SizeFromPress(int32_t fromPress) {
     _fromPress = fromPress;
     _atPress = true;
+    _sizing = true;
 }
 
 bool HairpinDrag::CanMove(int32_t dx, int32_t dy) {
@@ -180,8 +181,12 @@ bool HairpinDrag::MoveAll(Wedge& w, int32_t dx, int32_t dy) {
 bool HairpinDrag::MoveOpenEnd(Wedge& w, int32_t dx, int32_t dy, bool lower) {
     const int32_t step = MeasureUnits::StepY(_lineSpace, dy);
     w.x2 += DX(OpenMeasure(w), dx);
-    // The stored corner stays at or above the vertex line.
-    if (!lower && w.y2 + step <= w.y1) w.y2 += step;
+    // The stored corner stays at or above the vertex line; a new wedge being
+    // sized keeps at least the opening it was placed with, however a hand's
+    // pointer, never quite level, strays down.
+    const int32_t lowest = _sizing ? w.y1 - kNewHalfOpening : w.y1;
+    if (!lower && w.y2 + step <= lowest) w.y2 += step;
+    if (!lower && _sizing && w.y2 + step > lowest) w.y2 = std::max(w.y2, lowest);
     if (lower && w.y2 - step <= w.y1) w.y2 -= step;
     if (w.x2 < -kHairpinMeasure) return false;
     if (w.x2 > kHairpinMeasure && (w.x2 > kHairpinTwoMeasures ||

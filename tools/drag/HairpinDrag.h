@@ -51,7 +51,9 @@ public:
 
     // A new wedge sized from the press: the drag starts at its open end,
     // `fromPress` page units right of the press, so that the end follows the
-    // pointer; while the pointer stays at the press (a click), nothing moves.
+    // pointer; pulled up, the wedge opens wider, but it keeps at least its
+    // opening of a line space however the pointer strays down; while the
+    // pointer stays at the press (a click), nothing moves.
     void SizeFromPress(int32_t fromPress);
     bool CanMove(int32_t dx, int32_t dy) override;
     void MoveElement(GraphicPort* port, void* element, int32_t dx, int32_t dy, bool keyboard) override;
@@ -98,4 +100,5 @@ private:
     // the pointer is still at the press.
     int32_t _fromPress = 0;
     bool _atPress = false;
+    bool _sizing = false; // a new wedge's length drawn out from the press
 };
