@@ -407,6 +407,9 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     PasteDynamics(context, target, position);
     ClipboardLists::Instance().tieNotes.Clear();
     ClipboardLists::Instance().tuplets.Clear();
+    // A mark, text or drawing of a copied staff that fell below the last
+    // staff was left out: the paste is refused whole, as for the music.
+    if (context.staffPastLast) return PasteResult::PastLastStaff;
     // The marks that went on past the music into a multi-measure rest (a
     // hairpin's end, a text, a dynamic) are music in it: the paste is refused whole.
     if (MusicWentIntoRests(rests)) return PasteResult::MultiMeasureRest;

@@ -21,7 +21,7 @@ enum class PasteResult {
     Nothing,          // no clipboard content, or no caret on a measure staff
     MeasureFull,      // a symbol would overfill a measure where it does not stand last
     MultiMeasureRest, // a chord or rest would go into a multi-measure rest
-    PastLastStaff,    // a copied staff's chords or rests would fall below the last staff
+    PastLastStaff,    // a copied staff's music, marks, texts or drawings would fall below the last staff
     Invalid,          // copied music that an edit took out of the score since, or a cross-staff stem
                       // that would span two measures
 };

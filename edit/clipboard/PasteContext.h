@@ -38,4 +38,9 @@ struct PasteContext {
     // Beams pasted before an overflow into the next measure: no later symbol
     // joins them, but they are still put in order and checked at the end.
     std::vector<BeamPairElem*> closedBeams;
+    // Set by the mapping of any copied object (MapPasteTarget) whose staff
+    // would fall below the target's last staff: the caret stands too low for
+    // every staff copied, and the paste, which would lose that object, is
+    // refused whole, whatever kind of object it is.
+    bool staffPastLast = false;
 };

@@ -91,8 +91,7 @@ void UnlinkGraphic(GraphicObj* object) {
 GraphicObj* PasteGraphic(PasteContext& context, const MeasureStaffCrd& target, GraphicObj* object) {
     MeasureStaff* home = GraphicHome(object);
     MeasureStaffCrd mapped = target;
-    if (!home || !MapPasteTarget(context.source, GraphicSourceCrd(context, home), target, mapped))
-        return nullptr;
+    if (!home || !MapPasteTarget(context, GraphicSourceCrd(context, home), target, mapped)) return nullptr;
     GraphicObj* copy = nullptr;
     if (auto* group = dynamic_cast<CompositeObj*>(object)) {
         auto* newGroup = new CompositeObj();

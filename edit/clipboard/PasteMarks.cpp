@@ -84,7 +84,7 @@ void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32
         const StaffMeasureSymbolCrd& source = *static_cast<MeasureStaffTextElement*>(element)->GetCrd();
         auto* text = dynamic_cast<MeasureStaffText*>(source.staffMeasureSymbol);
         MeasureStaffCrd mapped = target;
-        if (!text || !MapPasteTarget(context.source, source, target, mapped)) return;
+        if (!text || !MapPasteTarget(context, source, target, mapped)) return;
         MeasureStaffText* copy = text->Clone(context.port);
         if (!copy) return;
         Point offset{0, 0};
@@ -121,8 +121,7 @@ void PasteHairpins(PasteContext& context, const MeasureStaffCrd& target) {
         for (MarkHairpin* mark : marks) {
             MeasureStaff* from = SourceMeasureStaff(mark);
             MeasureStaffCrd mapped = target;
-            if (!from || !MapPasteTarget(context.source, SourceCrdOf(context, from), target, mapped))
-                continue;
+            if (!from || !MapPasteTarget(context, SourceCrdOf(context, from), target, mapped)) continue;
             auto* newMark = new MarkHairpin();
             MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, newMark);
             HairpinMarkHairpinRel::Link(copy, newMark);
@@ -158,6 +157,9 @@ MeasureStaff* MapSlurAnchor(PasteContext& context, Measure* sourceMeasure, const
     const int distance = MeasureNumberDistance(DocMeasureStaffRel::GetMeasure(anchor), sourceMeasure);
     Measure* measure = MeasureAfter(mapped.measure, distance);
     DocStaff* docStaff = DocStaffAfter(context.target, mapped.docStaff, delta + b - c);
+    // A point on a copied staff that falls below the last staff would take
+    // the slur with it: the paste is refused (PasteContext::staffPastLast).
+    if (!docStaff && b >= 0) context.staffPastLast = true;
     if (!measure || !docStaff || b < 0) return nullptr;
     return DocMeasureStaffRel::FindMeasureStaff(measure, docStaff);
 }
@@ -172,7 +174,7 @@ void PasteSlurs(PasteContext& context, const MeasureStaffCrd& target) {
         MarkSlur* first = Children<SlurMarkSlurRel>(slur).Next();
         MeasureStaff* from = first ? SourceMeasureStaff(first) : nullptr;
         MeasureStaffCrd mapped = target;
-        if (!from || !MapPasteTarget(context.source, SourceCrdOf(context, from), target, mapped)) return;
+        if (!from || !MapPasteTarget(context, SourceCrdOf(context, from), target, mapped)) return;
         const int16_t delta =
             StaffIndexDelta(context, mapped.docStaff, DocMeasureStaffRel::GetDocStaff(from));
         Slur* copy = slur->Clone();
@@ -216,7 +218,7 @@ void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t
         const StaffMeasureSymbolCrd& source = *static_cast<DinamicheElement*>(element)->GetCrd();
         auto* dynamic = dynamic_cast<Dinamiche*>(source.staffMeasureSymbol);
         MeasureStaffCrd mapped = target;
-        if (!dynamic || !MapPasteTarget(context.source, source, target, mapped)) return;
+        if (!dynamic || !MapPasteTarget(context, source, target, mapped)) return;
         Dinamiche* copy = dynamic->Clone(context.port);
         if (single) {
             Point offset{0, 0};

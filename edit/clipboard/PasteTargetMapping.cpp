@@ -98,11 +98,13 @@ void CompleteMeasureStaffCrd(MeasureStaffCrd& crd) {
     crd.SetStaff(measureStaff ? measureStaff->GetStaff() : nullptr);
 }
 
-bool MapPasteTarget(const PasteSource& source, const MeasureStaffCrd& sourceCrd,
-                    const MeasureStaffCrd& target, MeasureStaffCrd& result) {
+bool MapPasteTarget(PasteContext& context, const MeasureStaffCrd& sourceCrd, const MeasureStaffCrd& target,
+                    MeasureStaffCrd& result) {
     result = target;
-    MapTargetDocStaff(source, sourceCrd, target, result);
-    MapTargetMeasure(source, sourceCrd, target, result);
+    MapTargetDocStaff(context.source, sourceCrd, target, result);
+    MapTargetMeasure(context.source, sourceCrd, target, result);
+    // The staves ran out below the caret's: the object would be lost.
+    if (!result.docStaff) context.staffPastLast = true;
     if (!result.docStaff || !result.measure) return false;
     CompleteMeasureStaffCrd(result);
     return result.measureStaff != nullptr;

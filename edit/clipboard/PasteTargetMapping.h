@@ -6,6 +6,7 @@ class GenericNote;
 class Measure;
 class MeasureStaff;
 class MeasureStaffCrd;
+struct PasteContext;
 struct PasteSource;
 
 // Where a copied object goes: the measure and the document staff of the paste
@@ -23,9 +24,11 @@ void MapTargetDocStaff(const PasteSource& source, const MeasureStaffCrd& sourceC
 void MapTargetMeasure(const PasteSource& source, const MeasureStaffCrd& sourceCrd,
                       const MeasureStaffCrd& target, MeasureStaffCrd& result);
 // Both mappings, then the result's measure staff, system and page; false when
-// the object has no target.
-bool MapPasteTarget(const PasteSource& source, const MeasureStaffCrd& sourceCrd,
-                    const MeasureStaffCrd& target, MeasureStaffCrd& result);
+// the object has no target. Every pass of a paste maps each of its objects
+// here: an object whose staff falls below the last staff sets the context's
+// staffPastLast, for which the paste is refused.
+bool MapPasteTarget(PasteContext& context, const MeasureStaffCrd& sourceCrd, const MeasureStaffCrd& target,
+                    MeasureStaffCrd& result);
 // Moves the coordinate to its document staff in the next measure of the
 // document; the measure (and measure staff) become null when there is none.
 void AdvanceToNextMeasure(MeasureStaffCrd& crd);

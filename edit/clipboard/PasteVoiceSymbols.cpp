@@ -264,9 +264,9 @@ VoicePasteResult PasteVoiceSymbols(PasteContext& context, MeasureStaffCrd target
         for (;;) {
             if (!target.measure) return VoicePasteResult::Pasted; // the measures ran out
             MeasureStaffCrd mapped = target;
-            if (!MapPasteTarget(context.source, source, target, mapped)) {
+            if (!MapPasteTarget(context, source, target, mapped)) {
                 // Its staff lies below the last one: the paste would lose it.
-                if (!mapped.docStaff) return VoicePasteResult::PastLastStaff;
+                if (context.staffPastLast) return VoicePasteResult::PastLastStaff;
                 break;
             }
             if (mapped.measure != target.measure) position = 0;

@@ -9,11 +9,14 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "display/InsertionCaret.h"
+#include "model/notes/Dinamiche.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
@@ -37,6 +40,12 @@ constexpr int kLastStaffTreble = 1;
 constexpr int kLastStaffBass = 2;
 // How far above and below the page a marked band reaches, page units.
 constexpr int32_t kLastStaffBandReach = 30000;
+// How far around the marks a band marked around them reaches, page units.
+constexpr int32_t kMarkMargin = 20;
+// A "p" in the first measure, near its start, under each staff of the piano.
+constexpr int kLastStaffPiano = 4;
+constexpr int32_t kLastStaffMarkX = 50;
+constexpr int32_t kLastStaffMarkY = 6000;
 
 class PasteAtTheLastStaffTest : public ShellFixture {
 protected:
@@ -90,6 +99,38 @@ protected:
         ASSERT_EQ(view->GetCaret()->GetCoordinate()->measure, measure);
     }
 
+    // The dynamics marks of the shown system, staff by staff.
+    int DynamicsOfSystem() {
+        int count = 0;
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                    if (dynamic_cast<Dinamiche*>(symbol)) ++count;
+        return count;
+    }
+    // A band marked around the dynamics marks of the first measure only, as
+    // the arrow marks them: no chord or rest lies in it.
+    void MarkTheDynamics() {
+        Rect box{};
+        bool first = true;
+        BorrowedDeviceContext borrowed(*view);
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(MeasureAt(0)))
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell))
+                if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) {
+                    RectList rects;
+                    mark->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, view->GetSheet());
+                    ASSERT_FALSE(rects.empty());
+                    const Rect& drawn = rects.front();
+                    box = first ? drawn
+                                : Rect{std::min(box.left, drawn.left), std::min(box.top, drawn.top),
+                                       std::max(box.right, drawn.right), std::max(box.bottom, drawn.bottom)};
+                    first = false;
+                }
+        ASSERT_FALSE(first) << "no dynamics mark in the first measure";
+        MarkPageBand(*view, Point{box.left - kMarkMargin, box.top - kMarkMargin},
+                     Point{box.right + kMarkMargin, box.bottom + kMarkMargin});
+    }
+
     QTemporaryDir folder;
     CZunaWinView* view = nullptr;
     System* system = nullptr;
@@ -141,6 +182,33 @@ TEST_F(PasteAtTheLastStaffTest, APasteThatWouldDropACopiedStaffIsRefusedWithItsM
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view = nullptr;
     }
+}
+
+// The marks of two staves copied alone (a "p" under each of the piano's
+// staves): with the caret on the last staff the bass's mark has no staff to
+// go to, and the paste is refused with the same message as for music; the
+// treble's mark is not pasted alone. On the staff above, both are pasted.
+TEST_F(PasteAtTheLastStaffTest, MarksOfTwoStavesPastedAtTheLastStaffAreRefusedWithItsMessage) {
+    Open([](ScoreBuilder& score, RecordingPort& port) {
+        for (int docStaff : {kLastStaffTreble, kLastStaffBass})
+            score.Dynamics(&port, score.MeasuresOf(0).at(0), docStaff, kLastStaffPiano, kLastStaffMarkX,
+                           kLastStaffMarkY);
+    });
+    MarkTheDynamics();
+    ASSERT_TRUE(RunCommand(kCmdEditCopy));
+    CaretOnStaff(kLastStaffBass);
+    const std::vector<uint8_t> before = SavedBytes();
+    messages.clear();
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "Impossible de coller, les portées copiées dépassent la dernière portée!"});
+    EXPECT_EQ(SavedBytes(), before);
+    EXPECT_EQ(DynamicsOfSystem(), 2);
+    CaretOnStaff(kLastStaffTreble);
+    messages.clear();
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    EXPECT_EQ(DynamicsOfSystem(), 4);
 }
 
 } // namespace
