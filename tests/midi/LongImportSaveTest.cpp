@@ -75,7 +75,7 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // after the one before, its flags and dots a clearance further off what
     // follows.
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 0ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 12913715948285421743ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
