@@ -8,6 +8,8 @@
 #include "app/CZunaWinView.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/DAggiungiBattuta.h"
+#include "dialogs/commands/DBattutePerSistema.h"
+#include "dialogs/commands/LayoutCountFields.h"
 #include "dialogs/options/DOpzNomiStrumenti.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/structure/FirstSystemIndents.h"
@@ -376,6 +378,106 @@ std::vector<LaidOutImport> LaidOutImports() {
         {"croches-neuf.mid", DenseFile(9, kPlayedEighth, 64, 77), true},
         {"choeur.mid", ChoirFile(), false},
     };
+}
+
+// A brass quintet as a sequencer writes it: sixteen measures of 4/4 with two
+// of 3/4 at measures 9 and 10. Each instrument plays figures that put an
+// eighth's flag before an accidental or a half note (a dotted quarter and
+// an eighth), triplets of eighths and of quarters, running eighths and
+// seconds with sharps and flats; the horn rests through measures 3 to 6 and
+// stops after measure 14.
+constexpr int kQuintetMeasures = 16;
+constexpr int kQuintetThreeFourFrom = 8; // from 0
+constexpr int kQuintetThreeFourCount = 2;
+constexpr int kQuintetHornSilentFrom = 2;
+constexpr int kQuintetHornSilentTo = 6;
+constexpr int kQuintetHornLastMeasures = 2;
+constexpr uint8_t kHornProgram = 60;
+constexpr uint32_t kQuintetGap = 10; // ticks between notes, as a player breathes
+constexpr uint32_t kTripletEighth = kPlayedQuarter / 3;
+constexpr uint32_t kTripletQuarter = 2 * kPlayedQuarter / 3;
+
+uint32_t QuintetMeasureStart(int measure) {
+    const int threeFour = std::clamp(measure - kQuintetThreeFourFrom, 0, kQuintetThreeFourCount);
+    return uint32_t(measure - threeFour) * 4 * kPlayedQuarter + uint32_t(threeFour) * 3 * kPlayedQuarter;
+}
+
+// The notes of one measure from its start: a length and a step above the
+// instrument's key each.
+using QuintetFigure = std::vector<std::pair<uint32_t, int>>;
+
+const std::vector<QuintetFigure>& QuintetFourFourFigures() {
+    static const std::vector<QuintetFigure> figures = {
+        {{3 * kPlayedEighth, 0}, {kPlayedEighth, 2}, {kPlayedQuarter, 6}, {kPlayedQuarter, 7}},
+        {{3 * kPlayedEighth, 0}, {kPlayedEighth, 2}, {2 * kPlayedQuarter, 4}},
+        {{kTripletEighth, 0},
+         {kTripletEighth, 2},
+         {kTripletEighth, 4},
+         {kPlayedQuarter, 5},
+         {kTripletEighth, 7},
+         {kTripletEighth, 5},
+         {kTripletEighth, 4},
+         {kPlayedQuarter, 2}},
+        {{kPlayedEighth, 0},
+         {kPlayedEighth, 2},
+         {kPlayedEighth, 4},
+         {kPlayedEighth, 5},
+         {kPlayedEighth, 7},
+         {kPlayedEighth, 5},
+         {kPlayedEighth, 4},
+         {kPlayedEighth, 2}},
+        {{2 * kPlayedQuarter, 0}, {kPlayedQuarter, 1}, {kPlayedQuarter, 3}},
+    };
+    return figures;
+}
+
+const std::vector<QuintetFigure>& QuintetThreeFourFigures() {
+    static const std::vector<QuintetFigure> figures = {
+        {{kPlayedQuarter, 0}, {kPlayedEighth, 1}, {kPlayedEighth, 3}, {kPlayedQuarter, 6}},
+        {{kTripletQuarter, 0}, {kTripletQuarter, 2}, {kTripletQuarter, 4}, {kPlayedQuarter, 5}},
+    };
+    return figures;
+}
+
+bool QuintetHornRests(int measure) {
+    return (measure >= kQuintetHornSilentFrom && measure < kQuintetHornSilentTo) ||
+           measure >= kQuintetMeasures - kQuintetHornLastMeasures;
+}
+
+Bytes QuintetFile() {
+    const struct {
+        const char* name;
+        uint8_t program;
+        int key;
+    } players[] = {{"Trumpet 1", 56, 72},
+                   {"Trumpet 2", 56, 67},
+                   {"Horn", kHornProgram, 60},
+                   {"Trombone", 57, 50},
+                   {"Tuba", 58, 38}};
+    std::vector<PlayedTrack> tracks;
+    uint8_t channel = 0;
+    for (const auto& player : players) {
+        PlayedTrack track{player.name, {{channel, player.program}}, {}};
+        for (int measure = 0; measure < kQuintetMeasures; ++measure) {
+            if (player.program == kHornProgram && QuintetHornRests(measure)) continue;
+            const bool threeFour =
+                measure >= kQuintetThreeFourFrom && measure < kQuintetThreeFourFrom + kQuintetThreeFourCount;
+            const std::vector<QuintetFigure>& figures =
+                threeFour ? QuintetThreeFourFigures() : QuintetFourFourFigures();
+            const QuintetFigure& figure = figures[size_t(measure) % figures.size()];
+            uint32_t at = QuintetMeasureStart(measure);
+            for (const auto& [length, step] : figure) {
+                track.notes.push_back({channel, uint8_t(player.key + step), at, length - kQuintetGap});
+                at += length;
+            }
+        }
+        tracks.push_back(std::move(track));
+        ++channel;
+    }
+    return PlayedFile({{0, 4},
+                       {QuintetMeasureStart(kQuintetThreeFourFrom), 3},
+                       {QuintetMeasureStart(kQuintetThreeFourFrom + kQuintetThreeFourCount), 4}},
+                      tracks);
 }
 
 class ImportedPagesTest : public ShellFixture {
@@ -990,6 +1092,41 @@ TEST_F(ImportedPagesTest, AnImportedScoreEndsWithAFinalBarLine) {
     EXPECT_EQ(measures.back()->GetRightBarline(), kFinal);
     const std::vector<std::string> faults = ScoreReadingFaults(*view, "");
     EXPECT_TRUE(faults.empty()) << FaultLines(faults);
+}
+
+// The quintet set four measures a system, as a brass player reads it:
+// nothing meets, no eighth's flag touches the sign or note after it, and
+// "Espacement" over the whole score keeps it so. The score is kept as
+// build/artifacts/quintette.pdf and .zun for a musician to open.
+TEST_F(ImportedPagesTest, TheQuintetAtFourMeasuresASystemKeepsEveryFlagClear) {
+    CZunaWinView* view = Imported("quintette.mid", QuintetFile());
+    ASSERT_NE(view, nullptr);
+    Document* document = view->WindowZuna::GetDocument();
+    EXPECT_TRUE(
+        DriveModalDialog<DBattutePerSistema>([this] { ASSERT_TRUE(RunCommand(kCmdMeasuresPerSystem)); },
+                                             [](DBattutePerSistema& dialog) {
+                                                 dialog.SetItemText(LayoutCountFields::kCountField, "4");
+                                                 ClickItem(dialog, LayoutCountFields::kAll);
+                                                 ClickItem(dialog, ui::kIdOk);
+                                             }));
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    // A system whose measures' ink needs more than its width gives its last
+    // measures on to the next; none holds more than four.
+    int fullSystems = 0;
+    for (System* system : DocumentSystems(document)) {
+        EXPECT_LE(SystemMeasureRel::CountMeasures(system), 4);
+        fullSystems += SystemMeasureRel::CountMeasures(system) == 4;
+    }
+    EXPECT_GT(fullSystems, 0);
+    EXPECT_EQ(FaultLines(ScoreEngravingFaults(document, "four a system, ")), "");
+    EXPECT_EQ(FaultLines(ScoreReadingFaults(*view, "four a system, ")), "");
+    SpaceEveryMeasure(*app, *view);
+    EXPECT_EQ(FaultLines(ScoreEngravingFaults(document, "spaced, ")), "");
+    EXPECT_EQ(FaultLines(ScoreReadingFaults(*view, "spaced, ")), "");
+    PrintIntoArtifacts(view, "quintette.pdf");
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(WriteFileBytes(QString(ZUNA_TEST_ARTIFACTS) + "/quintette.zun", SavedBytes()));
 }
 
 } // namespace

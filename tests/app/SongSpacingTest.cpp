@@ -16,6 +16,7 @@
 #include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "NoteHeadClicks.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
@@ -32,13 +33,17 @@
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Note.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/preferences/LirichePref.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
 #include "platform/ui/ChildFrame.h"
@@ -259,4 +264,61 @@ TEST_F(SongSpacingTest, EachVersesWordsStandApartInMeasuresAsWideAsTheirMusicNee
     view = OpenShownScore(path, QSize(1400, 1000));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Faults("reopened"), "");
+}
+
+// The voice's first measure clicked note by note under an "mf" placed where
+// its last beat will stand: two quarters, two eighths beamed (the second a
+// B flat), a C5 quarter. After every click the page reads clean: the C5's
+// head stands clear of the beamed B flat, its stem clear of the "mf"; the
+// notes need no later "Espacement" to stand apart.
+TEST_F(SongSpacingTest, NotesClickedOneByOneStandClearOfTheNotesAndMarksBeforeThem) {
+    constexpr int kMezzoForte = 6;
+    constexpr int16_t kBStep = 5;
+    view = NewSong();
+    ASSERT_NE(view, nullptr);
+    Measure* first = MeasureNumbered(0);
+    System* system = SystemMeasureRel::GetSystem(first);
+    Staff* voice = StaffOf(system, kVoiceStaff);
+    ASSERT_TRUE(RunCommand(kCmdPaletteDynamics));
+    ASSERT_TRUE(
+        PressPaletteButton(frame->Palette(CMainFrame::kDynamics), kCmdToolDynamicsFirst + kMezzoForte - 1));
+    Click(view->GetPage()->GetLeftMargin() + first->GetRight() - system->GetLeft() - kBeforeTheBarLine,
+          system->GetTop() + voice->GetBottom() + voice->GetLineSpace());
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+    EXPECT_EQ(Faults("mf"), "");
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    const std::vector<SongNote> notes = {
+        {0, kVoiceStaff, kCmdToolQuarterNote, 3}, {0, kVoiceStaff, kCmdToolQuarterNote, 4},
+        {0, kVoiceStaff, kCmdToolEighthNote, 4},  {0, kVoiceStaff, kCmdToolEighthNote, kBStep},
+        {0, kVoiceStaff, kCmdToolQuarterNote, 6},
+    };
+    // Each note clicked as a user writes on: a line space and a half right
+    // of the head before it (the first after the clef, key and meter).
+    int32_t x = view->GetPage()->GetLeftMargin() + first->GetLeft() - system->GetLeft() +
+                MeasureHeaderWidth(view->GetPort(), first, voice->GetLineSpace()) + voice->GetLineSpace();
+    for (size_t n = 0; n < notes.size(); ++n) {
+        ASSERT_TRUE(PressPaletteButton(frame->Palette(CMainFrame::kNotes), notes[n].tool));
+        Click(x, system->GetTop() + voice->GetBottom() - (notes[n].step - 1) * voice->GetLineSpace() / 2);
+        {
+            ChordSymbol* last = nullptr;
+            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(first))
+                if (auto* chord = dynamic_cast<ChordSymbol*>(symbol)) last = chord;
+            ASSERT_NE(last, nullptr);
+            x = last->GetInkBounds(view->GetPort()).right + voice->GetLineSpace() * 3 / 2;
+        }
+        if (notes[n].step == kBStep) {
+            // The B made flat with the palette's sign clicked on its head.
+            std::vector<ChordSymbol*> chords;
+            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(first))
+                if (auto* chord = dynamic_cast<ChordSymbol*>(symbol)) chords.push_back(chord);
+            ASSERT_EQ(chords.size(), n + 1);
+            ASSERT_TRUE(PressPaletteButton(frame->Palette(CMainFrame::kNotes), kCmdToolFlat));
+            ClickNoteHead(
+                view, static_cast<Note*>(
+                          Children<StemNoteRel>(Children<ChordSymbolStemRel>(chords.back()).Next()).Next()));
+            view->UpdateNow();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(Faults("clicked-" + std::to_string(n + 1)), "");
+    }
 }
