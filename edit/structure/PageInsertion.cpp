@@ -1,6 +1,7 @@
 #include "edit/structure/PageInsertion.h"
 
 #include "display/WindowSheet.h"
+#include "edit/SpannerAnchorFit.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/KeySignatureNames.h"
 #include "edit/structure/MeasureNumbering.h"
@@ -88,6 +89,18 @@ Measure* FirstMeasureFrom(Document* document, Page* page) {
     return nullptr;
 }
 
+// The slurs and lines anchored in the measures on either side of the place
+// where new pages go after the page numbered `after`: the last measure before
+// it and the first after it.
+std::vector<Spanner*> SpannersAcrossPageInsertion(Document* document, const std::vector<Page*>& pages,
+                                                  int16_t after) {
+    if (after < 1 || after >= static_cast<int>(pages.size())) return {};
+    Measure* next = FirstMeasureFrom(document, pages.at(after));
+    Measure* previous = next ? MeasureBefore(document, next) : nullptr;
+    if (!previous) return {};
+    return SpannerAnchorFit::AnchoredIn({previous, next});
+}
+
 Page* NewPageAfter(Document* document, int16_t number, Page* after) {
     auto* page = new Page(number);
     DocumentPageRel::InsertAfter(document, page, after);
@@ -112,6 +125,9 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
             DocumentPageRel::Link(document, last);
         }
     } else {
+        // A slur or line from the last measure before the new pages to the
+        // first after them spans the new pages' measures too.
+        const std::vector<Spanner*> across = SpannersAcrossPageInsertion(document, pages, after);
         for (int i = existing - 1; i >= after; --i)
             pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() + count));
         // The prototype page holds music; an empty page (a damaged or unfinished
@@ -132,6 +148,7 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
                 CopyPageMargins(last, neighbour);
         }
         if (after == 0 && protMeas) MoveTimeSignaturesToNewFirstMeasure(document, neighbour, port);
+        SpannerAnchorFit::FitEach(document, across, nullptr);
     }
     document->SetPageCount(static_cast<int16_t>(document->GetPageCount() + count));
     return last;

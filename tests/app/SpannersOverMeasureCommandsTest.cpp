@@ -4,7 +4,8 @@
 // a deleted middle measure closes over the gap, a hairpin whose end measure
 // goes ends with the measure its start stands in), and "Ajout de mesures"
 // inside an octave or trill line gives the new measures its anchors, so that
-// the page the line crosses draws it.
+// the page the line crosses draws it, and so does "Ajout de pages" between a
+// slur's ends.
 #include "MarkedPage.h"
 #include "RepaintCheck.h"
 #include "StructureCommandShell.h"
@@ -188,6 +189,38 @@ TEST_F(SpannersOverDeletedPagesTest, EachSymbolStaysOverWhatIsLeftOfIt) {
         SCOPED_TRACE(c.what);
         const std::vector<uint8_t> before = SavedBytes();
         RemovePages(c.from, c.to);
+        EXPECT_EQ(SlurLeft(), c.slur);
+        EXPECT_EQ(HairpinLeft(), c.hairpin);
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before);
+    }
+}
+
+// "Ajout de pages" between the pages the symbols cross: the new page's
+// measure lies between their ends, and each symbol gets its anchor there, as
+// the measures "Ajout de mesures" adds inside them do; Undo gives the score
+// back. Before, the new measure got no anchors: the slur and the hairpin
+// skipped the page, which drew neither.
+TEST_F(SpannersOverDeletedPagesTest, APageAddedBetweenTheirEndsTakesTheirAnchors) {
+    const struct {
+        const char* what;
+        bool after;
+        int page;
+        std::string slur;
+        std::string hairpin;
+    } cases[] = {
+        {"after page 1", true, 1,
+         "marks in 1 2 3 4; point in 1 at 200; point in 1 at 600; point in 4 at 300; point in 4 at 700",
+         "anchors in 1 2 3; apex at 200, open end at 600"},
+        {"before page 3", false, 3,
+         "marks in 1 2 3 4; point in 1 at 200; point in 1 at 600; point in 4 at 300; point in 4 at 700",
+         "anchors in 1 2; apex at 200, open end at 600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = SavedBytes();
+        AddPages(c.after, c.page, 1);
         EXPECT_EQ(SlurLeft(), c.slur);
         EXPECT_EQ(HairpinLeft(), c.hairpin);
         EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
