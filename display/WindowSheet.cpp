@@ -46,6 +46,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -326,13 +327,19 @@ void WindowSheet::RecordDeletion(const SheetEntry& entry) {
     list->push_back(TrackedCreate<Deletion>(kWindowSheetFile, __LINE__, entry));
 }
 
+namespace {
+void DeleteCommandsInWindowSheet(std::vector<WindowCommand*>& list) {
+    for (WindowCommand* command : list)
+        TrackedDelete(command);
+    list.clear();
+}
+} // namespace
+
 void WindowSheet::ClearCommands() {
-    for (auto* list : {&_commands, &_accidentCommands}) {
-        for (WindowCommand* command : *list)
-            TrackedDelete(command);
-        list->clear();
-    }
+    for (auto* list : {&_commands, &_accidentCommands, &_commandsSetAside, &_accidentCommandsSetAside})
+        DeleteCommandsInWindowSheet(*list);
     _stepMark = _accidentStepMark = 0;
+    _giveBackAfterReplay = false;
 }
 
 void WindowSheet::MarkStepStart() {
@@ -340,12 +347,13 @@ void WindowSheet::MarkStepStart() {
     _accidentStepMark = _accidentCommands.size();
 }
 
-void WindowSheet::ClearCommandsBeforeMark() {
-    for (auto [list, mark] :
-         {std::pair{&_commands, &_stepMark}, std::pair{&_accidentCommands, &_accidentStepMark}}) {
+void WindowSheet::SetAsideCommandsBeforeMark() {
+    for (auto [list, mark, aside] :
+         {std::tuple{&_commands, &_stepMark, &_commandsSetAside},
+          std::tuple{&_accidentCommands, &_accidentStepMark, &_accidentCommandsSetAside}}) {
+        DeleteCommandsInWindowSheet(*aside);
         const auto end = list->begin() + std::ptrdiff_t(std::min(*mark, list->size()));
-        for (auto at = list->begin(); at != end; ++at)
-            TrackedDelete(*at);
+        aside->assign(list->begin(), end);
         list->erase(list->begin(), end);
         *mark = 0;
     }
@@ -361,16 +369,39 @@ void WindowSheet::DropCommandsAfterMark() {
     }
 }
 
+void WindowSheet::GiveBackCommandsSetAside() {
+    if (_replaying) {
+        _giveBackAfterReplay = true;
+        return;
+    }
+    GiveBackCommandsSetAsideNow();
+}
+
+void WindowSheet::GiveBackCommandsSetAsideNow() {
+    _giveBackAfterReplay = false;
+    for (auto [list, aside] : {std::pair{&_commands, &_commandsSetAside},
+                               std::pair{&_accidentCommands, &_accidentCommandsSetAside}}) {
+        DeleteCommandsInWindowSheet(*list);
+        list->swap(*aside);
+    }
+    _stepMark = _accidentStepMark = 0;
+}
+
 void WindowSheet::Undo(bool fullRedraw) {
-    Replay(true, fullRedraw);
+    Replay(PoolRoll::kUndo, fullRedraw);
 }
 
 void WindowSheet::Redo(bool fullRedraw) {
-    Replay(false, fullRedraw);
+    Replay(PoolRoll::kRedo, fullRedraw);
 }
 
-void WindowSheet::Replay(bool undo, bool fullRedraw) {
+void WindowSheet::RollBack(bool fullRedraw) {
+    Replay(PoolRoll::kRollBack, fullRedraw);
+}
+
+void WindowSheet::Replay(PoolRoll roll, bool fullRedraw) {
     // Undo takes out what the step inserted and files again what it deleted; redo the reverse.
+    const bool undo = roll != PoolRoll::kRedo;
     auto leaving = [undo](WindowCommand* c) {
         return undo ? bool(dynamic_cast<Insertion*>(c)) : bool(dynamic_cast<Deletion*>(c));
     };
@@ -384,10 +415,17 @@ void WindowSheet::Replay(bool undo, bool fullRedraw) {
     // The document is read from the page before the pool is rolled: the page
     // may be one that the rolled step made, which is gone afterwards.
     Document* document = _page ? DocumentPageRel::GetDocument(_page) : nullptr;
-    if (undo)
+    switch (roll) {
+    case PoolRoll::kUndo:
         MemoryManager::Instance()->Undo();
-    else
+        break;
+    case PoolRoll::kRedo:
         MemoryManager::Instance()->Redo();
+        break;
+    case PoolRoll::kRollBack:
+        MemoryManager::Instance()->RollBackEdit();
+        break;
+    }
     if (document) ApplyAllPreferences(document);
     if (!fullRedraw) {
         for (auto* list : {&_commands, &_accidentCommands})
@@ -395,4 +433,5 @@ void WindowSheet::Replay(bool undo, bool fullRedraw) {
                 if (!leaving(command)) Insert(_page, command->Object(), false);
     }
     _replaying = 0;
+    if (_giveBackAfterReplay) GiveBackCommandsSetAsideNow();
 }

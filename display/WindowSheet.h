@@ -121,14 +121,19 @@ public:
 
     void RecordInsertion(const SheetEntry& entry);
     void RecordDeletion(const SheetEntry& entry);
-    // Discards every record.
+    // Discards every record, those set aside too.
     void ClearCommands();
     // A step opens: what is recorded from now on belongs to it.
     void MarkStepStart();
-    // The step made its first change: the previous step's records go.
-    void ClearCommandsBeforeMark();
+    // The step made its first change: the previous step's records are set
+    // aside (those set aside before go), for a roll-back to give them back.
+    void SetAsideCommandsBeforeMark();
     // The step changed nothing: its records go, the previous step's stay.
     void DropCommandsAfterMark();
+    // The step ended as it began or was rolled back: its records go, and
+    // those set aside when it took effect are again the last step's. Asked
+    // during a replay (the roll-back's own), it is done when the replay ends.
+    void GiveBackCommandsSetAside();
     // Replays the step backwards around the pool's undo: the objects inserted
     // during the step leave their cells, the pool is rolled back, the
     // document's preference records are applied again, the objects deleted
@@ -137,6 +142,9 @@ public:
     void Undo(bool fullRedraw);
     // The same forwards, around the pool's redo.
     void Redo(bool fullRedraw);
+    // Undo's replay around the roll-back of the open step
+    // (MemoryManager::RollBackEdit) instead of the pool's undo.
+    void RollBack(bool fullRedraw);
 
     // ---- state ----
 
@@ -166,7 +174,10 @@ private:
     DrawPatch* FirstHit(int32_t h, int32_t v, const std::function<bool(DrawPatch*)>& wanted);
     // The command list of an object: accidentals apart, handles none.
     std::vector<WindowCommand*>* CommandListOf(DrawPatch* object);
-    void Replay(bool undo, bool fullRedraw);
+    // The pool's side of a replay: its undo, redo or roll-back.
+    enum class PoolRoll { kUndo, kRedo, kRollBack };
+    void Replay(PoolRoll roll, bool fullRedraw);
+    void GiveBackCommandsSetAsideNow();
     // The pen of an object of that voice: grey for another voice than the current one.
     const uint32_t* PenFor(int16_t voice) const;
     void OpenClipRegion();
@@ -180,6 +191,11 @@ private:
     // Where the open step's records start in each list.
     std::size_t _stepMark = 0;
     std::size_t _accidentStepMark = 0;
+    // The previous step's records while the step after it is open or is the
+    // last one, in case that step comes to nothing.
+    std::vector<WindowCommand*> _commandsSetAside;
+    std::vector<WindowCommand*> _accidentCommandsSetAside;
+    bool _giveBackAfterReplay = false;
     Page* _page = nullptr;
     int32_t _columns = 0;
     int32_t _rows = 0;

@@ -19,7 +19,9 @@
 #include "port/ScreenMeasuringPort.h"
 #include "port/WinPort.h"
 #include "port/WinRegion.h"
+#include "store/EditStepListener.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -510,8 +512,9 @@ void WindowZuna::StepOpening() {
 }
 
 void WindowZuna::StepOpened() {
+    _stepBefore = StepBefore{_undo, _redo, _cut, _fullRedrawBeforeStep, _undoPage, _redoPage};
     NoteStepStart();
-    _sheet->ClearCommandsBeforeMark();
+    _sheet->SetAsideCommandsBeforeMark();
 }
 
 void WindowZuna::StepDiscarded() {
@@ -520,6 +523,18 @@ void WindowZuna::StepDiscarded() {
     // its undo takes away): a step that changed nothing does not forget it.
     if (_fullRedrawBeforeStep) _fullRedraw = 1;
     _sheet->DropCommandsAfterMark();
+}
+
+void WindowZuna::StepRolledBack() {
+    _undo = _stepBefore.undo;
+    _redo = _stepBefore.redo;
+    _cut = _stepBefore.cut;
+    _undoPage = _stepBefore.undoPage;
+    _redoPage = _stepBefore.redoPage;
+    // A page drawn anew during the step left the previous step's records
+    // behind: its undo draws the page in full.
+    if (_stepBefore.fullRedraw) _fullRedraw = 1;
+    _sheet->GiveBackCommandsSetAside();
 }
 
 void WindowZuna::StepClosed() {
@@ -561,6 +576,48 @@ void WindowZuna::Redo() {
     SetDocumentModified(true);
     FollowPageFormat(width, height);
     ShowStepPage(_redoPage);
+}
+
+void WindowZuna::RollBackStep(bool show) {
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull();
+    if (!pool || !pool->InStep()) return;
+    if (pool->StepPending()) {
+        MemoryManager::Instance()->EndEdit();
+        if (show) Update();
+        return;
+    }
+    LiftCaretLine(_cur.get(), _graphicPort.get());
+    // The page the step began on: the roll-back gives back the step before's.
+    Page* stepPage = _undoPage;
+    if (UndoNeedsFullRedraw()) _fullRedraw = 1;
+    const int32_t width = Document::_pageWidth, height = Document::_pageHeight;
+    _sheet->RollBack(_fullRedraw != 0);
+    if (!show) return;
+    FollowPageFormat(width, height);
+    ShowStepPage(stepPage);
+}
+
+void WindowZuna::ChangeWithinLastStep(const std::function<void()>& change) {
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPool();
+    if (pool->InStep()) {
+        change();
+        return;
+    }
+    EditStepListener* listener = CurrentEditStepListener();
+    SetCurrentEditStepListener(nullptr);
+    if (!_undo && !_redo) {
+        pool->SuspendRecording();
+        change();
+        pool->ResumeRecording();
+    } else {
+        const bool undone = _redo != 0;
+        if (undone) pool->Redo();
+        pool->ResumeEdit();
+        change();
+        pool->EndEdit();
+        if (undone) pool->Undo();
+    }
+    SetCurrentEditStepListener(listener);
 }
 
 void WindowZuna::FollowPageFormat(int32_t widthBefore, int32_t heightBefore) {

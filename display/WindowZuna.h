@@ -7,6 +7,7 @@
 #include "store/SingleRingT.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -225,6 +226,21 @@ public:
     Page* RedoPage() const { return _redoPage; }
     void Undo();
     void Redo();
+    // Takes the open edit step back whole, as if it had never been opened:
+    // the score and, with `show`, the window are as before it, and the step
+    // before it stays the one that Undo and Redo act on (an Escape in a drag,
+    // a paste refused after it began to write). Without `show` nothing is
+    // drawn (the window closes). A step that changed nothing is discarded.
+    void RollBackStep(bool show = true);
+    // Makes a change that the user does not see (what a cut took out of the
+    // score let go for good) part of the window's last step, so that Undo
+    // and Redo stay as they were: with that step done the change joins it
+    // and its Undo takes the change back with it; with it undone the step is
+    // redone, the change joins it and the step is undone again, so that its
+    // Redo brings the change; with neither the change is made unrecorded;
+    // inside an open step it is part of that step. The window's pool must be
+    // current; the window hears nothing of it and draws nothing.
+    void ChangeWithinLastStep(const std::function<void()>& change);
     // The document has just been saved or loaded: no longer modified.
     void ClearModified() { SetDocumentModified(false); }
 
@@ -232,6 +248,7 @@ public:
     void StepOpening() override;
     void StepOpened() override;
     void StepDiscarded() override;
+    void StepRolledBack() override;
     void StepClosed() override;
     void RecordingSuspended() override;
     void RecordingResumed() override;
@@ -307,6 +324,17 @@ private:
     uint8_t _fullRedrawBeforeStep = 0; // the request the step being opened found
     bool _redrawAfterStep = false;
     uint8_t _cut = 0;
+    // What Undo and Redo acted on before the open or last step took effect,
+    // for a step that comes to nothing to give back.
+    struct StepBefore {
+        uint8_t undo = 0;
+        uint8_t redo = 0;
+        uint8_t cut = 0;
+        uint8_t fullRedraw = 0;
+        Page* undoPage = nullptr;
+        Page* redoPage = nullptr;
+    };
+    StepBefore _stepBefore;
     int16_t _zoomChoice = 0;
     bool _preview = false;
 };

@@ -22,6 +22,10 @@ public:
     // the previous step is still the one that Undo takes back, with the
     // full-redraw request it left.
     virtual void StepDiscarded() {}
+    // The step closed as it began, or was taken back whole (rolled back): the
+    // step before it is again the one that Undo and Redo act on, with the
+    // pages, the records and the full-redraw request it had.
+    virtual void StepRolledBack() {}
     // Undo recording of the pool is switched off or on; the sheet follows.
     virtual void RecordingSuspended() = 0;
     virtual void RecordingResumed() = 0;

@@ -90,6 +90,16 @@ bool MemoryManager::EndEdit() {
     return changed;
 }
 
+bool MemoryManager::RollBackEdit() {
+    Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, __LINE__);
+    const bool rolled = _currentPool->RollBack();
+    if (rolled && _afterUndoCheck) _afterUndoCheck(*_currentPool);
+    // What was rolled back left nothing: the step before stays, as after a step that changed nothing.
+    SetLastStepEvent(StepEvent::Discarded);
+    RunAfterStepHooks();
+    return rolled;
+}
+
 void MemoryManager::Undo() {
     Check(_currentPool != nullptr, "_instance->_currentPool", kMemoryManagerFile, 209);
     _currentPool->Undo();

@@ -33,6 +33,10 @@ public:
     bool ExclusiveStepHeld() const;
     // Closes the step; false when it changed nothing (see NewMemoryPool).
     bool EndEdit();
+    // Closes the open step and takes it back whole, the step before it again
+    // the one Undo and Redo act on (NewMemoryPool::RollBack); the after-step
+    // hooks hear a step that changed nothing. False when nothing was rolled back.
+    bool RollBackEdit();
     void Undo();
     void Redo();
     // A check of the current pool that runs after every Undo and Redo (the

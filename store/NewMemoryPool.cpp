@@ -56,6 +56,10 @@ Hole* AsHole(void* at) {
     return static_cast<Hole*>(at);
 }
 
+// The assertion lines of the exchange of a roll-back, beside those of Undo and Redo.
+constexpr int kRollBackBufferLine = 1260;
+constexpr int kRollBackCopyLine = 1270;
+
 } // namespace
 
 NewMemoryPool::NewMemoryPool(uint32_t size) {
@@ -83,6 +87,7 @@ NewMemoryPool::NewMemoryPool(uint32_t size) {
 
 NewMemoryPool::~NewMemoryPool() {
     if (_singleBlock) Check(_memoryPoolPointer != nullptr, "_memoryPoolPointer", kNewMemoryPoolFile, 221);
+    DropStepBefore();
     BlockTrailer* block = _firstBlock;
     while (block) {
         BlockTrailer* next = block->_next;
@@ -202,6 +207,7 @@ bool NewMemoryPool::IsEmpty() const {
 
 void NewMemoryPool::ResetToEmpty() {
     ForgetSearchStarts();
+    DropStepBefore();
     while (_lastBlock != _firstBlock) {
         BlockTrailer* block = _lastBlock;
         UnlinkBlock(block);
@@ -534,45 +540,131 @@ void NewMemoryPool::BeginEdit() {
     Check(!InExclusiveStep(), "!_exclusiveStep", kNewMemoryPoolFile, __LINE__);
     _inStep = 1;
     _stepStarted = 0;
+    _unrecordedInStep = 0;
     if (EditStepListener* listener = CurrentEditStepListener()) listener->StepOpening();
 }
 
 void NewMemoryPool::StartStep() {
     _stepStarted = 1;
+    const uint8_t modified = _modified;
     _modified = 1;
     if (EditStepListener* listener = CurrentEditStepListener()) listener->StepOpened();
+    KeepStepBefore();
+    _stepBefore.modified = modified;
+}
 
+void NewMemoryPool::KeepStepBefore() {
+    // The step before the previous one can no longer come back.
+    DropStepBefore();
+    _stepBefore.held = true;
     BlockTrailer* block = _firstBlock;
-    int count = BlockCount();
+    const int count = BlockCount();
     for (int i = 0; i < count; ++i) {
         BlockTrailer* next = block->_next;
+        _stepBefore.blocks.push_back(
+            {block, block->_undoCopy, block->_saved, block->_created, block->_released});
         block->_saved = 0;
-        if (block->_undoCopy) {
-            TrackedGlobalFree(block->_undoCopy);
-            block->_undoCopy = nullptr;
-        }
-        if (block->_released) {
-            UnlinkBlock(block);
-            TrackedGlobalFree(BlockStart(block));
-        } else {
-            block->_created = 0;
-        }
+        block->_undoCopy = nullptr;
+        block->_created = 0;
+        // A released block holds no objects: it leaves the ring, and its
+        // memory waits until the previous step can no longer come back.
+        if (block->_released) UnlinkBlock(block);
         block = next;
     }
+    _stepBefore.capacity = _capacity;
+    _stepBefore.freeBytes = _freeBytes;
+    _stepBefore.blocksMade = _blocksMade;
+}
+
+void NewMemoryPool::DropStepBefore() {
+    for (const KeptBlock& kept : _stepBefore.blocks) {
+        if (kept.copy) TrackedGlobalFree(kept.copy);
+        if (kept.released) TrackedGlobalFree(BlockStart(kept.block));
+    }
+    _stepBefore = KeptStep{};
+}
+
+void NewMemoryPool::GiveBackStepBefore() {
+    const auto kept = [this](const BlockTrailer* block) {
+        return std::any_of(_stepBefore.blocks.begin(), _stepBefore.blocks.end(),
+                           [block](const KeptBlock& each) { return each.block == block; });
+    };
+    // The rolled-back step's copies go, and so do the blocks it made.
+    std::vector<BlockTrailer*> made;
+    BlockTrailer* block = _firstBlock;
+    const int count = BlockCount();
+    for (int i = 0; i < count; ++i, block = block->_next) {
+        if (block->_undoCopy) TrackedGlobalFree(block->_undoCopy);
+        block->_undoCopy = nullptr;
+        if (!kept(block)) made.push_back(block);
+    }
+    for (BlockTrailer* each : made) {
+        UnlinkBlock(each);
+        TrackedGlobalFree(BlockStart(each));
+    }
+    for (const KeptBlock& each : _stepBefore.blocks) {
+        if (each.released) LinkBlockInOrder(each.block);
+        each.block->_undoCopy = each.copy;
+        each.block->_saved = each.saved;
+        each.block->_created = each.created;
+        each.block->_released = each.released;
+    }
+    _modified = _stepBefore.modified;
+    _capacity = _stepBefore.capacity;
+    _freeBytes = _stepBefore.freeBytes;
+    _blocksMade = _stepBefore.blocksMade;
+    _stepBefore = KeptStep{};
+    ForgetSearchStarts();
+}
+
+bool NewMemoryPool::StepLeftEveryByte() const {
+    const uint32_t length = _blockSize - kUndoCopyTail;
+    const BlockTrailer* block = _firstBlock;
+    const int count = BlockCount();
+    for (int i = 0; i < count; ++i, block = block->_next) {
+        if (block->_created || block->_released) return false;
+        if (block->_saved && std::memcmp(BlockStart(block), block->_undoCopy, length) != 0) return false;
+    }
+    return true;
 }
 
 bool NewMemoryPool::EndEdit() {
+    // A step whose every block ends as it began changed nothing: the step
+    // before it stays the one Undo and Redo act on (a drag that came back
+    // to where it started, a dialog confirmed with what it showed).
+    const bool nothingLeft = StepRecordedWhole() && StepLeftEveryByte();
     _inStep = 0;
     _exclusiveStep = 0;
-    const bool changed = _stepStarted != 0;
+    const bool changed = _stepStarted != 0 && !nothingLeft;
     _stepStarted = 0;
+    if (nothingLeft) GiveBackStepBefore();
     if (EditStepListener* listener = CurrentEditStepListener()) {
         if (changed)
             listener->StepClosed();
+        else if (nothingLeft)
+            listener->StepRolledBack();
         else
             listener->StepDiscarded();
     }
     return changed;
+}
+
+bool NewMemoryPool::RollBack() {
+    if (!_inStep) return false;
+    if (!StepRecordedWhole()) {
+        // Nothing to take back, or no copies to take all of it back from.
+        EndEdit();
+        return false;
+    }
+    HeldMemos::CheckNoneHeld(__LINE__);
+    RingEdits::Note(); // the exchanged blocks hold ring links
+    ExchangeSavedBlocks(kRollBackBufferLine, kRollBackCopyLine, true);
+    _inStep = 0;
+    _exclusiveStep = 0;
+    _stepStarted = 0;
+    GiveBackStepBefore();
+    if (EditStepListener* listener = CurrentEditStepListener()) listener->StepRolledBack();
+    return true;
 }
 
 void NewMemoryPool::SetBlockLive(BlockTrailer* block, bool live) {
@@ -626,6 +718,7 @@ void NewMemoryPool::Redo() {
 
 void NewMemoryPool::SuspendRecording() {
     if (EditStepListener* listener = CurrentEditStepListener()) listener->RecordingSuspended();
+    if (_inStep) _unrecordedInStep = 1;
     _undoEnabled = 0;
 }
 

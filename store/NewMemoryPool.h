@@ -45,9 +45,12 @@ public:
 
     // Undo by block copies.
     // A step opened by BeginEdit takes effect at its first change (an
-    // allocation, a free or a touched block): only then are the previous
-    // step's copies dropped and the pool marked modified. A step that changes
-    // nothing leaves the previous step undoable; EndEdit answers whether the
+    // allocation, a free or a touched block): only then is the pool marked
+    // modified and the previous step set aside. It is kept, copies and all,
+    // until the next step takes effect, so that a step that ends as it began
+    // gives it back: a step that changes nothing, one whose every block ends
+    // byte for byte as it was copied, and one rolled back (RollBack) leave the
+    // previous step the one Undo and Redo act on. EndEdit answers whether the
     // step changed anything.
     // Inline up to the first change of a step: an edit touches its objects many times.
     void Touch(const void* address) {
@@ -62,6 +65,14 @@ public:
     void MakeStepExclusive() { _exclusiveStep = _inStep; }
     bool InExclusiveStep() const { return _inStep != 0 && _exclusiveStep != 0; }
     bool EndEdit();
+    // Closes the open step and takes it back whole: every block it changed
+    // gets its bytes from before the step, the blocks it made go, and the
+    // previous step becomes again the one Undo and Redo act on, as if the
+    // step had never been opened (an Escape in a drag, a paste refused after
+    // it began to write). The listener hears StepRolledBack; a step that had
+    // changed nothing is discarded as EndEdit discards it. False when nothing
+    // was rolled back.
+    bool RollBack();
     // Makes the open step take effect now, as its first change would.
     void StartPendingStep() {
         if (_inStep && !_stepStarted) StartStep();
@@ -162,6 +173,21 @@ private:
     void* AllocateChunk(uint32_t chunk, int16_t header, bool raw);
     void TouchInStep(const void* address);
     void StartStep();
+    // Whether every block the open step copied holds the bytes of its copy
+    // again and the step made no block: the step changed nothing.
+    bool StepLeftEveryByte() const;
+    // Whether the open step took effect and every change it made was
+    // recorded, so that its copies can take it back.
+    bool StepRecordedWhole() const {
+        return _stepStarted && _undoEnabled && !_unrecordedInStep && _stepBefore.held;
+    }
+    // The step before the open one: set aside when the open step takes effect
+    // (KeepStepBefore), given back by a roll-back (GiveBackStepBefore),
+    // dropped with its copies and the blocks it released when the step after
+    // the open one takes effect (DropStepBefore).
+    void KeepStepBefore();
+    void GiveBackStepBefore();
+    void DropStepBefore();
     // The first fit in the block's hole list from the hole after `from` (the
     // list's start when null); null when none fits. A fit is remembered as
     // the search start of its size.
@@ -261,8 +287,29 @@ private:
     uint32_t _blockSize = 0;
     std::vector<NumberingEntry> _numbering;
     std::map<uint32_t, uint32_t> _countToEntry;
+    // The step before the open one, as it stood when the open step took
+    // effect: every block then in the ring with its copy and flags (a block
+    // the step had released is out of the ring, its memory kept), and the
+    // counters the open step may move.
+    struct KeptBlock {
+        BlockTrailer* block;
+        uint8_t* copy;
+        uint8_t saved;
+        uint8_t created;
+        uint8_t released;
+    };
+    struct KeptStep {
+        std::vector<KeptBlock> blocks;
+        uint8_t modified = 0;
+        uint32_t capacity = 0;
+        uint32_t freeBytes = 0;
+        uint32_t blocksMade = 0;
+        bool held = false;
+    };
+    KeptStep _stepBefore;
     uint8_t _undoEnabled = 0;
     uint8_t _inStep = 0;
-    uint8_t _stepStarted = 0;   // the open step has changed the pool
-    uint8_t _exclusiveStep = 0; // the open step admits no step inside it
+    uint8_t _stepStarted = 0;      // the open step has changed the pool
+    uint8_t _exclusiveStep = 0;    // the open step admits no step inside it
+    uint8_t _unrecordedInStep = 0; // recording was suspended while the open step was open
 };

@@ -30,6 +30,7 @@ struct RecordingListener : EditStepListener {
     void StepOpened() override { calls.push_back("opened"); }
     void StepClosed() override { calls.push_back("closed"); }
     void StepDiscarded() override { calls.push_back("discarded"); }
+    void StepRolledBack() override { calls.push_back("rolled back"); }
     void RecordingSuspended() override { calls.push_back("suspended"); }
     void RecordingResumed() override { calls.push_back("resumed"); }
 };
@@ -144,8 +145,14 @@ TEST_F(UndoTest, BlockCreatedInStepIsReleasedByUndoAndRevivedByRedo) {
     EXPECT_EQ(newBlock->_released, 0);
     EXPECT_EQ(Field(added, 0), 42);
     Manager().Undo();
-    Step([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); }); // frees the released block
+    // The next step that changes something takes the released block out of
+    // the pool (its memory kept until that step's own undo is let go).
+    Step([&] {
+        MemoryManager::Touch(objects.front());
+        Field(objects.front(), 0) = 1;
+    });
     EXPECT_EQ(Pool().BlockOf(added), nullptr);
+    EXPECT_EQ(Pool().BlockCount(), 1);
 }
 
 TEST_F(UndoTest, EmptiedBlockAlternatesBetweenLiveAndReleased) {
@@ -182,18 +189,24 @@ TEST_F(UndoTest, ListenerHearsStepsAndRecordingSwitches) {
     MemoryManager::Touch(link);
     EXPECT_TRUE(Pool().IsModified());
     MemoryManager::Touch(link);
+    Field(link, 3) = 4;
     Manager().EndEdit();
     Step([] {});
+    // Touched but left as it was: the step comes to nothing.
+    Step([&] { MemoryManager::Touch(link); });
     MemoryManager::SuspendRecording();
     MemoryManager::ResumeRecording();
     SetCurrentEditStepListener(nullptr);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"opening", "opened", "closed", "opening", "discarded",
-                                                        "suspended", "resumed"}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"opening", "opened", "closed", "opening", "discarded", "opening",
+                                        "opened", "rolled back", "suspended", "resumed"}));
 }
 
 // A step that changes nothing (a refused click or command) leaves the
-// previous step undoable and the pool's modified mark as it was; the first
-// change of a step, whatever its kind, makes it the step that Undo takes back.
+// previous step undoable and the pool's modified mark as it was, and so does
+// one that touched blocks but left every byte of them as it was (a drag that
+// came back to where it started); a step that changes a byte, whatever its
+// kind, is the step that Undo takes back.
 TEST_F(UndoTest, AStepThatChangesNothingLeavesThePreviousStepUndoable) {
     void* link = MemoryManager::Allocate(kLinkSize, "Link");
     Field(link, 3) = 1;
@@ -209,21 +222,81 @@ TEST_F(UndoTest, AStepThatChangesNothingLeavesThePreviousStepUndoable) {
     Manager().Redo();
     EXPECT_EQ(Field(link, 3), 2);
 
-    const std::function<void()> firstChanges[] = {
-        [&] { MemoryManager::Touch(link); },
-        [] { MemoryManager::Allocate(kLinkSize, "Link"); },
-        [] { MemoryManager::Free(MemoryManager::Allocate(kLinkSize, "Link")); },
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool changesBytes;
+    } steps[] = {
+        {"touched", [&] { MemoryManager::Touch(link); }, false},
+        {"written back",
+         [&] {
+             MemoryManager::Touch(link);
+             Field(link, 3) = 5;
+             Field(link, 3) = 3;
+         },
+         false},
+        {"written",
+         [&] {
+             MemoryManager::Touch(link);
+             Field(link, 2) = 5;
+         },
+         true},
+        {"allocated", [] { MemoryManager::Allocate(kLinkSize, "Link"); }, true},
     };
-    for (const auto& change : firstChanges) {
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
         Step([&] {
             MemoryManager::Touch(link);
             Field(link, 3) = 3;
         });
-        Step(change);
-        EXPECT_TRUE(Pool().IsModified());
+        Pool().SetModified(false);
+        Step(step.change);
+        EXPECT_EQ(Pool().IsModified(), step.changesBytes);
         Manager().Undo();
-        EXPECT_EQ(Field(link, 3), 3) << "the later step was undone, not the earlier one";
+        EXPECT_EQ(Field(link, 3), step.changesBytes ? 3 : 2)
+            << (step.changesBytes ? "the later step was undone" : "the earlier step was undone");
+        Manager().Redo();
     }
+}
+
+// A step rolled back gives back every byte, frees the blocks it made, and
+// leaves the step before it the one Undo and Redo act on, done or undone.
+TEST_F(UndoTest, AStepRolledBackLeavesTheStepBeforeItToUndoAndRedo) {
+    RegisterSized("Big", 30000);
+    void* link = MemoryManager::Allocate(kLinkSize, "Link");
+    Step([&] {
+        MemoryManager::Touch(link);
+        Field(link, 3) = 1;
+    });
+    for (bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "after an undo" : "after the step");
+        if (undone) Manager().Undo();
+        const int kept = Field(link, 3);
+        const int blocks = Pool().BlockCount();
+        Manager().BeginEdit();
+        MemoryManager::Touch(link);
+        Field(link, 3) = 7;
+        for (int i = 0; i < 6; ++i) // past the first block
+            MemoryManager::Allocate(30000, "Big");
+        ASSERT_GT(Pool().BlockCount(), blocks);
+        EXPECT_TRUE(Manager().RollBackEdit());
+        EXPECT_FALSE(Pool().InStep());
+        EXPECT_EQ(Field(link, 3), kept);
+        EXPECT_EQ(Pool().BlockCount(), blocks) << "the blocks the step made are gone";
+        if (undone) {
+            Manager().Redo();
+            EXPECT_EQ(Field(link, 3), 1) << "the step before is redone";
+        }
+        Manager().Undo();
+        EXPECT_EQ(Field(link, 3), 0) << "the step before is undone";
+        Manager().Redo();
+        EXPECT_EQ(Field(link, 3), 1) << "and redone";
+    }
+    // A step that changed nothing is discarded.
+    Manager().BeginEdit();
+    EXPECT_FALSE(Manager().RollBackEdit());
+    Manager().Undo();
+    EXPECT_EQ(Field(link, 3), 0);
 }
 
 TEST_F(UndoTest, TouchOfForeignAddressInAStepEndsTheProcess) {

@@ -28,12 +28,13 @@ namespace {
 
 // Accepts a delta once it reaches the threshold on either axis; records what
 // it was asked to do. Every element's commit ends the sheet's drag, as the
-// handle drags do.
+// handle drags do. Each move writes the score as a real move does: the
+// offset of the rest given, moved by the delta.
 class RecordingDragger : public Dragger {
 public:
     RecordingDragger(int32_t x, int32_t y, WindowSheet* sheet, ObjList* dragged, int32_t threshold,
-                     std::vector<void*>* finished = nullptr)
-        : Dragger(x, y, sheet), _finished(finished), _threshold(threshold) {
+                     std::vector<void*>* finished = nullptr, Pause* written = nullptr)
+        : Dragger(x, y, sheet), _finished(finished), _written(written), _threshold(threshold) {
         if (dragged && !dragged->IsEmpty()) sheet->BeginDrag(dragged, false);
     }
     bool CanMove(int32_t dx, int32_t dy) override {
@@ -41,9 +42,10 @@ public:
     }
     void MoveElement(GraphicPort*, void* element, int32_t dx, int32_t dy, bool keyboard) override {
         moves.push_back({element, dx, dy, keyboard});
-        // A real move writes the score, which makes the drag's step take effect.
-        if (NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull(); pool && pool->InStep())
-            pool->StartPendingStep();
+        if (_written && element == moves.front().element) {
+            const Point offset = _written->GetOffset();
+            _written->SetOffset(offset.h + dx, offset.v + dy);
+        }
     }
     void FinishElement(GraphicPort*, void* element) override {
         if (_finished) _finished->push_back(element);
@@ -58,6 +60,7 @@ public:
 
 private:
     std::vector<void*>* _finished;
+    Pause* _written;
     int32_t _threshold;
 };
 
@@ -177,10 +180,10 @@ TEST_F(DraggerTest, EveryElementCommitsOnceAndTheSheetsDragEndsOnce) {
     ObjList dragged;
     dragged.Add(violinRest);
     std::vector<void*> finished;
-    DragSession::Begin(
-        window.get(),
-        std::make_unique<RecordingDragger>(1000, 1000, window->GetSheet(), &dragged, 1, &finished),
-        TwoElements());
+    DragSession::Begin(window.get(),
+                       std::make_unique<RecordingDragger>(1000, 1000, window->GetSheet(), &dragged, 1,
+                                                          &finished, violinRest),
+                       TwoElements());
     ASSERT_EQ(window->GetSheet()->DraggedObjects(), &dragged);
     DragSession::Active()->PointerMoved(1010, 1000);
     DragSession::Release();
@@ -218,7 +221,7 @@ TEST_F(DraggerTest, TheOutlineLoopSavesTheScreenUnderEachOutlineAndCommitsAtTheR
     dragged.Add(violinRest);
     std::vector<void*> finished;
     {
-        OutlineDragger dragger(1000, 1000, window->GetSheet(), &dragged, 5, &finished);
+        OutlineDragger dragger(1000, 1000, window->GetSheet(), &dragged, 5, &finished, violinRest);
         dragger.TrackMouse(&port, TwoElements(), false);
         EXPECT_EQ(dragger.begun, 2);
         ASSERT_EQ(dragger.moves.size(), 4u) << "two moves of two elements";

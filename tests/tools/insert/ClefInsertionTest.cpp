@@ -263,15 +263,15 @@ TEST_F(ClefInsertionTest, ATrebleClefInABassMeasureMakesAClefChangeThere) {
     EXPECT_EQ(Counts()["ChiaveFa"], counts.at("ChiaveFa") - 1);
 
     // The same clef again on the clef change: nothing moves, nothing leaks,
-    // and Undo takes back that click alone.
+    // no byte changes, and Undo still takes back the clef change.
     const std::map<std::string, int32_t> withChange = Counts();
     const std::vector<uint8_t> changed = SaveBytes();
     ClickWith(kTrebleItem, PointOn(0, change));
     EXPECT_EQ(after->GetStep(), 5 - 12);
     EXPECT_EQ(Counts(), withChange);
-    window->Undo();
     EXPECT_EQ(SaveBytes(), changed);
-    EXPECT_NE(changed, bytes);
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), bytes);
 }
 
 TEST_F(ClefInsertionTest, ClicksThatChangeNothing) {

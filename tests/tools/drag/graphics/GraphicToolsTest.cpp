@@ -4,6 +4,7 @@
 // outlive an edit in between.
 #include "GraphicWindow.h"
 #include "display/WindowSheet.h"
+#include "model/notes/Pause.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 
 #include "store/MemoryManager.h"
@@ -60,8 +61,7 @@ TEST_F(GraphicToolsTest, APendingStartDiesWithAnEditUndoOrAToolChange) {
         std::function<void()> between;
     };
     const Case cases[] = {
-        {"another edit",
-         [this] { InStep([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); }); }},
+        {"another edit", [this] { InStep([this] { violinRest->SetHidden(!violinRest->IsHidden()); }); }},
         {"undo", [this] { window->Undo(); }},
         {"another tool", [] { SetPaletteToolItem(kRect), SetPaletteToolItem(kLine); }},
     };
