@@ -31,8 +31,10 @@ void RollStep(bool backToArrow, void (WindowZuna::*roll)()) {
         view->SetModeCursor(CZunaWinView::ModeCursor::Arrow);
     }
     view->HideCaret();
-    // A drag still running is put back first: undo and redo act on whole steps.
-    DragSession::Cancel();
+    // A drag still running is put back first: undo and redo act on whole
+    // steps. An Undo that put back a drag which had moved something took
+    // back what the user did last: the step before the drag stays.
+    if (DragSession::Cancel() && roll == &WindowZuna::Undo) return;
     EraseInsertionHighlight(view);
     // With handles of some kind shown, the page is drawn again whole, which
     // builds their handles from the music the step gives back: an object that

@@ -1,12 +1,15 @@
 // The drags and the edit-handle commands in the running shell: a note dragged
 // on the view by the mouse events the view receives, undone by Undo and put
 // back by Escape, and the Tools menu's handle toggles.
+#include "MarkedPage.h"
+#include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ShellPress.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
+#include "app/SymbolPalette.h"
 #include "display/WindowSheet.h"
 #include "display/handles/MeasureCP.h"
 #include "display/handles/StemCP.h"
@@ -31,9 +34,11 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
+#include "store/CurrentPoolScope.h"
 #include "tools/drag/DragSession.h"
 #include "tools/drag/Dragger.h"
 #include "tools/drag/handles/TaskControlPoint.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,8 +46,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolButton>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +65,7 @@ protected:
     }
     void TearDown() override {
         ClearShownHandleKinds();
+        ResetPaletteToolState();
         ShellFixture::TearDown();
     }
 
@@ -110,6 +119,29 @@ protected:
         QCoreApplication::sendEvent(target->viewport(), &event);
     }
 
+    // A pixel of the viewport inside the object's drawn bounds that hits it; (-1, -1) when none.
+    QPoint PixelOf(DrawPatch* object) const {
+        for (int py = 0; py < view->viewport()->height(); py += 2)
+            for (int px = 0; px < view->viewport()->width(); px += 2) {
+                const Point at = view->PagePointOf(QPoint(px, py));
+                if (view->GetSheet()->HitTest(at.h, at.v, nullptr) == object) return QPoint(px, py);
+            }
+        return QPoint(-1, -1);
+    }
+    // A palette's tool chosen by its button, as the user chooses it.
+    void ChooseTool(int paletteCommand, CMainFrame::PaletteIndex index, uint8_t kind, int16_t item) {
+        ASSERT_TRUE(RunCommand(paletteCommand));
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(index));
+        QToolButton* button = PaletteItemButton(palette, kind, item);
+        ASSERT_NE(button, nullptr);
+        PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+    }
+    static std::vector<uint8_t> SavedBytesOf(CZunaWinView* window) {
+        CurrentPoolScope scope(window->GetPool());
+        return SavedBytes();
+    }
+    static constexpr int16_t kHairpinItem = 18;
+
     CZunaWinView* view = nullptr;
 };
 
@@ -135,7 +167,8 @@ TEST_F(DragCommandsTest, ANoteDraggedUpOnTheViewIsOneStepThatUndoAndEscapeTakeBa
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(note->GetStep(), step);
 
-    // Escape in the middle of the drag: as it was, and nothing to undo.
+    // Escape in the middle of the drag: as it was, and the first drag, undone,
+    // is still there to redo.
     ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(head), "the first chord's head"));
     Mouse(QEvent::MouseMove, up, Qt::LeftButton);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -143,8 +176,76 @@ TEST_F(DragCommandsTest, ANoteDraggedUpOnTheViewIsOneStepThatUndoAndEscapeTakeBa
     EXPECT_EQ(DragSession::Active(), nullptr);
     EXPECT_EQ(note->GetStep(), step);
     EXPECT_FALSE(view->CanUndo());
+    EXPECT_TRUE(view->CanRedo());
     Mouse(QEvent::MouseButtonRelease, up, Qt::NoButton);
     EXPECT_EQ(note->GetStep(), step);
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_GT(note->GetStep(), step);
+}
+
+// The doors of a drag that leave the score as it was leave Undo as it was:
+// Escape in the middle of a drag of the title after an edit, a hairpin pulled
+// out with its tool and put back by Escape (its placement goes with it), and
+// Undo pressed during a drag, which puts the drag back and nothing more.
+TEST_F(DragCommandsTest, ADragPutBackLeavesTheStepBeforeItToUndoAndRedo) {
+    const auto bytes = [this] { return SavedBytesOf(view); };
+    const QPoint title = PixelOf(Title());
+    ASSERT_GE(title.x(), 0);
+    const QPoint by(60, 30);
+    const struct {
+        const char* name;
+        std::function<void()> putBack;
+    } cases[] = {
+        {"Escape in a drag of the title",
+         [&] {
+             ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(title), "the title"));
+             Mouse(QEvent::MouseMove, title + by, Qt::LeftButton);
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(view, &escape);
+             Mouse(QEvent::MouseButtonRelease, title + by, Qt::NoButton);
+         }},
+        {"Escape in a hairpin pulled out with its tool",
+         [&] {
+             ChooseTool(kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, kHairpinItem);
+             const QPoint at = PixelOnHead(FirstChord()) + QPoint(0, 60);
+             ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(at), "the staff"));
+             Mouse(QEvent::MouseMove, at + QPoint(80, 0), Qt::LeftButton);
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(view, &escape);
+             Mouse(QEvent::MouseButtonRelease, at + QPoint(80, 0), Qt::NoButton);
+             ASSERT_TRUE(RunCommand(kCmdCursorArrow));
+         }},
+        {"Undo during a drag of the title",
+         [&] {
+             ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(title), "the title"));
+             Mouse(QEvent::MouseMove, title + by, Qt::LeftButton);
+             ASSERT_TRUE(RunCommand(kCmdEditUndo));
+             Mouse(QEvent::MouseButtonRelease, title + by, Qt::NoButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The step before: the first chord's head dragged up.
+        const std::vector<uint8_t> before = bytes();
+        const QPoint head = PixelOnHead(FirstChord());
+        ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(head), "the first chord's head"));
+        Mouse(QEvent::MouseMove, head + QPoint(0, -20), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, head + QPoint(0, -20), Qt::NoButton);
+        const std::vector<uint8_t> edited = bytes();
+        ASSERT_NE(edited, before);
+
+        c.putBack();
+        EXPECT_EQ(DragSession::Active(), nullptr);
+        EXPECT_EQ(bytes(), edited);
+        EXPECT_TRUE(SamePixels(ShownPage(view), RedrawnInFull(view), "put-back"));
+        ASSERT_TRUE(view->CanUndo());
+        EXPECT_FALSE(view->CanRedo());
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_EQ(bytes(), before);
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_EQ(bytes(), edited);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    }
 }
 
 // File > Close while a note of the second window is dragged, the button

@@ -66,6 +66,7 @@
 #include "tools/drag/MeasureUnits.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -202,12 +203,28 @@ protected:
     void RunDragChecks(const std::string& name, const std::function<void()>& drag) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> before = SavedBytes();
+        const QImage beforePage = ShownPage(view);
+        // With handles shown the page is drawn again whole at each Undo and
+        // Redo (a handle may name what comes back); else they repaint what the
+        // drag changed, which its step's records name.
+        const bool handlesShown = view->GetControlPoints()->FirstObject() != nullptr;
         drag();
         {
             BorrowedDeviceContext borrowed(*view);
             ArrowSelection::DeselectAllHandles(view, view->GetPort());
         }
         const QImage shown = ShownPage(view);
+        const std::vector<uint8_t> dragged = SavedBytes();
+        const uint32_t drawn = view->GetSheet()->Generation();
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before) << "first undo";
+        EXPECT_TRUE(SamePixels(ShownNow(view), beforePage, "drag-undo-" + name));
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == dragged) << "first redo";
+        EXPECT_TRUE(SamePixels(ShownNow(view), shown, "drag-redo-" + name));
+        if (!handlesShown) {
+            EXPECT_EQ(view->GetSheet()->Generation(), drawn) << "Undo and Redo drew the whole page again";
+        }
         const std::vector<uint8_t> after = SavedBytes();
         EXPECT_TRUE(after != before) << "nothing changed";
         const char* fault = DocumentCheck::FirstFault(*MemoryManager::Instance()->CurrentPool());
@@ -292,6 +309,70 @@ protected:
         return nullptr;
     }
 
+    // The drags of the score: what is pressed, how far it is dragged, and the
+    // handle kind shown for it (0 for none).
+    struct DragCase {
+        const char* name;
+        int handles;
+        std::function<QPoint()> at;
+        QPoint by; // page units
+    };
+    std::vector<DragCase> DragCases() {
+        Pause* beamedRest = dynamic_cast<Pause*>(SymbolAt(2, 0, 1));
+        Pause* secondVoiceRest = dynamic_cast<Pause*>(SymbolAt(0, 1, 0, 2));
+        Pause* wholeRest = dynamic_cast<Pause*>(SymbolAt(1, 1, 0));
+        EXPECT_TRUE(beamedRest && secondVoiceRest && wholeRest);
+        Beam* fromRest = BeamOf(beamedRest);
+        Beam* ofNotes = BeamOf(StemNoteRel::GetStem(NoteAt(0, 1)));
+        EXPECT_TRUE(fromRest && ofNotes);
+        if (!beamedRest || !secondVoiceRest || !wholeRest || !fromRest || !ofNotes) return {};
+        return {
+            {"tied-note-up", 0, [=, this] { return Device(HeadPoint(NoteAt(0, 4))); }, {0, -110}},
+            {"tied-note-over-the-system-break-down",
+             0,
+             [=, this] { return Device(HeadPoint(NoteAt(1, 2))); },
+             {0, 110}},
+            {"tied-note-sideways", 0, [=, this] { return Device(HeadPoint(NoteAt(1, 0))); }, {150, 0}},
+            {"beamed-note-sideways", 0, [=, this] { return Device(HeadPoint(NoteAt(0, 3))); }, {300, 0}},
+            {"note-sideways-before-a-clef-change",
+             0,
+             [=, this] { return Device(HeadPoint(NoteAt(3, 1))); },
+             {-700, 0}},
+            {"beamed-note-up", 0, [=, this] { return Device(HeadPoint(NoteAt(0, 3))); }, {0, -110}},
+            {"beam-by-its-start", 0, [=, this] { return Device(BeamPoint(ofNotes, 0, 150)); }, {0, -100}},
+            {"beam-whole", 0, [=, this] { return Device(BeamPoint(ofNotes, 0, 500)); }, {0, -100}},
+            {"beam-from-a-rest-by-its-start",
+             0,
+             [=, this] { return Device(BeamPoint(fromRest, 2, 150)); },
+             {0, -100}},
+            {"beam-from-a-rest-whole",
+             0,
+             [=, this] { return Device(BeamPoint(fromRest, 2, 500)); },
+             {0, -100}},
+            {"beam-from-a-rest-by-its-end",
+             0,
+             [=, this] { return Device(BeamPoint(fromRest, 2, 850)); },
+             {0, -100}},
+            {"beamed-rest-sideways", 0, [=, this] { return Device(MiddleOf(beamedRest)); }, {-100, 0}},
+            {"beamed-rest-up", 0, [=, this] { return Device(MiddleOf(beamedRest)); }, {0, -130}},
+            {"beamed-rest-down", 0, [=, this] { return Device(MiddleOf(beamedRest)); }, {0, 170}},
+            {"second-voice-rest-down", 0, [=, this] { return Device(MiddleOf(secondVoiceRest)); }, {0, 150}},
+            {"whole-rest-up", 0, [=, this] { return Device(MiddleOf(wholeRest)); }, {0, -150}},
+            {"tie-handle",
+             kCmdHandlesTies,
+             [=, this] { return HandlePixel(Shown<TieValueCP>().at(0)); },
+             {30, 100}},
+            {"tie-handle-over-the-system-break",
+             kCmdHandlesTies,
+             [=, this] { return HandlePixel(Shown<TieValueCP>().at(1)); },
+             {30, 100}},
+            {"slur-end-onto-the-next-system",
+             kCmdHandlesSlurs,
+             [=, this] { return HandlePixel(Shown<SlurCP>().at(3)); },
+             {400, 0}},
+        };
+    }
+
     CZunaWinDoc* document = nullptr;
     CZunaWinView* view = nullptr;
     QTemporaryDir folder;
@@ -301,52 +382,10 @@ protected:
 
 // Each drag as the user makes it on the view, on a score holding what it
 // moves: the page shows what a full redraw shows, the document and its sound
-// events are sound, one Undo gives back the bytes, Redo the drag's, and the
-// saved document reopens the same.
+// events are sound, one Undo gives back the bytes, Redo the drag's, each
+// repainting only what the drag changed, and the saved document reopens the same.
 TEST_F(ScoreDragsTest, EachDragRepaintsAllAndUndoesToTheByte) {
-    Pause* beamedRest = dynamic_cast<Pause*>(SymbolAt(2, 0, 1));
-    Pause* secondVoiceRest = dynamic_cast<Pause*>(SymbolAt(0, 1, 0, 2));
-    Pause* wholeRest = dynamic_cast<Pause*>(SymbolAt(1, 1, 0));
-    ASSERT_TRUE(beamedRest && secondVoiceRest && wholeRest);
-    Beam* fromRest = BeamOf(beamedRest);
-    Beam* ofNotes = BeamOf(StemNoteRel::GetStem(NoteAt(0, 1)));
-    ASSERT_TRUE(fromRest && ofNotes);
-    const struct {
-        const char* name;
-        int handles; // the handle kind shown, 0 for none
-        std::function<QPoint()> at;
-        QPoint by; // page units
-    } cases[] = {
-        {"tied-note-up", 0, [&] { return Device(HeadPoint(NoteAt(0, 4))); }, {0, -110}},
-        {"tied-note-over-the-system-break-down",
-         0,
-         [&] { return Device(HeadPoint(NoteAt(1, 2))); },
-         {0, 110}},
-        {"tied-note-sideways", 0, [&] { return Device(HeadPoint(NoteAt(1, 0))); }, {150, 0}},
-        {"beamed-note-sideways", 0, [&] { return Device(HeadPoint(NoteAt(0, 3))); }, {300, 0}},
-        {"note-sideways-before-a-clef-change", 0, [&] { return Device(HeadPoint(NoteAt(3, 1))); }, {-700, 0}},
-        {"beamed-note-up", 0, [&] { return Device(HeadPoint(NoteAt(0, 3))); }, {0, -110}},
-        {"beam-by-its-start", 0, [&] { return Device(BeamPoint(ofNotes, 0, 150)); }, {0, -100}},
-        {"beam-whole", 0, [&] { return Device(BeamPoint(ofNotes, 0, 500)); }, {0, -100}},
-        {"beam-from-a-rest-by-its-start", 0, [&] { return Device(BeamPoint(fromRest, 2, 150)); }, {0, -100}},
-        {"beam-from-a-rest-whole", 0, [&] { return Device(BeamPoint(fromRest, 2, 500)); }, {0, -100}},
-        {"beam-from-a-rest-by-its-end", 0, [&] { return Device(BeamPoint(fromRest, 2, 850)); }, {0, -100}},
-        {"beamed-rest-sideways", 0, [&] { return Device(MiddleOf(beamedRest)); }, {-100, 0}},
-        {"beamed-rest-up", 0, [&] { return Device(MiddleOf(beamedRest)); }, {0, -130}},
-        {"beamed-rest-down", 0, [&] { return Device(MiddleOf(beamedRest)); }, {0, 170}},
-        {"second-voice-rest-down", 0, [&] { return Device(MiddleOf(secondVoiceRest)); }, {0, 150}},
-        {"whole-rest-up", 0, [&] { return Device(MiddleOf(wholeRest)); }, {0, -150}},
-        {"tie-handle", kCmdHandlesTies, [&] { return HandlePixel(Shown<TieValueCP>().at(0)); }, {30, 100}},
-        {"tie-handle-over-the-system-break",
-         kCmdHandlesTies,
-         [&] { return HandlePixel(Shown<TieValueCP>().at(1)); },
-         {30, 100}},
-        {"slur-end-onto-the-next-system",
-         kCmdHandlesSlurs,
-         [&] { return HandlePixel(Shown<SlurCP>().at(3)); },
-         {400, 0}},
-    };
-    for (const auto& c : cases) {
+    for (const DragCase& c : DragCases()) {
         if (c.handles) {
             ASSERT_TRUE(RunCommand(c.handles));
         }
@@ -357,6 +396,64 @@ TEST_F(ScoreDragsTest, EachDragRepaintsAllAndUndoesToTheByte) {
             ASSERT_TRUE(RunCommand(kCmdHideHandles));
         }
         ClearShownHandleKinds();
+    }
+}
+
+// Each drag taken up again after it was made and put back by Escape in its
+// middle: the score is as the first drag left it, the page shows what a full
+// redraw shows, and the first drag is still the step that Undo takes back and
+// Redo gives again. Taken up once more and brought back to where it started,
+// a drag that leaves every byte as it was leaves it so too.
+TEST_F(ScoreDragsTest, EscapeInTheMiddleOfEachDragLeavesTheStepBeforeItToUndo) {
+    for (const DragCase& c : DragCases()) {
+        SCOPED_TRACE(c.name);
+        if (c.handles) {
+            ASSERT_TRUE(RunCommand(c.handles));
+        }
+        const std::vector<uint8_t> before = SavedBytes();
+        ASSERT_TRUE(DragBy(view->viewport(), c.at(), DeviceBy(c.by.x(), c.by.y()), c.name, 8));
+        const std::vector<uint8_t> dragged = SavedBytes();
+        ASSERT_TRUE(dragged != before);
+        // Taken up again: Escape when it has moved, or brought back before the release.
+        const auto dragAgain = [&](bool escape) {
+            const QPoint at = c.at();
+            const QPoint by = DeviceBy(c.by.x(), c.by.y());
+            ASSERT_TRUE(PressToDrag(view->viewport(), QPointF(at), c.name));
+            for (int i = 1; i <= 4; ++i)
+                SendMouse(view->viewport(), QEvent::MouseMove, QPointF(at + by * i / 4), Qt::LeftButton);
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(view, &key);
+            } else {
+                SendMouse(view->viewport(), QEvent::MouseMove, QPointF(at), Qt::LeftButton);
+            }
+            SendMouse(view->viewport(), QEvent::MouseButtonRelease, QPointF(at), Qt::NoButton);
+            EXPECT_EQ(DragSession::Active(), nullptr);
+            EXPECT_TRUE(SamePixels(ShownPage(view), RedrawnInFull(view), std::string("again-") + c.name));
+        };
+        dragAgain(true);
+        EXPECT_TRUE(SavedBytes() == dragged) << "Escape left the score as the first drag left it";
+        EXPECT_TRUE(view->CanUndo());
+        EXPECT_FALSE(view->CanRedo());
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before) << "Undo takes back the first drag";
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == dragged) << "Redo gives it again";
+        dragAgain(false);
+        ASSERT_TRUE(view->CanUndo());
+        const bool same = SavedBytes() == dragged;
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        // A tie that a drag away and back dropped is a change of its own.
+        EXPECT_TRUE(SavedBytes() == (same ? before : dragged)) << "Undo after the drag brought back";
+        if (c.handles) {
+            ASSERT_TRUE(RunCommand(kCmdHideHandles));
+        }
+        ClearShownHandleKinds();
+        {
+            BorrowedDeviceContext borrowed(*view);
+            view->Redraw();
+        }
+        view->ClearUndo();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "store/CurrentPoolScope.h"
 #include "store/EditStepListener.h"
 #include "store/MemoryManager.h"
+#include "store/NewMemoryPool.h"
 #include "tools/drag/Dragger.h"
 
 #include <QImage>
@@ -19,14 +20,15 @@ namespace {
 // The side of the surface a closing window's drag draws its end on.
 constexpr int kClosingSurfaceSide = 1;
 
-// While a window closes, everything a drag's end draws goes to a surface that
-// nobody shows when the view lent the window's port no device context (the
-// view may be gone already); and the window's document is current, with the
-// window hearing its steps, so that the drag's step closes and rolls back in
-// the right pool. What was there before comes back at the end of the scope.
-class ClosingDragScope {
+// While a drag is put back, the window's document is current, with the
+// window hearing its steps, so that the drag's step rolls back in the right
+// pool; and everything a drag's end draws goes to a surface that nobody
+// shows when the view lent the window's port no device context (a closing
+// window's view may be gone already). What was there before comes back at
+// the end of the scope.
+class DragWindowScope {
 public:
-    explicit ClosingDragScope(WindowZuna* window)
+    explicit DragWindowScope(WindowZuna* window)
         : _pool(window->GetPool() ? window->GetPool() : MemoryManager::Instance()->CurrentPoolOrNull()),
           _port(window->GetPort()), _listener(CurrentEditStepListener()),
           _surface(kClosingSurfaceSide, kClosingSurfaceSide, QImage::Format_ARGB32_Premultiplied),
@@ -38,12 +40,12 @@ public:
         }
         SetCurrentEditStepListener(window);
     }
-    ~ClosingDragScope() {
+    ~DragWindowScope() {
         if (_lent) _port->SetHDC(nullptr);
         SetCurrentEditStepListener(_listener);
     }
-    ClosingDragScope(const ClosingDragScope&) = delete;
-    ClosingDragScope& operator=(const ClosingDragScope&) = delete;
+    DragWindowScope(const DragWindowScope&) = delete;
+    DragWindowScope& operator=(const DragWindowScope&) = delete;
 
 private:
     CurrentPoolScope _pool;
@@ -72,11 +74,22 @@ bool DragSession::IsActiveIn(const WindowZuna* window) {
     return _active && _active->_window == window;
 }
 
+namespace {
+// The caret's line, which the press showed over what the drag lifts out,
+// leaves before the drag draws (the pixels the drag puts back hold no line),
+// and comes back at its next blink.
+void LiftCaretInDragSession(WindowZuna* window) {
+    if (InsertionCaret* caret = window->GetCaret()) caret->Lift(window->GetPort());
+}
+} // namespace
+
 void DragSession::PointerMoved(int32_t x, int32_t y) {
+    LiftCaretInDragSession(_window);
     _dragger->PointerMoved(_window->GetPort(), _selection, x, y);
 }
 
 void DragSession::ArrowKey(int16_t key) {
+    LiftCaretInDragSession(_window);
     _dragger->ArrowKey(_window->GetPort(), _selection, key);
 }
 
@@ -88,9 +101,8 @@ void DragSession::Release() {
     WindowZuna* window = session->_window;
     const AfterDrag after = session->_after;
     const bool moved = session->_dragger->HasMoved();
-    // The end of the drag repaints what it drew over: the caret's line goes
-    // first, and comes back at its next blink.
-    if (InsertionCaret* caret = window->GetCaret()) caret->Lift(window->GetPort());
+    // The end of the drag repaints what it drew over.
+    LiftCaretInDragSession(window);
     session->_dragger->Finish(window->GetPort(), session->_selection);
     session.reset();
     if (!moved) {
@@ -98,32 +110,28 @@ void DragSession::Release() {
         return;
     }
     ArrowSelection::ForgetClickTarget();
-    window->SetNeedsFullRedraw(true);
     if (after) after(window);
 }
 
-void DragSession::Cancel(bool redraw) {
-    if (!_active) return;
+bool DragSession::Cancel(bool redraw) {
+    if (!_active) return false;
     std::unique_ptr<DragSession> session = std::move(_active);
     WindowZuna* window = session->_window;
+    DragWindowScope scope(window);
+    LiftCaretInDragSession(window);
     session->_dragger->Cancel(window->GetPort());
     ArrowSelection::ForgetClickTarget();
-    // Only a step that changed the score is rolled back: an empty one left
-    // the previous step as the one to undo.
-    const bool moved = session->_dragger->StepTookEffect();
+    const bool ownStep = session->_dragger->LetGoOfStep();
     session.reset();
-    if (!moved) {
-        if (redraw) window->Update();
-        return;
-    }
-    // The drag's step is rolled back whole and cannot be redone.
-    if (redraw) {
-        window->SetNeedsFullRedraw(true);
-        window->Undo();
-    } else {
-        MemoryManager::Instance()->Undo();
-    }
-    window->ClearUndo();
+    NewMemoryPool* pool = window->GetPool();
+    const bool tookEffect = ownStep && pool && pool->InStep() && !pool->StepPending();
+    // The drag's step is taken back whole: what the drag moved is where it
+    // was, and the step before it is still the one Undo and Redo act on.
+    if (ownStep)
+        window->RollBackStep(redraw);
+    else if (redraw)
+        window->Update();
+    return tookEffect;
 }
 
 void DragSession::WindowClosing(WindowZuna* window) {
@@ -135,6 +143,5 @@ void DragSession::WindowClosing(WindowZuna* window) {
     }
     // Nothing else may have ended the drag first (the view had no focus to
     // lose): the cancel must hold on its own.
-    ClosingDragScope scope(window);
     Cancel(false);
 }

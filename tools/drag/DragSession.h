@@ -13,10 +13,9 @@ class WindowZuna;
 // hands it the pointer positions while the button is down (page units), the
 // release, and the keys; Escape, the view losing the mouse and the window
 // closing cancel it. A cancel rolls the drag's edit step back, so every
-// element is back exactly as it was and the drag leaves no undo step; a
-// finished drag that moved something is one undo step, whose undo and redo
-// redraw the whole page (the sheet's records of a drag do not cover the
-// objects it lifted out before the step opened).
+// element is back exactly as it was and the step before the drag is still
+// the one that Undo and Redo act on; a finished drag that moved something is
+// one undo step (one that ends where it started changes nothing).
 class DragSession {
 public:
     // What runs after a finished drag that moved something (a full redraw of
@@ -36,8 +35,9 @@ public:
     void ArrowKey(int16_t key);
     // The button released: the commit; the session ends.
     static void Release();
-    // Puts everything back; with redraw, the window shows the page again. The session ends.
-    static void Cancel(bool redraw = true);
+    // Puts everything back; with redraw, the window shows the page again. The
+    // session ends. True when a step that had changed the score was taken back.
+    static bool Cancel(bool redraw = true);
     // The window closes: a drag running in it is cancelled without drawing.
     static void WindowClosing(WindowZuna* window);
 

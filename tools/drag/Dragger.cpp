@@ -20,6 +20,14 @@ constexpr int kSheetAssertLine = 104;
 
 Dragger::Dragger(int32_t x, int32_t y, WindowSheet* sheet) : _sheet(sheet), _lastX(x), _lastY(y) {
     Check(sheet != nullptr, "ws", kDraggerFile, kSheetAssertLine);
+    // Before the drag class lifts its objects out of the sheet: their records
+    // are the step's. Inside an open step (a placement this drag sizes) the
+    // drag joins that step.
+    NewMemoryPool* pool = MemoryManager::_instance ? MemoryManager::_instance->CurrentPoolOrNull() : nullptr;
+    if (pool && !pool->InStep()) {
+        MemoryManager::Instance()->BeginEdit();
+        _stepOpen = true;
+    }
 }
 
 Dragger::~Dragger() {
@@ -127,7 +135,6 @@ void Dragger::Cancel(GraphicPort* port) {
     if (_ended) return;
     Abandon(port);
     EndSheetDrag();
-    CloseStep();
     _ended = true;
 }
 
@@ -137,19 +144,18 @@ void Dragger::EndSheetDrag() {
 
 void Dragger::OpenStepOnce() {
     if (_stepOpen || _moved) return;
-    if (_joinLastStep) {
-        // Still inside the placement's step: its owner closes it.
-        if (NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull(); pool && pool->InStep())
-            return;
-        MemoryManager::Instance()->CurrentPool()->ResumeEdit();
-    } else {
+    // Still inside the step the drag was made in: its owner closes it.
+    NewMemoryPool* pool = MemoryManager::Instance()->CurrentPoolOrNull();
+    if (!pool || pool->InStep()) return;
+    if (_joinLastStep)
+        pool->ResumeEdit();
+    else
         MemoryManager::Instance()->BeginEdit();
-    }
     _stepOpen = true;
 }
 
 void Dragger::CloseStep() {
     if (!_stepOpen) return;
     _stepOpen = false;
-    _stepTookEffect = MemoryManager::Instance()->EndEdit();
+    MemoryManager::Instance()->EndEdit();
 }

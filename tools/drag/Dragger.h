@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GraphicPort;
@@ -18,10 +19,14 @@ struct Rect;
 // (FinishElement). The score view delivers the pointer positions and the keys
 // as they arrive (DragSession), so no loop of its own polls the mouse.
 //
-// The dragger opens the edit step of the drag at the first applied move, so a
-// click that moves nothing changes nothing and keeps the previous undo; the
-// step is closed when the drag ends. It ends the window sheet's drag exactly
-// once, after the last element's commit, whatever the number of elements.
+// The dragger opens the edit step of the drag when it is made, before the
+// drag class hands what it drags to the window sheet, so that the sheet's
+// records of the objects lifted out belong to the step; the step takes effect
+// at the first move that writes the score, so a click that moves nothing
+// changes nothing and keeps the previous undo. The step is closed when the
+// drag ends, or taken back whole by a cancel. It ends the window sheet's drag
+// exactly once, after the last element's commit, whatever the number of
+// elements.
 class Dragger {
 public:
     // The pointer position at the start of the drag, page units; the sheet
@@ -55,19 +60,20 @@ public:
     // if no element ended it, and the edit step closes.
     void Finish(GraphicPort* port, Selection selection);
     // Escape, the window losing the mouse or the document closing: the drag
-    // class drops what it made for the drag (Abandon), the sheet's drag ends,
-    // and the step closes. The caller rolls the step back (DragSession).
+    // class drops what it made for the drag (Abandon) and the sheet's drag
+    // ends. The drag's step stays open: the caller takes it (LetGoOfStep)
+    // and rolls it back (DragSession).
     void Cancel(GraphicPort* port);
+    // Whether the dragger holds an open step (its own, or the placement's it
+    // reopened); the step is the caller's from now on.
+    bool LetGoOfStep() { return std::exchange(_stepOpen, false); }
 
     // Whether a move was applied, so that the edit step is open.
     bool HasMoved() const { return _moved; }
-    // Whether the drag's edit step changed the score, so that a cancel has a
-    // step to roll back (a drag joined to a placement's step rolls it back
-    // whenever it moved).
-    bool StepTookEffect() const { return _joinLastStep ? _moved : _stepTookEffect; }
-    // A drag that sizes a symbol just placed: its moves join the placement's
-    // edit step (reopened if it has closed), so that one Undo takes back the
-    // sized symbol; a cancel then takes back the placement too.
+    // A drag that sizes a symbol just placed: made inside the placement's
+    // edit step, its moves join that step (reopened if it has closed), so
+    // that one Undo takes back the sized symbol; a cancel after a move then
+    // takes back the placement too.
     void JoinLastStep() { _joinLastStep = true; }
     int32_t LastX() const { return _lastX; }
     int32_t LastY() const { return _lastY; }
@@ -95,9 +101,6 @@ protected:
     // stays, so that the motion adds up and the grabbed point keeps under
     // the pointer.
     void RefuseStep() { _refused = true; }
-    // For a drag that continues the edit step its tool opened (a shape made
-    // by the press and sized by the drag): the dragger closes that step.
-    void AdoptOpenStep() { _stepOpen = true; }
 
 private:
     // Saves the screen under every element's outline and draws the outlines.
@@ -110,7 +113,6 @@ private:
     int32_t _lastY;
     bool _moved = false;
     bool _stepOpen = false;
-    bool _stepTookEffect = false;
     bool _ended = false;
     bool _joinLastStep = false;
     bool _refused = false;
