@@ -184,26 +184,30 @@ void InstallPendingCutDeleter(PendingCutDeleter deleter) {
 
 void EndPendingCut() {
     ClipboardLists& lists = ClipboardLists::Instance();
-    if (lists.pendingCut) {
-        WindowZuna* source = lists.sourceWindow;
+    WindowZuna* source = lists.sourceWindow;
+    // A pending cut's objects are out of the score; an undone cut's are back
+    // in it, and its Redo would take them out again. A step open in the source
+    // document (a new cut there) ends that Redo when it changes anything.
+    const bool cutPending = lists.pendingCut;
+    const bool cutUndone = !cutPending && lists._cutUndone && source && source->CanRedo() &&
+                           PoolAlive(source->GetPool()) && !source->GetPool()->InStep();
+    if (cutPending) {
         Check(source != nullptr, "sourceWindow", kClipboardListsModule, __LINE__);
         Check(gDeleter != nullptr, "deleter", kClipboardListsModule, __LINE__);
+    }
+    // Whatever happens below, no hook may end the same cut again.
+    lists.pendingCut = false;
+    if ((cutPending || (cutUndone && gDeleter)) && PoolAlive(source->GetPool())) {
         MemoryManager* manager = MemoryManager::Instance();
         NewMemoryPool* current = manager->CurrentPoolOrNull();
-        // Whatever happens below, no hook may end the same cut again.
-        lists.pendingCut = false;
-        if (PoolAlive(source->GetPool())) {
-            manager->SetCurrentPool(source->GetPool());
-            MemoryManager::SuspendRecording();
-            gDeleter(source);
-            MemoryManager::ResumeRecording();
-            if (current) manager->SetCurrentPool(current);
-        }
-        source->ClearUndo();
-    } else if (lists._cutUndone && lists.sourceWindow) {
-        // The Redo of the undone cut would take its objects out of the score
-        // with no list left to own them: it goes with the lists.
-        lists.sourceWindow->ClearUndo();
+        manager->SetCurrentPool(source->GetPool());
+        // The objects the cut took out go for good within the source
+        // window's last step, done or undone: its Undo and Redo stay as they
+        // were (a copy changes nothing the user sees). After an undone cut
+        // they go within the cut's Redo, which no longer gives them to the
+        // clipboard.
+        source->ChangeWithinLastStep([source] { gDeleter(source); });
+        if (current) manager->SetCurrentPool(current);
     }
     lists._cutIsLastStep = false;
     lists._cutStepOpen = false;

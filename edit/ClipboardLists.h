@@ -151,9 +151,9 @@ public:
 void ClearClipboardLists();
 
 // Ends the clipboard's hold on its source document: a pending cut is finished
-// in the source window's pool with undo recording suspended (those deletions
-// belong to no step), and the source window's undo and redo are switched off
-// (its last step can no longer be undone over them); then the lists are
+// in the source window's pool within that window's last step, done or undone
+// (WindowZuna::ChangeWithinLastStep), so that its Undo and Redo stay as they
+// were; an undone cut's objects go within its Redo. Then the lists are
 // emptied and pendingCut cleared. The source window stays. Nothing pending:
 // only the lists are emptied.
 void EndPendingCut();

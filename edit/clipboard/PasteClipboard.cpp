@@ -429,14 +429,13 @@ PasteResult PasteAsOneStep(GraphicPort* port, WindowZuna* window, const PasteReq
     KeepClipboardForPaste keep;
     manager->BeginEdit();
     const PasteResult result = PasteClipboard(port, window, request);
-    const bool changed = manager->EndEdit();
     window->SetNeedsFullRedraw(true);
-    if (result != PasteResult::Pasted && changed) {
-        // Nothing of a refused paste stays, and Undo has nothing to bring back.
-        // A paste refused before it changed anything made no step: the
-        // earlier Undo stays.
-        window->Undo();
-        window->ClearUndo();
+    if (result == PasteResult::Pasted) {
+        manager->EndEdit();
+        return result;
     }
+    // Nothing of a refused paste stays, and the step before it is still the
+    // one that Undo and Redo act on. The page is drawn anew by the caller.
+    window->RollBackStep(false);
     return result;
 }

@@ -38,9 +38,9 @@ struct PasteRequest {
 
 PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteRequest& request);
 // The paste as one edit step of the window's (current) pool: a paste that
-// does not report Pasted is undone at once and the window's undo and redo
-// are switched off, so that the document is left byte for byte as it was.
-// The window is to be redrawn in full afterwards.
+// does not report Pasted is rolled back at once, so that the document is
+// left byte for byte as it was and the step before it is still the one that
+// Undo and Redo act on. The window is to be redrawn in full afterwards.
 PasteResult PasteAsOneStep(GraphicPort* port, WindowZuna* window, const PasteRequest& request);
 // Whether any list of copied objects holds something.
 bool ClipboardHoldsContent();

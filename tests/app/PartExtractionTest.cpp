@@ -389,8 +389,9 @@ TEST_F(PartExtractionTest, APendingCutIsFinishedFirst) {
     ASSERT_FALSE(music.empty());
     EXPECT_EQ(music.front().find('('), std::string::npos) << music.front();
     EXPECT_EQ(music, MusicOf(score, {DocStaves(score).front()}));
+    // The cut music went within the cut's step, which stays the score's to undo.
     view->MakeCurrent();
-    EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled);
+    EXPECT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled);
 }
 
 // The example minuet (the piano alone) taken whole: its part is the piece.

@@ -36,6 +36,7 @@
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -122,12 +123,14 @@ protected:
         return count;
     }
     // Marks the first measure's music and runs the command ("Copier", "Couper").
-    void TakeTheFirstMeasure(int command) {
+    void TakeTheFirstMeasure(int command) { TakeTheMeasure(0, command); }
+    // Marks the music of the measure of the index and runs the command.
+    void TakeTheMeasure(int index, int command) {
         {
             BorrowedDeviceContext bracket(*view);
             view->Redraw();
         }
-        Measure* first = MeasureAt(0);
+        Measure* first = MeasureAt(index);
         System* system = SystemMeasureRel::GetSystem(first);
         Page* page = view->GetPage();
         const int32_t left = page->GetLeftMargin() + (first->GetLeft() - system->GetLeft());
@@ -400,4 +403,89 @@ TEST_F(PasteCommandTest, AStepThatChangesNothingLeavesUndoAndRedoToTheStepBefore
     TakeTheFirstMeasure(kCmdEditCopy);
     EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
     EXPECT_EQ(SymbolsIn(0), 2);
+}
+
+// A copy made while a cut is pending lets go of the cut music for good, but
+// changes nothing the user sees: Undo and Redo stay as they were. Right after
+// the cut, Undo still gives the music back; after a paste of it, Undo still
+// takes the paste back and Redo gives it again; after that paste was undone,
+// Redo still gives it.
+TEST_F(PasteCommandTest, ACopyWhileACutIsPendingLeavesUndoAndRedoAsTheyWere) {
+    enum class After { kCut, kPaste, kUndonePaste };
+    for (After after : {After::kCut, After::kPaste, After::kUndonePaste}) {
+        SCOPED_TRACE(int(after));
+        // Each case in a score of its own, as it was written.
+        const QString copy = folder.filePath(QStringLiteral("copy-%1.zun").arg(int(after)));
+        ASSERT_TRUE(QFile::copy(folder.filePath("paste.zun"), copy));
+        view = OpenShownScore(copy);
+        ASSERT_NE(view, nullptr);
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        const std::vector<uint8_t> before = SavedBytes();
+        TakeTheFirstMeasure(kCmdEditCut);
+        view->GetPort()->DeleteSelection();
+        const std::vector<uint8_t> cut = SavedBytes();
+        ASSERT_TRUE(ClipboardLists::Instance().pendingCut);
+        if (after != After::kCut) {
+            CaretAt(2, 0);
+            ASSERT_TRUE(RunCommand(kCmdEditPaste));
+            ASSERT_EQ(SymbolsIn(2), 2);
+        }
+        if (after == After::kUndonePaste) ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        const bool couldUndo = view->CanUndo(), couldRedo = view->CanRedo();
+
+        TakeTheFirstMeasure(kCmdEditCopy);
+        EXPECT_FALSE(ClipboardLists::Instance().pendingCut);
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        EXPECT_EQ(view->CanUndo(), couldUndo);
+        EXPECT_EQ(view->CanRedo(), couldRedo);
+        switch (after) {
+        case After::kCut:
+            ASSERT_TRUE(RunCommand(kCmdEditUndo));
+            EXPECT_EQ(SavedBytes(), before) << "the cut music is back";
+            ASSERT_TRUE(RunCommand(kCmdEditRedo));
+            EXPECT_EQ(SymbolsIn(0), 0) << "and goes again";
+            break;
+        case After::kPaste:
+            ASSERT_TRUE(RunCommand(kCmdEditUndo));
+            EXPECT_EQ(SavedBytes(), cut) << "the paste is taken back";
+            ASSERT_TRUE(RunCommand(kCmdEditRedo));
+            EXPECT_EQ(SymbolsIn(2), 2) << "and given again";
+            break;
+        case After::kUndonePaste:
+            EXPECT_EQ(SavedBytes(), cut);
+            ASSERT_TRUE(RunCommand(kCmdEditRedo));
+            EXPECT_EQ(SymbolsIn(2), 2) << "the paste is given again";
+            break;
+        }
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        EXPECT_EQ(SymbolsIn(0), 0);
+    }
+}
+
+// A paste that a full measure refuses after it began to write (the second
+// measure's four quarters pasted before the two chords of the first: two go
+// in, the third finds the measure full) leaves the score as it was, and the
+// step before it is still the one Undo takes back.
+TEST_F(PasteCommandTest, ARefusedPasteLeavesTheStepBeforeItToUndo) {
+    {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    }
+    const std::vector<uint8_t> before = SavedBytes();
+    TakeTheFirstMeasure(kCmdSharp);
+    const std::vector<uint8_t> sharps = SavedBytes();
+    ASSERT_NE(sharps, before);
+    TakeTheMeasure(1, kCmdEditCopy);
+    CaretAt(0, 0);
+
+    ASSERT_TRUE(RunCommand(kCmdEditPaste));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Impossible de coller, la mesure est pleine!");
+    EXPECT_EQ(SavedBytes(), sharps);
+    ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled);
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
 }

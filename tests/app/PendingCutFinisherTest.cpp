@@ -352,7 +352,8 @@ TEST_P(PendingCutFinisherTest, EndsTheCutAndKeepsBothScoresSound) {
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(ViolinSymbols(*source), (std::vector<int>{0, 0, 0, 1}));
     EXPECT_EQ(BytesOf(*source), finishedAtHome) << "as its own window finishes the cut";
-    EXPECT_FALSE(app->EvaluateCommand(kCmdEditUndo).enabled) << "the finished cut cannot be undone";
+    // The cut music went within the cut's step, which stays the one to undo.
+    EXPECT_TRUE(source->CanUndo()) << "the finished cut can still be undone";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFinisher, PendingCutFinisherTest, ::testing::ValuesIn(kFinishers),

@@ -4,6 +4,7 @@
 // the next copy or cut or by any step of the source document, or with the
 // window, its objects freed exactly once.
 #include "ClipboardScore.h"
+#include "model/notes/Pause.h"
 
 #include "display/PageTextElement.h"
 #include "display/RecordElement.h"
@@ -130,12 +131,18 @@ TEST_F(ClipboardCutTest, EveryKindLeavesTheScoreAliveAndUndoBringsItBackByteForB
     EXPECT_TRUE(lists.pendingCut);
     EXPECT_EQ(LiveObjects(), objects);
     EXPECT_EQ(Fault(), "");
-    // Emptying the lists of an undone cut switches its redo off: it would
-    // take the objects out again with nothing to own them.
+    // Emptying the lists of an undone cut keeps its Redo, which now takes
+    // the objects out for good: no list is left to own them.
     window->Undo();
     EndPendingCut();
     EXPECT_FALSE(lists.IsNotEmpty());
-    EXPECT_FALSE(window->CanRedo());
+    EXPECT_EQ(SaveBytes(), before);
+    ASSERT_TRUE(window->CanRedo());
+    window->Redo();
+    EXPECT_LT(LiveObjects()["Note"], objects.at("Note"));
+    EXPECT_FALSE(lists.pendingCut);
+    EXPECT_EQ(Fault(), "");
+    window->Undo();
     EXPECT_EQ(SaveBytes(), before);
     EXPECT_EQ(Fault(), "");
 }
@@ -151,6 +158,7 @@ TEST_F(ClipboardCutTest, FinishingFreesExactlyWhatEffacerDeletes) {
     Show();
 
     MarkAll();
+    const std::vector<uint8_t> uncut = SaveBytes();
     Cut();
     EXPECT_EQ(Holders(), heldBefore) << "the cut objects still hold their glyphs and fonts";
     EndPendingCut();
@@ -159,10 +167,15 @@ TEST_F(ClipboardCutTest, FinishingFreesExactlyWhatEffacerDeletes) {
     EXPECT_EQ(Fault(), "");
     EXPECT_FALSE(Lists().IsNotEmpty());
     EXPECT_FALSE(Lists().pendingCut);
-    EXPECT_FALSE(window->CanUndo()) << "the unrecorded deletions cannot be undone over";
     // Ending again deletes nothing.
     EndPendingCut();
     EXPECT_EQ(WithoutVoices(LiveObjects()), clearedObjects);
+    // The deletions joined the cut's step: its Undo gives the music back.
+    ASSERT_TRUE(window->CanUndo());
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), uncut);
+    EXPECT_EQ(Holders(), heldBefore);
+    EXPECT_EQ(Fault(), "");
 }
 
 TEST_F(ClipboardCutTest, AnotherStepOfTheSourceAndItsUndoLeaveThePendingCut) {
@@ -183,14 +196,24 @@ TEST_F(ClipboardCutTest, AnotherStepOfTheSourceAndItsUndoLeaveThePendingCut) {
     EXPECT_TRUE(Lists().pendingCut);
     EXPECT_EQ(Size(Lists().voiceSymbols), 1);
     EXPECT_EQ(Fault(), "");
-    // The next copy finishes it.
+    // The next copy ends it within the undone step, whose Redo lets the cut
+    // music go with the other note; the score stays as it is meanwhile.
+    const std::vector<uint8_t> undone = SaveBytes();
     EndPendingCut();
-    EXPECT_EQ(LiveObjects()["Note"], notes - 2);
+    EXPECT_FALSE(Lists().pendingCut);
+    EXPECT_EQ(SaveBytes(), undone);
+    ASSERT_TRUE(window->CanRedo());
+    window->Redo();
+    EXPECT_EQ(LiveObjects()["Note"], notes - 3);
+    EXPECT_EQ(Fault(), "");
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), undone);
     EXPECT_EQ(Fault(), "");
 }
 
-TEST_F(ClipboardCutTest, ACopyOrCutElsewhereFinishesTheCutInItsOwnWindowAndSwitchesOffItsUndo) {
+TEST_F(ClipboardCutTest, ACopyOrCutElsewhereFinishesTheCutInItsOwnWindowAndKeepsItsUndo) {
     MarkAround(violinChord);
+    const std::vector<uint8_t> uncut = SaveBytes();
     Cut();
     NewMemoryPool* sourcePool = &Pool();
     const int notes = LiveObjects()["Note"];
@@ -203,8 +226,11 @@ TEST_F(ClipboardCutTest, ACopyOrCutElsewhereFinishesTheCutInItsOwnWindowAndSwitc
         Manager().SetCurrentPool(sourcePool);
         EXPECT_EQ(LiveObjects()["Note"], notes - 2);
         EXPECT_EQ(Fault(), "");
-        EXPECT_FALSE(window->CanUndo());
+        EXPECT_TRUE(window->CanUndo());
     }
+    window->MakeCurrent();
+    window->Undo();
+    EXPECT_EQ(SaveBytes(), uncut) << "the cut's Undo gives its music back";
     // The other window closed: the clipboard forgot it.
     EXPECT_EQ(Lists().sourceWindow, nullptr);
     window->MakeCurrent();
@@ -546,7 +572,7 @@ TEST_F(ClipboardCutTest, APasteStepInTheSourceKeepsThePendingCutAndItsUndoToo) {
     {
         KeepClipboardForPaste keep;
         // A paste changes the document.
-        InStep([] { MemoryManager::Instance()->CurrentPool()->StartPendingStep(); });
+        InStep([this] { violinRest->SetHidden(1); });
     }
     EXPECT_TRUE(Lists().pendingCut);
     EXPECT_EQ(Size(Lists().voiceSymbols), 1);
