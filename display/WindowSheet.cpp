@@ -121,6 +121,11 @@ void WindowSheet::LayCells(int32_t width, int32_t height, int32_t columns, int32
 
 // ---- filing and drawing ----
 
+namespace {
+// Device pixels by which an object's ink may pass the box it measures.
+constexpr int32_t kInkReachPixels = 3;
+} // namespace
+
 void WindowSheet::OpenClipRegion() {
     _clipRgn = gdi::Region(kOpenClipRect);
     if (gdi::DeviceContext* dc = DeviceOf(_gp)) dc->SelectClipRegion(&_clipRgn);
@@ -145,7 +150,15 @@ void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
     _gp->ClearDeviceOffset();
     RectList rects;
     object->AddBoundsToRegion(_gp, page, rects, this);
-    for (const Rect& rect : rects) {
+    // The ink of a glyph or a stroke may pass its measured box by a pixel or
+    // two (the glyph's outline against its metrics, a pen's width at its end):
+    // the object is filed in every cell its ink reaches, so that the repaint
+    // of any of them draws it whole and its removal repaints all it covered.
+    int32_t reach = kInkReachPixels;
+    _gp->ScaleFromDevice(reach);
+    for (const Rect& bounds : rects) {
+        if (bounds.EmptyRect()) continue;
+        const Rect rect{bounds.left - reach, bounds.top - reach, bounds.right + reach, bounds.bottom + reach};
         for (SheetCell& cell : _cells) {
             if (rect.RectSect(cell.rectangle).EmptyRect() || cell.Lists(object)) continue;
             cell.entries.push_back(SheetEntry{object, voice});

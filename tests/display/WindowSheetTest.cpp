@@ -61,15 +61,18 @@ struct FilingCase {
     std::vector<int> cells;
 };
 
-TEST_F(WindowSheetTest, ObjectsAreFiledWhereTheirRectanglesOverlapCells) {
+// An object is filed in every cell its ink may reach: its rectangles grown by
+// three device pixels (here three page units).
+TEST_F(WindowSheetTest, ObjectsAreFiledWhereTheirInkMayReach) {
     const FilingCase cases[] = {
         {"inside one cell", {{10, 10, 50, 50}}, {0}},
-        {"exactly one cell: right and bottom edges on borders", {{0, 0, 100, 100}}, {0}},
-        {"left edge on a border", {{100, 0, 200, 100}}, {10}},
+        {"its ink short of a column border", {{10, 10, 97, 50}}, {0}},
+        {"its ink reaching over a column border", {{10, 10, 98, 50}}, {0, 10}},
+        {"its ink reaching back over a row border", {{10, 102, 50, 150}}, {0, 1}},
         {"across a column border", {{90, 10, 110, 50}}, {0, 10}},
         {"across a row border", {{10, 90, 50, 110}}, {0, 1}},
         {"reaching outside the page", {{-50, -50, 10, 10}}, {0}},
-        {"wholly outside the page", {{1000, 0, 1100, 100}}, {}},
+        {"wholly outside the page", {{1010, 0, 1100, 50}}, {}},
         {"empty rectangle", {{50, 50, 50, 80}}, {}},
         {"two rectangles, one shared cell",
          {{10, 10, 20, 20}, {310, 10, 320, 20}, {15, 15, 30, 30}},
