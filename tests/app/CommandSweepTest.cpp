@@ -40,22 +40,32 @@
 // side.
 #include "EngravedScore.h"
 #include "ModalDialog.h"
+#include "RepaintCheck.h"
 #include "RestDoors.h"
 #include "ScriptedRecording.h"
+#include "ShellClicks.h"
+#include "ShellPress.h"
 #include "SlurToolClicks.h"
 #include "SweptSession.h"
+#include "UndoRule.h"
 #include "VelocityLedger.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinApp.h"
+#include "app/SymbolPalette.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/Estrai.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
 #include "dialogs/options/Nuovo.h"
+#include "display/InsertionCaret.h"
+#include "display/SheetCell.h"
+#include "display/WindowSheet.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "midi/ImportTranscription.h"
 #include "model/graphics/Linea.h"
+#include "model/notes/DrawPatch.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/MultiMeasure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -67,10 +77,19 @@
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/staves/Staff.h"
 #include "store/CurrentPoolScope.h"
 #include "support/AttachedSymbolsScore.h"
+#include "tools/drag/DragSession.h"
+#include "tools/insert/PaletteToolState.h"
 
 #include <QListWidget>
+#include <QToolButton>
+#include <memory>
+#include <set>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include <cstdio>
 #include <functional>
@@ -330,7 +349,21 @@ protected:
     // program kept it through the last step, its page painted: the mark
     // takes what a user's band over the shown page would take.
     void Renew(CZunaWinView* view) {
-        if (GetParam().state == SweepState::kMarkedRange) MarkPage(*view);
+        const SweepState state = GetParam().state;
+        if (state == SweepState::kMarkedRange || state == SweepState::kMarkedFirstMeasures ||
+            state == SweepState::kAttachedSymbols || state == SweepState::kAttachedSymbolsPart) {
+            // The band the last command kept leaves the page as a new band's
+            // press takes it away.
+            BorrowedDeviceContext borrowed(*view);
+            view->LiftMarkedArea();
+            view->GetPort()->DeleteSelection();
+        }
+        if (state == SweepState::kMarkedRange) {
+            // Marked as a band over the whole page marks it, shown inverted.
+            MarkPage(*view);
+            BorrowedDeviceContext borrowed(*view);
+            view->GetPort()->InvertRegion(view->GetPort()->GetSelection());
+        }
         if (GetParam().state == SweepState::kMarkedFirstMeasures) MarkFirstMeasures(*view);
         if (GetParam().state == SweepState::kAttachedSymbols ||
             GetParam().state == SweepState::kAttachedSymbolsPart)
@@ -472,23 +505,28 @@ protected:
     // then its Undo and Redo.
     void Sweep(QPointer<CZunaWinView> view, int command) {
         SCOPED_TRACE(Named(command));
+        _said = Said(command);
         const std::set<QWidget*> shown = ShownWindows();
         const std::vector<CZunaWinView*> views = OpenViews();
         const std::vector<uint8_t> before = swept::DocumentBytes(view);
         const velocities::Ledger sounded = velocities::Read(view);
         const swept::ScoreReadings readings = swept::ReadScore(view);
         const size_t told = messages.size();
+        swept::UndoState undo = swept::UndoStateOf(view);
         RunAnswered(command, Answers::Cancel);
         ExpectNoFaults("cancelled");
         if (cancelled > 0) {
             if (view) {
-                EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Cancel changed the score";
+                const bool kept = swept::DocumentBytes(view) == before;
+                EXPECT_TRUE(kept) << "Cancel changed the score";
+                if (kept) EXPECT_EQ(swept::UndoRuleFault(undo, view), "") << "cancelled";
             }
             CloseWhatOpened(shown, views);
             if (!view || !ProgramRunning()) return;
             Activate(view);
             Renew(view);
             if (!app->EvaluateCommand(command).enabled) return;
+            undo = swept::UndoStateOf(view);
             RunAnswered(command, Answers::Confirm);
             ExpectNoFaults("confirmed");
         }
@@ -500,8 +538,21 @@ protected:
         if (!view || !ProgramRunning()) return;
         ++runs;
         const std::vector<uint8_t> after = swept::DocumentBytes(view);
-        if (after == before) return;
+        const std::string pictures = StateName() + "-" + std::to_string(command);
+        if (after == before) {
+            EXPECT_EQ(swept::UndoRuleFault(undo, view), "") << "it changed no byte";
+            if (Repaints(view)) {
+                const QImage shown = ShownPage(view);
+                const std::unique_ptr<WRegion> mark = MarkOf(view);
+                ExpectRepainted(shown, RedrawnInFullMarked(view, {mark.get()}).front(), pictures);
+            }
+            return;
+        }
         ++edits;
+        // The page the edit left, with its marked area, beside a full redraw
+        // after its Redo below.
+        const QImage edited = Repaints(view) ? ShownPage(view) : QImage();
+        const std::unique_ptr<WRegion> editedMark = MarkOf(view);
         // An Undo or Redo gives back a state another step made: that step is judged.
         const int own = swept::OwnCommand(command);
         if (own != kCmdEditUndo && own != kCmdEditRedo && view->CanUndo()) {
@@ -532,22 +583,64 @@ protected:
             EXPECT_TRUE(swept::DocumentBytes(view) == before)
                 << "Redo did not give back the bytes before the Undo";
             ExpectNoFaults("redone");
+            if (Repaints(view)) {
+                const QImage redone = ShownPage(view);
+                const std::unique_ptr<WRegion> mark = MarkOf(view);
+                ExpectRepainted(redone, RedrawnInFullMarked(view, {mark.get()}).front(),
+                                pictures + "-redone");
+            }
             return;
         }
         ASSERT_TRUE(app->EvaluateCommand(kCmdEditUndo).enabled) << "an edit left nothing to undo";
         Step([this] { RunCommand(kCmdEditUndo); });
         EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Undo did not give back the bytes before";
         ExpectNoFaults("undone");
+        // The Undo as it repainted the page, beside the page drawn in full by
+        // the second Undo below (after a full redraw an Undo draws in full).
+        const QImage undone = Repaints(view) ? ShownPage(view) : QImage();
+        const std::unique_ptr<WRegion> undoneMark = MarkOf(view);
         // The Undo of a cut gives up its Redo (the clipboard lets go of what
         // it took out); every other Redo gives back the bytes after.
-        if (!app->EvaluateCommand(kCmdEditRedo).enabled) return;
+        if (!app->EvaluateCommand(kCmdEditRedo).enabled) {
+            if (!undone.isNull()) {
+                ExpectRepainted(undone, RedrawnInFullMarked(view, {undoneMark.get()}).front(),
+                                pictures + "-undone");
+            }
+            return;
+        }
         Step([this] { RunCommand(kCmdEditRedo); });
         EXPECT_TRUE(swept::DocumentBytes(view) == after) << "Redo did not give back the bytes after";
         ExpectNoFaults("redone");
+        if (!edited.isNull()) {
+            const QImage redone = ShownPage(view);
+            const std::unique_ptr<WRegion> redoneMark = MarkOf(view);
+            const std::vector<QImage> full = RedrawnInFullMarked(view, {editedMark.get(), redoneMark.get()});
+            ExpectRepainted(edited, full[0], pictures);
+            ExpectRepainted(redone, full[1], pictures + "-redone");
+        }
         Step([this] { RunCommand(kCmdEditUndo); });
         EXPECT_TRUE(swept::DocumentBytes(view) == before)
             << "the second Undo did not give back the bytes before";
+        // After a full redraw an Undo draws the page in full.
+        if (!undone.isNull() && !undoneMark && !MarkOf(view)) {
+            ExpectRepainted(undone, ShownPage(view), pictures + "-undone");
+        }
     }
+
+    // The page shown is what a full redraw shows, but the faults being
+    // mended (swept::kOpenMendFaults); a picture of each is kept under the name.
+    void ExpectRepainted(const QImage& shown, const QImage& full, const std::string& name) {
+        const ::testing::AssertionResult same = SamePixels(shown, full, name);
+        if (same) return;
+        EXPECT_EQ(swept::NotBeingMended({StateName() + ", after " + _said +
+                                         ", the page against a full redraw: " + same.message()}),
+                  std::vector<std::string>{});
+    }
+
+    // Whether the window's pictures are compared with a full redraw: not
+    // while the score plays (the play cursor moves on), nor in a window not
+    // shown.
+    bool Repaints(CZunaWinView* view) const { return view && view->isVisible() && !gPlaying && !gRecording; }
 
     // Sweeps every reachable command over the state made from the example.
     void SweepOver(const QString& example) {
@@ -599,6 +692,167 @@ protected:
             Sweep(view, command);
             if (HasFatalFailure()) return;
         }
+        // Last, the doors that leave the score as it was: Escape in the
+        // middle of every drag the page offers, and a Copy after a Paste.
+        if (!view || !ProgramRunning() || GetParam().state == SweepState::kPlaying) return;
+        Activate(view);
+        Renew(view);
+        SweepEscapedDrags(view);
+        if (HasFatalFailure() || !view || !ProgramRunning()) return;
+        SweepCopyAfterPaste(view);
+    }
+
+    // One drawn object of each kind on the window's page (the handles shown
+    // too), each with a pixel where a press of the arrow takes it.
+    static std::vector<std::pair<std::string, QPoint>> DragTargets(CZunaWinView* view) {
+        constexpr int kProbeStep = 2;
+        constexpr int kMostProbes = 600;
+        std::vector<std::pair<std::string, QPoint>> targets;
+        std::set<std::string> kinds;
+        WindowSheet* sheet = view->GetSheet();
+        for (int32_t cell = 0; cell < sheet->CellCount(); ++cell)
+            for (const SheetEntry& entry : sheet->Cell(cell).entries) {
+                const std::string kind = typeid(*entry.object).name();
+                if (kinds.count(kind)) continue;
+                RectList rects;
+                {
+                    BorrowedDeviceContext borrowed(*view);
+                    entry.object->AddBoundsToRegion(view->GetPort(), view->GetPage(), rects, sheet);
+                }
+                if (rects.empty()) continue;
+                const QPoint low = PageToDevice(view, rects[0].left, rects[0].top);
+                const QPoint high = PageToDevice(view, rects[0].right, rects[0].bottom);
+                int probes = 0;
+                for (int y = std::max(0, low.y()); y <= high.y() && probes < kMostProbes; y += kProbeStep)
+                    for (int x = std::max(0, low.x()); x <= high.x() && probes < kMostProbes;
+                         x += kProbeStep) {
+                        ++probes;
+                        if (x >= view->viewport()->width() || y >= view->viewport()->height()) continue;
+                        const Point at = view->PagePointOf(QPoint(x, y));
+                        DrawPatch* hit = sheet->HitTestHandle(at.h, at.v);
+                        if (!hit) hit = sheet->HitTest(at.h, at.v, nullptr);
+                        if (hit != entry.object) continue;
+                        kinds.insert(kind);
+                        targets.emplace_back(kind, QPoint(x, y));
+                        probes = kMostProbes;
+                    }
+            }
+        return targets;
+    }
+
+    // Every drag the page offers, with the arrow and with the tools that
+    // pull out a line, put back by Escape in its middle: the score and its
+    // Undo are as they were, and the page shows what a full redraw shows.
+    void SweepEscapedDrags(CZunaWinView* view) {
+        SCOPED_TRACE("Escape in the middle of every drag");
+        _said = "Escape in the middle of every drag";
+        const std::vector<uint8_t> before = swept::DocumentBytes(view);
+        const swept::UndoState undo = swept::UndoStateOf(view);
+        const auto putBack = [&](const std::string& what, QPoint at) {
+            SCOPED_TRACE(what);
+            Step([&] {
+                QWidget* target = view->viewport();
+                if (SendPress(target, QPointF(at))) return;
+                for (const QPoint by : {QPoint(8, 6), QPoint(16, 12)})
+                    SendMouse(target, QEvent::MouseMove, QPointF(at + by), Qt::LeftButton);
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(view, &escape);
+                SendMouse(target, QEvent::MouseButtonRelease, QPointF(at + QPoint(16, 12)), Qt::NoButton);
+            });
+            ++runs;
+            EXPECT_EQ(DragSession::Active(), nullptr) << "Escape left the drag running";
+            EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Escape in a drag changed the score";
+            EXPECT_EQ(swept::UndoRuleFault(undo, view), "") << "Escape in a drag";
+            ExpectNoFaults("Escape in a drag");
+        };
+        Step([this] { RunCommand(kCmdCursorArrow); });
+        for (const auto& [kind, at] : DragTargets(view))
+            putBack(kind, at);
+        // The tools that pull a line out of their press.
+        const struct {
+            int palette;
+            CMainFrame::PaletteIndex index;
+            uint8_t kind;
+            int16_t item;
+        } pulled[] = {
+            {kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 18},
+            {kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 2},
+            {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 4},
+            {kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 13},
+        };
+        const QPoint onStaff = FirstStaffPixel(view);
+        for (const auto& tool : pulled) {
+            if (onStaff.x() < 0) break;
+            Step([&] { RunCommand(tool.palette); });
+            auto* palette = static_cast<SymbolPalette*>(frame->Palette(tool.index));
+            QToolButton* button = palette ? PaletteItemButton(palette, tool.kind, tool.item) : nullptr;
+            if (!button) continue;
+            Step([&] { PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0)); });
+            putBack("the tool " + std::to_string(tool.kind) + "/" + std::to_string(tool.item), onStaff);
+        }
+        Step([this] { RunCommand(kCmdCursorArrow); });
+        if (Repaints(view)) {
+            const QImage shown = ShownPage(view);
+            const std::unique_ptr<WRegion> mark = MarkOf(view);
+            ExpectRepainted(shown, RedrawnInFullMarked(view, {mark.get()}).front(),
+                            StateName() + "-escaped-drags");
+        }
+    }
+
+    // A pixel in the middle of the first measure of the page, on its first staff.
+    static QPoint FirstStaffPixel(CZunaWinView* view) {
+        System* system = Children<PageSystemRel>(view->GetPage()).Next();
+        Measure* first = system ? Children<SystemMeasureRel>(system).Next() : nullptr;
+        MeasureStaff* cell = first ? Children<MeasureMeasureStaffRel>(first).Next() : nullptr;
+        Staff* staff = cell ? cell->GetStaff() : nullptr;
+        if (!staff) return QPoint(-1, -1);
+        const int32_t h =
+            view->GetPage()->GetLeftMargin() + first->GetLeft() - system->GetLeft() + first->GetWidth() / 2;
+        const int32_t v = system->GetTop() + (staff->GetTop() + staff->GetBottom()) / 2;
+        return PageToDevice(view, h, v);
+    }
+
+    // The first measures cut, pasted at the start of the second measure, then
+    // a Copy: the music stays as pasted, and the paste is still the step that
+    // Undo takes back and Redo gives again.
+    void SweepCopyAfterPaste(CZunaWinView* view) {
+        SCOPED_TRACE("a Copy after a Cut and a Paste");
+        const auto mark = [this, view] {
+            BorrowedDeviceContext borrowed(*view);
+            view->LiftMarkedArea();
+            view->GetPort()->DeleteSelection();
+            MarkFirstMeasures(*view);
+        };
+        mark();
+        const std::vector<uint8_t> uncut = swept::DocumentBytes(view);
+        Step([this] { RunCommand(kCmdEditCut); });
+        const std::vector<uint8_t> cut = swept::DocumentBytes(view);
+        if (cut == uncut) return; // nothing to cut
+        System* system = Children<PageSystemRel>(view->GetPage()).Next();
+        Measure* target = nullptr;
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            if (!target || target == Children<SystemMeasureRel>(system).Next()) target = measure;
+        const int32_t h = view->GetPage()->GetLeftMargin() + target->GetLeft() - system->GetLeft() + 1;
+        {
+            BorrowedDeviceContext borrowed(*view);
+            view->GetCaret()->MoveTo(view->GetPort(), view->WindowZuna::GetDocument(), view->GetPage(), h,
+                                     system->GetTop() + 200);
+        }
+        Step([this] { RunCommand(kCmdEditPaste); });
+        if (swept::DocumentBytes(view) == cut) return; // refused
+        ++runs;
+        const std::vector<uint8_t> music = swept::ScoreFileBytes(view);
+        mark();
+        Step([this] { RunCommand(kCmdEditCopy); });
+        ExpectNoFaults("copied");
+        EXPECT_TRUE(swept::ScoreFileBytes(view) == music) << "the Copy changed the music";
+        ASSERT_TRUE(view->CanUndo()) << "the Copy took away the Undo of the paste";
+        Step([this] { RunCommand(kCmdEditUndo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == cut) << "Undo after the Copy did not take back the paste";
+        ASSERT_TRUE(view->CanRedo());
+        Step([this] { RunCommand(kCmdEditRedo); });
+        EXPECT_TRUE(swept::ScoreFileBytes(view) == music) << "Redo did not give the paste again";
+        ExpectNoFaults("redone");
     }
 
     // The recording the sweep takes now, each key at a velocity of its own
@@ -630,6 +884,7 @@ protected:
 
 private:
     QString _example;
+    std::string _said; // what the step swept is called in a fault
     QString _attachedScore;
 };
 

@@ -41,11 +41,13 @@
 #include "EngravedScore.h"
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
+#include "RepaintCheck.h"
 #include "RestDoors.h"
 #include "ScriptedRecording.h"
 #include "ShellClicks.h"
 #include "SlurToolClicks.h"
 #include "SweptSession.h"
+#include "UndoRule.h"
 #include "VelocityLedger.h"
 
 #include "app/CZunaWinApp.h"
@@ -66,6 +68,7 @@
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
 #include "support/EngravingCheck.h"
+#include "tools/drag/DragSession.h"
 #include "tools/insert/PaletteToolState.h"
 
 #include <QCheckBox>
@@ -80,6 +83,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -357,6 +361,10 @@ protected:
         velocities::Setter setter = velocities::Setter::kMarksOnly;
         const std::set<QWidget*> shown = ShownWindows();
         const bool heldCut = HoldsPendingCut(view);
+        const swept::UndoState undoBefore = swept::UndoStateOf(view);
+        const std::vector<uint8_t> fileBefore =
+            heldCut ? swept::ScoreFileBytes(view) : std::vector<uint8_t>{};
+        bool pasted = false;
         const swept::ScoreReadings readings = swept::ReadScore(view);
         const size_t told = messages.size();
         // What the step may do to the symbols it does not aim at: a drag
@@ -388,6 +396,7 @@ protected:
                      (answers == Answers::Confirm ? " confirmed" : " cancelled") +
                      (state.enabled && state.handled ? "" : " (disabled)"));
             setter = velocities::SetterOf(command);
+            pasted = swept::OwnCommand(command) == kCmdEditPaste;
             if (answers == Answers::Confirm && state.enabled && state.handled) {
                 NoteLayoutCommand(command);
                 NoteStemsCommand(command);
@@ -457,6 +466,14 @@ protected:
                      ") by (" + std::to_string(int(by.x())) + ", " + std::to_string(int(by.y())) + ")");
             const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
             edit.moves = edit.removes = setsTempo = true;
+            // With the arrow, the same drag is first put back by Escape in
+            // its middle: the score and its Undo stay as they were.
+            if (DefaultToolbar::GetCursorMode() == DefaultToolbar::kArrowMode) {
+                Step([&] { DragPutBackByEscape(view, from, by); });
+                EXPECT_TRUE(swept::DocumentBytes(view) == before)
+                    << step << ": Escape in a drag changed the score";
+                EXPECT_EQ(swept::UndoRuleFault(undoBefore, view), "") << step << ": Escape in a drag";
+            }
             Step([&] {
                 if (SendPress(target, from)) return; // the press ended at once: nothing to drag
                 for (int move = 1; move <= kDragMoves; ++move)
@@ -542,18 +559,24 @@ protected:
         EXPECT_EQ(Faults(), std::vector<std::string>{}) << step;
         if (kind == StepKind::kUndo || kind == StepKind::kRedo) return;
         if (!current || current != CurrentView() || gPlaying || gRecording) return;
+        const std::vector<uint8_t> after = swept::DocumentBytes(current);
+        // An action that changed no byte of the score left its Undo as it was.
+        if (after == before) {
+            EXPECT_EQ(swept::UndoRuleFault(undoBefore, current), "") << step;
+        }
         // A key, button or command that undid (Alt+Backspace, a user button
         // set to Undo) is known by what it left: a step to redo, none to undo.
         if (current->CanRedo() && !current->CanUndo()) {
             ExpectUndone(current, before);
-        } else if (heldCut && !HoldsPendingCut(current) && !current->CanUndo() && !current->CanRedo()) {
-            // A new copy or cut ended the window's own pending cut: the
-            // objects the cut took out, kept aside for its Undo, are let go
-            // with the window's Undo and Redo. The bytes lose them, the music
-            // stays as it was.
-            lastBefore.erase(current);
+        } else if (heldCut && !HoldsPendingCut(current) && swept::ScoreFileBytes(current) == fileBefore) {
+            // A copy ended the window's own pending cut: what the cut took
+            // out goes for good within the window's last step. The bytes lose
+            // it, the music stays as it was, and Undo and Redo are as they were.
+            ExpectUndoKeptOverTheCut(current, undoBefore);
         } else {
-            if (swept::DocumentBytes(current) != before) {
+            const QImage edited = after != before && Repaints(current) ? ShownPage(current) : QImage();
+            const std::unique_ptr<WRegion> editedMark = MarkOf(current);
+            if (after != before) {
                 const velocities::Ledger now = velocities::Read(current);
                 EXPECT_EQ(swept::NotBeingMended(velocities::Faults(sounded, now, setter, played, edit.moves)),
                           std::vector<std::string>{})
@@ -570,7 +593,73 @@ protected:
                     << step << ": attached symbols and derived values";
             }
             ExpectOneStep(current, before);
+            // The page the edit left, and the page its Redo left, are what a
+            // full redraw shows.
+            if (!edited.isNull() && current->CanUndo() && Repaints(current)) {
+                const QImage redone = ShownPage(current);
+                const std::unique_ptr<WRegion> redoneMark = MarkOf(current);
+                const std::vector<QImage> full =
+                    RedrawnInFullMarked(current, {editedMark.get(), redoneMark.get()});
+                const std::string name = "seed-step-" + std::to_string(++pictured);
+                EXPECT_TRUE(SamePixels(edited, full[0], name)) << step;
+                EXPECT_TRUE(SamePixels(redone, full[1], name + "-redone")) << step;
+            }
+            if (pasted && after != before && current == CurrentView()) CopyAfterPaste(current, before);
         }
+    }
+
+    // Whether the window's pictures are compared with a full redraw: not
+    // while the score plays (the play cursor moves on), nor in a window not shown.
+    static bool Repaints(CZunaWinView* view) { return view && view->isVisible() && !gPlaying && !gRecording; }
+
+    // The drag from the pixel by the distance, put back by Escape before the
+    // button is let go: nothing of it stays.
+    void DragPutBackByEscape(CZunaWinView* view, QPointF from, QPointF by) {
+        QWidget* target = view->viewport();
+        if (SendPress(target, from)) return; // the press ended at once: nothing to drag
+        for (int move = 1; move < kDragMoves; ++move)
+            SendMouse(target, QEvent::MouseMove, from + by * move / kDragMoves, Qt::LeftButton);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(view, &escape);
+        SendMouse(target, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+        EXPECT_EQ(DragSession::Active(), nullptr) << step << ": Escape left the drag running";
+    }
+
+    // A copy ended the window's own pending cut: Undo and Redo are offered
+    // as before, and that Undo still gives back the bytes before the
+    // window's last edit; its Redo the music again.
+    void ExpectUndoKeptOverTheCut(CZunaWinView* view, const swept::UndoState& before) {
+        EXPECT_EQ(view->CanUndo(), before.canUndo) << step << ": a copy that ended the cut changed Undo";
+        EXPECT_EQ(view->CanRedo(), before.canRedo) << step << ": a copy that ended the cut changed Redo";
+        const auto kept = lastBefore.find(view);
+        if (!view->CanUndo() || kept == lastBefore.end()) return;
+        const std::vector<uint8_t> music = swept::ScoreFileBytes(view);
+        Step([this] { RunCommand(kCmdEditUndo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == kept->second)
+            << step << ": Undo after the copy did not give back the bytes before the window's last edit";
+        Step([this] { RunCommand(kCmdEditRedo); });
+        EXPECT_TRUE(swept::ScoreFileBytes(view) == music) << step << ": its Redo did not give the music back";
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << step;
+    }
+
+    // A Copy right after a paste: it changes no music and leaves the paste
+    // the step that Undo takes back and Redo gives again.
+    void CopyAfterPaste(CZunaWinView* view, const std::vector<uint8_t>& beforePaste) {
+        if (!app->EvaluateCommand(kCmdEditCopy).enabled) return;
+        Describe(", then Copier");
+        const std::vector<uint8_t> music = swept::ScoreFileBytes(view);
+        const bool couldUndo = view->CanUndo();
+        Step([this] { RunCommand(kCmdEditCopy); });
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << step;
+        EXPECT_TRUE(swept::ScoreFileBytes(view) == music) << step << ": the Copy changed the music";
+        EXPECT_EQ(view->CanUndo(), couldUndo) << step << ": the Copy took away the Undo of the paste";
+        if (!view->CanUndo()) return;
+        Step([this] { RunCommand(kCmdEditUndo); });
+        EXPECT_TRUE(swept::DocumentBytes(view) == beforePaste)
+            << step << ": Undo after the Copy did not take back the paste";
+        Step([this] { RunCommand(kCmdEditRedo); });
+        EXPECT_TRUE(swept::ScoreFileBytes(view) == music) << step << ": Redo did not give the paste again";
+        EXPECT_EQ(Faults(), std::vector<std::string>{}) << step;
     }
 
     // Whether the clipboard holds a cut out of the window's score that is
@@ -896,6 +985,7 @@ protected:
     }
 
     std::mt19937 generator;
+    int pictured = 0;
     std::vector<int> commands;
     std::vector<int> tools;
     std::map<const CZunaWinView*, std::vector<uint8_t>> lastBefore;

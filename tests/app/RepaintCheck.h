@@ -12,6 +12,8 @@
 // its Redo is one page, and the page after the Undo is the one before the edit.
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
+#include "port/WRegion.h"
+#include "port/WinPort.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 // What the view shows now, the caret taken off: the window's own picture,
 // which holds only until the window draws again. A picture compared at once
@@ -53,6 +58,38 @@ inline QImage ShownPage(CZunaWinView* view) {
 }
 inline QImage FullyRedrawnPage(CZunaWinView* view) {
     return RedrawnInFull(view).copy();
+}
+
+// A copy of the window's marked area, null when none.
+inline std::unique_ptr<WRegion> MarkOf(CZunaWinView* view) {
+    WinPort* port = view->GetPort();
+    return std::unique_ptr<WRegion>(port->GetSelection() ? port->CopyRegion(port->GetSelection()) : nullptr);
+}
+
+// The page drawn afresh in full, pictured with each of the marked areas
+// given (null for none) shown inverted, as the window shows a marked area:
+// what the window showed with that area marked. The window keeps the marked
+// area it had, shown (a full redraw takes it away).
+inline std::vector<QImage> RedrawnInFullMarked(CZunaWinView* view, std::initializer_list<WRegion*> marks) {
+    WinPort* port = view->GetPort();
+    std::unique_ptr<WRegion> own = MarkOf(view);
+    const auto invert = [view, port](WRegion* mark) {
+        if (!mark) return;
+        BorrowedDeviceContext borrowed(*view);
+        port->InvertRegion(mark);
+    };
+    RedrawnInFull(view);
+    std::vector<QImage> pictures;
+    for (WRegion* mark : marks) {
+        invert(mark);
+        pictures.push_back(ShownPage(view));
+        invert(mark);
+    }
+    if (own) {
+        port->SetSelection(own.release());
+        invert(port->GetSelection());
+    }
+    return pictures;
 }
 
 // Equal pictures; otherwise a failure that says where they differ, both kept
