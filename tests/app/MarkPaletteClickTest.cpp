@@ -9,6 +9,7 @@
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ViewPixels.h"
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/PaletteCommands.h"
@@ -29,6 +30,7 @@
 #include "model/marks/ZunaFont.h"
 #include "model/notes/Arpeggio.h"
 #include "model/notes/Dinamiche.h"
+#include "model/structure/document/Document.h"
 #include "model/structure/preferences/LirichePref.h"
 #include "model/structure/preferences/TextPref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
@@ -187,6 +189,41 @@ TEST_F(MarkPaletteClickTest, EachPaletteFamilyPlacesItsMarkWhereTheStaffIsClicke
         ASSERT_TRUE(view->CanUndo());
         view->Undo();
         EXPECT_EQ(Count(c.made), 0);
+        EXPECT_EQ(SavedBytes(), before);
+    }
+}
+
+// A click below the paper, under the staff's measure, places nothing with
+// any of the tools that place a mark from the staff nearest to the click:
+// placed there, it stood off the page and showed only in a full redraw.
+TEST_F(MarkPaletteClickTest, AClickOffThePaperPlacesNothing) {
+    const struct {
+        const char* what;
+        int command;
+        CMainFrame::PaletteIndex palette;
+        uint8_t kind;
+        int16_t item;
+    } cases[] = {
+        {"dynamic p", kCmdPaletteDynamics, CMainFrame::kDynamics, kToolDynamics, 4},
+        {"trill sign", kCmdPaletteSymbols1, CMainFrame::kSymbols1, kToolSymbols1, 1},
+        {"coda sign", kCmdPaletteSymbols2, CMainFrame::kSymbols2, kToolSymbols2, 11},
+        {"mallet", kCmdPaletteSymbols3, CMainFrame::kSymbols3, kToolSymbols3, 17},
+    };
+    // Zoomed out, the paper ends inside the window.
+    view->SetZoom(50);
+    {
+        BorrowedDeviceContext borrowed(*view);
+        view->Redraw();
+    }
+    const QPoint staff = StaffPixel(500);
+    const QPoint belowThePage = PageToDevice(view, 0, Document::_pageHeight + 200);
+    ASSERT_LT(belowThePage.y(), view->viewport()->height());
+    const QPoint at(staff.x(), belowThePage.y());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose(c.command, c.palette, c.kind, c.item);
+        const std::vector<uint8_t> before = SavedBytes();
+        PressAndRelease(view->viewport(), QPointF(at));
         EXPECT_EQ(SavedBytes(), before);
     }
 }

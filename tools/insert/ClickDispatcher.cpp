@@ -52,14 +52,13 @@ enum RowFlag : uint16_t {
     kDotCount = 128,  // count := item − 19
     kItemCount = 256, // count := item
     kFilled = 512,    // count := 1
-    kOnPage = 1024,   // the mark lies where the click lands: a click off the page places none
     // The operation asks the rule of multi-measure rests itself (a drawing
     // may lie over a rest, a text on the page or the score's opening clef may
     // stand there); every other operation writes into the clicked measure,
     // which the dispatcher refuses when it is a rest.
     kAsksRestRule = 2048,
     // A free drawing: each point lies where its click lands, over a rest too.
-    kDrawing = kOnPage | kAsksRestRule,
+    kDrawing = kAsksRestRule,
 };
 
 // One row of the dispatch table: items first, first + step, ... last of a
@@ -123,7 +122,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          kStep | kRedraw | kAsksRestRule},
         // Dynamics: the item is the dynamic's kind; no descriptor.
         {kToolDynamics, 1, 17, 1, {}, EInClickDispatcher::Dynamic, kStep | kItemCount},
-        {kToolDynamics, 18, 18, 1, {}, EInClickDispatcher::Hairpin, kStep | kFullRedraw | kOnPage},
+        {kToolDynamics, 18, 18, 1, {}, EInClickDispatcher::Hairpin, kStep | kFullRedraw},
         // Articulations.
         {kToolArticulations,
          1,
@@ -136,7 +135,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          kStep},
         // Symbols 1.
         {kToolSymbols1, 1, 1, 1, {"_Trillo_"}, EInClickDispatcher::SimboloVario, kStep},
-        {kToolSymbols1, 2, 2, 1, {"_Trillo_"}, EInClickDispatcher::Trillo, kStep | kFullRedraw | kOnPage},
+        {kToolSymbols1, 2, 2, 1, {"_Trillo_"}, EInClickDispatcher::Trillo, kStep | kFullRedraw},
         {kToolSymbols1,
          3,
          6,
@@ -161,7 +160,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          EInClickDispatcher::Diteggiatura,
          kStep},
         // Symbols 2.
-        {kToolSymbols2, 1, 1, 1, {}, EInClickDispatcher::Arpeggio, kStep | kFullRedraw | kOnPage},
+        {kToolSymbols2, 1, 1, 1, {}, EInClickDispatcher::Arpeggio, kStep | kFullRedraw},
         {kToolSymbols2, 2, 2, 1, {}, EInClickDispatcher::SlurClick, kStep},
         {kToolSymbols2,
          3,
@@ -169,7 +168,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          1,
          {"_8vaSu_", "_8vaGiu_", "_15maSu_", "_15maGiu_"},
          EInClickDispatcher::Ottava,
-         kStep | kFullRedraw | kOnPage},
+         kStep | kFullRedraw},
         {kToolSymbols2,
          7,
          10,
@@ -179,7 +178,7 @@ const std::vector<RowInClickDispatcher>& RowsInClickDispatcher() {
          kStep},
         {kToolSymbols2, 11, 11, 1, {"_SimboloCoda_"}, EInClickDispatcher::SimboloVario, kStep},
         {kToolSymbols2, 12, 12, 1, {"_Pedale_"}, EInClickDispatcher::SimboloVario, kStep},
-        {kToolSymbols2, 13, 13, 1, {}, EInClickDispatcher::Pedale, kStep | kFullRedraw | kOnPage},
+        {kToolSymbols2, 13, 13, 1, {}, EInClickDispatcher::Pedale, kStep | kFullRedraw},
         {kToolSymbols2, 14, 14, 1, {"_FinePedale_"}, EInClickDispatcher::SimboloVario, kStep},
         {kToolSymbols2, 15, 15, 1, {"_Tilde_"}, EInClickDispatcher::Tilde, kStep},
         {kToolSymbols2,
@@ -405,10 +404,12 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     const int16_t item = GetPaletteToolItem(kind);
     const RowInClickDispatcher* row = FindRow(kind, item);
     if (!row) return;
-    // The line marks take the system nearest to the click, however far from
-    // it the click lands; one placed off the page would be drawn nowhere. A
-    // graphic object's point off the page would stand where no page is.
-    if ((row->flags & kOnPage) && !OnPageInClickDispatcher(x, y)) return;
+    // A click off the paper inserts nothing, whatever the tool: the marks
+    // take the system nearest to the click however far from it the click
+    // lands, and one placed off the page would be drawn nowhere (a dynamic
+    // below the page showed only in a full redraw); a graphic object's point
+    // off the page would stand where no page is.
+    if (!OnPageInClickDispatcher(x, y)) return;
 
     const std::string descriptor = DescriptorOf(*row, item);
     arguments.descr = descriptor.c_str();
