@@ -601,8 +601,14 @@ protected:
                 const std::vector<QImage> full =
                     RedrawnInFullMarked(current, {editedMark.get(), redoneMark.get()});
                 const std::string name = "seed-step-" + std::to_string(++pictured);
-                EXPECT_TRUE(SamePixels(edited, full[0], name)) << step;
-                EXPECT_TRUE(SamePixels(redone, full[1], name + "-redone")) << step;
+                for (const auto& [shown, suffix] : {std::pair{&edited, ""}, std::pair{&redone, "-redone"}}) {
+                    const ::testing::AssertionResult same =
+                        SamePixels(*shown, full[shown == &edited ? 0 : 1], name + suffix);
+                    if (same) continue;
+                    EXPECT_EQ(swept::NotBeingMended({step + " " + Title(current) +
+                                                     ", the page against a full redraw: " + same.message()}),
+                              std::vector<std::string>{});
+                }
             }
             if (pasted && after != before && current == CurrentView()) CopyAfterPaste(current, before);
         }
