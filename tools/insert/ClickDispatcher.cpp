@@ -404,12 +404,13 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     const int16_t item = GetPaletteToolItem(kind);
     const RowInClickDispatcher* row = FindRow(kind, item);
     if (!row) return;
-    // A click off the paper inserts nothing, whatever the tool: the marks
-    // take the system nearest to the click however far from it the click
-    // lands, and one placed off the page would be drawn nowhere (a dynamic
-    // below the page showed only in a full redraw); a graphic object's point
-    // off the page would stand where no page is.
-    if (!OnPageInClickDispatcher(x, y)) return;
+    // A click off the paper places no mark: the marks take the system
+    // nearest to the click however far from it the click lands, and one
+    // placed off the page would be drawn nowhere (a dynamic below the page
+    // showed only in a full redraw); a graphic object's point off the page
+    // would stand where no page is. A note or rest is written on its staff,
+    // the click naming only its step.
+    if (kind != kToolNotes && !OnPageInClickDispatcher(x, y)) return;
 
     const std::string descriptor = DescriptorOf(*row, item);
     arguments.descr = descriptor.c_str();
