@@ -51,7 +51,9 @@ protected:
     }
     std::vector<std::string> Commands() const { return Records(sheet.Commands()); }
 
-    RecordingPort port;
+    // One page unit a device pixel: the reach of an object's ink past its
+    // box (three pixels) keeps each small patch in its one cell.
+    RecordingPort port{1, 1};
     WindowSheet sheet{&port, 1000, 1000, 10, 10};
     SheetStepListener listener{sheet};
     // The manager is asked for each time: SetUp replaces the instance.
