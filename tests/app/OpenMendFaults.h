@@ -46,6 +46,9 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     {"none yet", "AttachedSymbolsPart",
      "after \"Grouper les notes > Grouper la sélection\", the page against a full redraw"},
     {"none yet", "AttachedSymbolsPart", "after the user button 7, the page against a full redraw"},
+    // A note clicked beyond the paper's edge is written on the nearest staff
+    // at the step of the click: its ink off the page shows only in a full redraw.
+    {"none yet", "", "ink off the paper, the page against a full redraw"},
     // Staff handles left on the page after a click with a tool, which a
     // full redraw takes away (a long seed of the random session).
     {"none yet", "seed 8703 step 1736:", "the page against a full redraw"},

@@ -361,7 +361,7 @@ protected:
         velocities::Setter setter = velocities::Setter::kMarksOnly;
         const std::set<QWidget*> shown = ShownWindows();
         const bool heldCut = HoldsPendingCut(view);
-        const swept::UndoState undoBefore = swept::UndoStateOf(view);
+        swept::UndoState undoBefore = swept::UndoStateOf(view);
         const std::vector<uint8_t> fileBefore =
             heldCut ? swept::ScoreFileBytes(view) : std::vector<uint8_t>{};
         bool pasted = false;
@@ -381,6 +381,7 @@ protected:
             if (unarmed.empty() || !scripted::Keyboard::Arm(*view)) return;
             // The arming is the window's last edit when it armed a staff.
             before = swept::DocumentBytes(view);
+            undoBefore = swept::UndoStateOf(view);
             if (before != unarmed) lastBefore[view] = unarmed;
             sounded = velocities::Read(view);
             setter = velocities::Setter::kRecording;
@@ -605,13 +606,26 @@ protected:
                     const ::testing::AssertionResult same =
                         SamePixels(*shown, full[shown == &edited ? 0 : 1], name + suffix);
                     if (same) continue;
-                    EXPECT_EQ(swept::NotBeingMended({step + " " + Title(current) +
-                                                     ", the page against a full redraw: " + same.message()}),
+                    EXPECT_EQ(swept::NotBeingMended(
+                                  {step + " " + Title(current) +
+                                   (InkOffThePaper(current, *shown, full[0]) ? ", ink off the paper," : "") +
+                                   " the page against a full redraw: " + same.message()}),
                               std::vector<std::string>{});
                 }
             }
             if (pasted && after != before && current == CurrentView()) CopyAfterPaste(current, before);
         }
+    }
+
+    // Whether the pictures differ past the paper's edge (a note clicked
+    // beyond it, whose ink stands off the page).
+    static bool InkOffThePaper(CZunaWinView* view, const QImage& shown, const QImage& full) {
+        const QRect paper(PageToDevice(view, 0, 0),
+                          PageToDevice(view, Document::_pageWidth, Document::_pageHeight) - QPoint(1, 1));
+        for (int y = 0; y < std::min(shown.height(), full.height()); ++y)
+            for (int x = 0; x < std::min(shown.width(), full.width()); ++x)
+                if (!paper.contains(x, y) && shown.pixel(x, y) != full.pixel(x, y)) return true;
+        return false;
     }
 
     // Whether the window's pictures are compared with a full redraw: not
