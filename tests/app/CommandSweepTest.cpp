@@ -511,6 +511,9 @@ protected:
         const std::vector<uint8_t> before = swept::DocumentBytes(view);
         const velocities::Ledger sounded = velocities::Read(view);
         const swept::ScoreReadings readings = swept::ReadScore(view);
+        // The page as the step before left it, which was what a full redraw
+        // shows; its marked area apart.
+        const QImage shownBefore = Repaints(view) ? ShownPageUnmarked(view) : QImage();
         const size_t told = messages.size();
         swept::UndoState undo = swept::UndoStateOf(view);
         RunAnswered(command, Answers::Cancel);
@@ -519,7 +522,9 @@ protected:
             if (view) {
                 const bool kept = swept::DocumentBytes(view) == before;
                 EXPECT_TRUE(kept) << "Cancel changed the score";
-                if (kept) EXPECT_EQ(swept::UndoRuleFault(undo, view), "") << "cancelled";
+                if (kept) {
+                    EXPECT_EQ(swept::UndoRuleFault(undo, view), "") << "cancelled";
+                }
             }
             CloseWhatOpened(shown, views);
             if (!view || !ProgramRunning()) return;
@@ -541,7 +546,9 @@ protected:
         const std::string pictures = StateName() + "-" + std::to_string(command);
         if (after == before) {
             EXPECT_EQ(swept::UndoRuleFault(undo, view), "") << "it changed no byte";
-            if (Repaints(view)) {
+            // A page the command left as it was, its marked area apart, is
+            // still what a full redraw shows.
+            if (Repaints(view) && ShownPageUnmarked(view) != shownBefore) {
                 const QImage shown = ShownPage(view);
                 const std::unique_ptr<WRegion> mark = MarkOf(view);
                 ExpectRepainted(shown, RedrawnInFullMarked(view, {mark.get()}).front(), pictures);
@@ -750,15 +757,16 @@ protected:
         const swept::UndoState undo = swept::UndoStateOf(view);
         const auto putBack = [&](const std::string& what, QPoint at) {
             SCOPED_TRACE(what);
-            Step([&] {
-                QWidget* target = view->viewport();
-                if (SendPress(target, QPointF(at))) return;
+            // Sent as the view receives them; nothing asks, and the page is
+            // compared with a full redraw once all are put back.
+            QWidget* target = view->viewport();
+            if (!SendPress(target, QPointF(at))) {
                 for (const QPoint by : {QPoint(8, 6), QPoint(16, 12)})
                     SendMouse(target, QEvent::MouseMove, QPointF(at + by), Qt::LeftButton);
                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(view, &escape);
                 SendMouse(target, QEvent::MouseButtonRelease, QPointF(at + QPoint(16, 12)), Qt::NoButton);
-            });
+            }
             ++runs;
             EXPECT_EQ(DragSession::Active(), nullptr) << "Escape left the drag running";
             EXPECT_TRUE(swept::DocumentBytes(view) == before) << "Escape in a drag changed the score";

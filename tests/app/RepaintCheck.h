@@ -60,6 +60,19 @@ inline QImage FullyRedrawnPage(CZunaWinView* view) {
     return RedrawnInFull(view).copy();
 }
 
+// What the view shows now with its marked area shown as plain paper, kept;
+// the marked area is shown again afterwards.
+inline QImage ShownPageUnmarked(CZunaWinView* view) {
+    const auto lift = [view] {
+        BorrowedDeviceContext borrowed(*view);
+        view->LiftMarkedArea();
+    };
+    lift();
+    QImage shown = ShownPage(view);
+    lift();
+    return shown;
+}
+
 // A copy of the window's marked area, null when none.
 inline std::unique_ptr<WRegion> MarkOf(CZunaWinView* view) {
     WinPort* port = view->GetPort();
