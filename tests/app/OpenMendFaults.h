@@ -35,12 +35,14 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     // the columns close up it comes to stand at a chord, or left of the chord it stood after.
     {"121.10", "after \"Changer les dur", "slur point page 1 measure 2 staff", "AttachedSymbols"},
     // The page against a full redraw (a pixel or a few left or missing):
-    // with stem handles shown, where a handle's square meets its beam, after
-    // a zoom of the page; the end of a beamed stem turned down by "Hampes >
-    // En bas"; the sign "Enharmonique" writes, and a line under a dynamic
+    // at a beam's edge, or where a stem handle's square meets its beam,
+    // after a zoom of the page to 400% (where "Zoom > Autres" now opens) or
+    // to the window's width; the end of a beamed stem turned down by
+    // "Hampes > En bas"; the sign "Enharmonique" writes, and a line under a dynamic
     // after "Grouper la sélection", in the piano part of the attached symbols.
     {"none yet", "", "after \"Zoom > 400%\", the page against a full redraw"},
     {"none yet", "", "after \"Zoom > Ajuster en largeur\", the page against a full redraw"},
+    {"none yet", "", "after \"Zoom > Autres\", the page against a full redraw"},
     {"none yet", "", "after \"Hampes > En bas\", the page against a full redraw"},
     {"none yet", "AttachedSymbolsPart", "after \"Accidents > Enharmonique\", the page against a full redraw"},
     {"none yet", "AttachedSymbolsPart",
