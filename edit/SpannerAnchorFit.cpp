@@ -1,6 +1,8 @@
 #include "edit/SpannerAnchorFit.h"
 
 #include "display/WindowSheet.h"
+#include "model/marks/Endings.h"
+#include "model/marks/MarkEndings.h"
 #include "model/marks/Spanner.h"
 #include "model/marks/SpannerAnchorRule.h"
 #include "model/marks/StaffSpannerMark.h"
@@ -13,7 +15,9 @@
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
@@ -23,17 +27,24 @@
 
 namespace {
 
-Page* PageOfAnchor(DrawPatch* anchor) {
+// The measure of an anchor: a repeat ending's stands in a measure, the
+// others in a measure staff.
+Measure* MeasureOfAnchor(DrawPatch* anchor) {
+    if (auto* ending = dynamic_cast<MarkEndings*>(anchor)) return MeasureMeasureSymbolRel::GetMeasure(ending);
     auto* mark = dynamic_cast<StaffMeasureSymbol*>(anchor);
     MeasureStaff* cell = mark ? MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark) : nullptr;
-    Measure* measure = cell ? DocMeasureStaffRel::GetMeasure(cell) : nullptr;
+    return cell ? DocMeasureStaffRel::GetMeasure(cell) : nullptr;
+}
+
+Page* PageOfAnchor(DrawPatch* anchor) {
+    Measure* measure = MeasureOfAnchor(anchor);
     System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
     return system ? PageSystemRel::GetPage(system) : nullptr;
 }
 
 bool FitWith(const MeasurePlaces& places, Spanner* spanner, WindowSheet* sheet) {
     bool unfiled = false;
-    const bool fitted = SpannerAnchorRule::Fit(spanner, places, [&](StaffSpannerMark* anchor) {
+    const bool fitted = SpannerAnchorRule::Fit(spanner, places, [&](DrawPatch* anchor) {
         if (!sheet || !sheet->Contains(anchor)) return;
         sheet->Remove(anchor, false, true);
         unfiled = true;
@@ -56,6 +67,11 @@ void AddAnchoredIn(Measure* measure, std::vector<Spanner*>& spanners, std::unord
             Spanner* spanner = anchor ? anchor->GetSpanner() : nullptr;
             if (spanner && met.insert(spanner).second) spanners.push_back(spanner);
         }
+    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+        auto* anchor = dynamic_cast<MarkEndings*>(symbol);
+        Spanner* spanner = anchor ? EndingsMarkEndingsRel::GetEndings(anchor) : nullptr;
+        if (spanner && met.insert(spanner).second) spanners.push_back(spanner);
+    }
 }
 
 } // namespace

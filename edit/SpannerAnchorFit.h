@@ -7,12 +7,11 @@ class Measure;
 class Spanner;
 class WindowSheet;
 
-// The one way the edits lay the anchors of a spanning symbol that stands on
-// staves: after a door has made the symbol or moved its ends (a slur's
-// points, a line's end anchors), its anchors are laid by the rule of
-// SpannerAnchorRule, and an anchor that goes leaves the window sheet first.
-// When the anchor the sheet drew the symbol through goes, the symbol is
-// filed again through its first anchor on the sheet's page.
+// The one way the edits lay the anchors of a spanning symbol (one that
+// stands on staves, or a repeat ending over measures): after a door has made the symbol or moved its ends (a
+// slur's points, a line's end anchors), its anchors are laid by the rule of SpannerAnchorRule, and an anchor
+// that goes leaves the window sheet first. When the anchor the sheet drew the symbol through goes, the symbol
+// is filed again through its first anchor on the sheet's page.
 class SpannerAnchorFit {
 public:
     // False, changing nothing, when the symbol's ends are not in the score.
@@ -24,8 +23,9 @@ public:
     // Every symbol anchored in the score.
     static void FitEvery(Document* document, WindowSheet* sheet);
 
-    // The symbols with an anchor in a measure staff of one of the measures,
-    // each once, in the order met.
+    // The symbols with an anchor in one of the measures (in a measure staff
+    // of it, or a repeat ending's in the measure itself), each once, in the
+    // order met.
     static std::vector<Spanner*> AnchoredIn(const std::vector<Measure*>& measures);
     // Every symbol anchored in the score, each once.
     static std::vector<Spanner*> AnchoredInScore(Document* document);

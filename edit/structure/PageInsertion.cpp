@@ -125,8 +125,8 @@ Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort*
             DocumentPageRel::Link(document, last);
         }
     } else {
-        // A slur or line from the last measure before the new pages to the
-        // first after them spans the new pages' measures too.
+        // A slur, line or repeat ending from the last measure before the new
+        // pages to the first after them spans the new pages' measures too.
         const std::vector<Spanner*> across = SpannersAcrossPageInsertion(document, pages, after);
         for (int i = existing - 1; i >= after; --i)
             pages.at(i)->SetNumber(static_cast<int16_t>(pages.at(i)->GetNumber() + count));

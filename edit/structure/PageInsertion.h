@@ -28,8 +28,8 @@ class WindowSheet;
 // empty. A document without pages gets `count` empty pages. Returns the last page inserted; null, with
 // nothing changed, when `after` lies beyond the last page or `count` is below
 // 1. The new systems continue the page strip from the end of the page before
-// them: the caller lays the strip out again. A slur or line over the place
-// the new pages go takes anchors in their measures too (SpannerAnchorFit).
+// them: the caller lays the strip out again. A slur, line or repeat ending
+// over the place gets its anchors in the new measures (SpannerAnchorFit).
 Page* InsertPages(Document* document, int16_t after, int16_t count, GraphicPort* port);
 // The prototype's margins and system count, and a system built on each of its
 // systems; then the measures are numbered again.

@@ -3,7 +3,9 @@
 #include "display/WindowSheet.h"
 #include "edit/SpannerAnchorFit.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "model/marks/Endings.h"
 #include "model/marks/Hairpin.h"
+#include "model/marks/MarkEndings.h"
 #include "model/marks/Ottava.h"
 #include "model/marks/Pedale.h"
 #include "model/marks/Slur.h"
@@ -15,7 +17,9 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 
 #include <optional>
@@ -105,7 +109,24 @@ bool KeepLine(Line* line, const Gap& gap, void (*startX)(Line*, int32_t), void (
     return true;
 }
 
+// A repeat ending stands over the measures of its anchors, which are its
+// ends: it stays over those outside the run when it has any.
+bool KeepEnding(Endings* endings, const Gap& gap) {
+    for (MarkEndings* anchor : Children<EndingsMarkEndingsRel>(endings))
+        if (!gap.run.count(MeasureMeasureSymbolRel::GetMeasure(anchor))) return true;
+    return false;
+}
+
+// Whether the anchor stands in a measure of the run.
+bool InRun(DrawPatch* anchor, const Gap& gap) {
+    if (auto* ending = dynamic_cast<MarkEndings*>(anchor))
+        return gap.run.count(MeasureMeasureSymbolRel::GetMeasure(ending)) != 0;
+    auto* mark = dynamic_cast<StaffMeasureSymbol*>(anchor);
+    return mark && gap.Holds(MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark));
+}
+
 bool KeepSpanner(Spanner* spanner, const Gap& gap) {
+    if (auto* endings = dynamic_cast<Endings*>(spanner)) return KeepEnding(endings, gap);
     if (auto* slur = dynamic_cast<Slur*>(spanner)) return KeepSlur(slur, gap);
     if (auto* hairpin = dynamic_cast<Hairpin*>(spanner))
         return hairpin->GetKind() == Hairpin::kCrescendo
@@ -136,9 +157,8 @@ std::vector<Spanner*> KeepSpannersOverDeletedRun(Document* document, WindowSheet
         if (!KeepSpanner(spanner, gap)) continue;
         std::vector<DrawPatch*> anchors;
         spanner->GetAnchors(anchors);
-        for (DrawPatch* each : anchors) {
-            auto* anchor = dynamic_cast<StaffSpannerMark*>(each);
-            if (!anchor || !gap.Holds(MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor))) continue;
+        for (DrawPatch* anchor : anchors) {
+            if (!InRun(anchor, gap)) continue;
             if (sheet && sheet->Contains(anchor)) sheet->Remove(anchor, false, true);
             SpannerAnchorRule::TakeOff(anchor);
         }

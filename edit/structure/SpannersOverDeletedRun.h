@@ -7,7 +7,7 @@ class Measure;
 class Spanner;
 class WindowSheet;
 
-// A slur, hairpin or line anchored in a run of measures about to be deleted
+// A slur, hairpin, line or repeat ending anchored in a run of measures about to be deleted
 // ("Suppression de mesures", pages deleted) stays when some of it stands
 // outside the run: a slur over the run whose points all stand outside it
 // keeps them, and closes over the gap; an end or point that stands in the
@@ -15,7 +15,9 @@ class WindowSheet;
 // symbol still reaches: to the start of the first measure after the run
 // when the symbol goes on after it, else to the end of the last measure
 // before it (a hairpin whose end measure goes ends with the measure its
-// start stands in). A symbol that stands in the run alone goes with it.
+// start stands in). A repeat ending stays over those of its measures that
+// stay, whose edges are its ends. A symbol that stands in the run alone
+// goes with it.
 //
 // Takes the run's anchors off the symbols that stay, moves their ends, and
 // returns them: once the run is gone, the caller lays their anchors by their

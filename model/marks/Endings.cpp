@@ -1,6 +1,7 @@
 #include "model/marks/Endings.h"
 
 #include "model/marks/MarkEndings.h"
+#include "model/marks/SpannerAnchorRule.h"
 #include "model/marks/SpannerAnchors.h"
 #include "model/marks/SpannerSegments.h"
 #include "model/marks/Stringa.h"
@@ -8,6 +9,7 @@
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
+#include "model/structure/document/MeasurePlaces.h"
 #include "model/structure/iterators/DescendantIterators.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
@@ -223,14 +225,19 @@ Endings::Applied Endings::ApplyText(GraphicPort* port, Measure* first, Measure* 
     if (!found) {
         if (!labelled) return Applied::Unchanged;
         auto* ending = new Endings(text, MeasureLeft(first), kNewY, kNewHookLength);
-        for (Measure* measure : range) {
+        // Anchors at its ends, and between them by the rule of its anchors.
+        const auto anchorIn = [&](Measure* measure) {
             System* system = SystemMeasureRel::GetSystem(measure);
             Page* page = PageSystemRel::GetPage(system);
             auto* mark = new MarkEndings();
             MeasureMeasureSymbolRel::Insert(
                 port, MeasureCrd(DocumentPageRel::GetDocument(page), page, system, measure), mark);
             EndingsMarkEndingsRel::Link(ending, mark);
-        }
+        };
+        anchorIn(first);
+        if (last != first) anchorIn(last);
+        Page* page = PageSystemRel::GetPage(SystemMeasureRel::GetSystem(first));
+        SpannerAnchorRule::Fit(ending, MeasurePlaces::Of(DocumentPageRel::GetDocument(page)));
         if (made) *made = ending;
         return Applied::Made;
     }

@@ -1,6 +1,8 @@
 #include "model/marks/SpannerAnchorRule.h"
 
+#include "model/marks/Endings.h"
 #include "model/marks/Hairpin.h"
+#include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/MarkPedale.h"
@@ -11,16 +13,22 @@
 #include "model/marks/Slur.h"
 #include "model/marks/SpannerAnchors.h"
 #include "model/marks/Trillo.h"
+#include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/MeasurePlaces.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/iterators/LinkedChildren.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/OttavaMarkOttavaRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
 
 #include <algorithm>
@@ -220,7 +228,92 @@ bool FitOf(typename AnchorKind<Rel>::Symbol* symbol, const MeasurePlaces& places
     return true;
 }
 
+// A repeat ending's anchors and their measures.
+using EndingAnchors = SpannerAnchors<EndingsMarkEndingsRel>;
+
+Measure* MeasureOfEndingAnchor(MarkEndings* anchor) {
+    return MeasureMeasureSymbolRel::GetMeasure(anchor);
+}
+
+std::vector<Measure*> WantedMeasuresOf(Endings* endings, const MeasurePlaces& places) {
+    std::optional<int> first, last;
+    for (MarkEndings* anchor : EndingAnchors::All(endings)) {
+        Measure* measure = MeasureOfEndingAnchor(anchor);
+        const int place = measure ? places.PlaceOf(measure) : -1;
+        if (place < 0) return {};
+        first = std::min(first.value_or(place), place);
+        last = std::max(last.value_or(place), place);
+    }
+    std::vector<Measure*> measures;
+    if (!first) return measures;
+    for (int place = *first; place <= *last; ++place)
+        measures.push_back(places.MeasureAt(place));
+    return measures;
+}
+
+const char* EndingsFault(Endings* endings, const MeasurePlaces& places) {
+    const std::vector<Measure*> wanted = WantedMeasuresOf(endings, places);
+    if (wanted.empty()) return "a repeat ending whose anchors do not stand in the score";
+    std::vector<Measure*> measures;
+    std::unordered_set<Measure*> held;
+    for (MarkEndings* anchor : EndingAnchors::All(endings)) {
+        Measure* measure = MeasureOfEndingAnchor(anchor);
+        if (!held.insert(measure).second) return "a repeat ending with two anchors in one measure";
+        measures.push_back(measure);
+    }
+    if (measures.size() != wanted.size())
+        return "a repeat ending without an anchor in a measure between its ends";
+    if (measures != wanted) return "a repeat ending whose anchors are out of score order";
+    return nullptr;
+}
+
+// A new anchor at its ordered place among the measure's symbols.
+MarkEndings* NewEndingAnchorIn(Measure* measure) {
+    System* system = SystemMeasureRel::GetSystem(measure);
+    Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+    auto* anchor = new MarkEndings();
+    MeasureMeasureSymbolRel::Insert(
+        nullptr, MeasureCrd(page ? DocumentPageRel::GetDocument(page) : nullptr, page, system, measure),
+        anchor);
+    return anchor;
+}
+
+bool FitEndings(Endings* endings, const MeasurePlaces& places, const SpannerAnchorRule::Leaving& leaving) {
+    const std::vector<Measure*> wanted = WantedMeasuresOf(endings, places);
+    if (wanted.empty()) return false;
+    const std::vector<MarkEndings*> anchors = EndingAnchors::All(endings);
+    if (anchors.size() == wanted.size() &&
+        std::equal(anchors.begin(), anchors.end(), wanted.begin(), [](MarkEndings* anchor, Measure* measure) {
+            return MeasureOfEndingAnchor(anchor) == measure;
+        }))
+        return true;
+    // The first anchor in each measure is kept there; the others go.
+    std::unordered_map<Measure*, MarkEndings*> kept;
+    std::vector<MarkEndings*> left;
+    for (MarkEndings* anchor : anchors)
+        if (!kept.emplace(MeasureOfEndingAnchor(anchor), anchor).second) left.push_back(anchor);
+    std::vector<MarkEndings*> laid;
+    for (Measure* measure : wanted) {
+        const auto found = kept.find(measure);
+        laid.push_back(found != kept.end() ? found->second : NewEndingAnchorIn(measure));
+    }
+    for (MarkEndings* anchor : anchors)
+        EndingsMarkEndingsRel::Unlink(anchor);
+    for (MarkEndings* anchor : laid)
+        EndingsMarkEndingsRel::Link(endings, anchor);
+    for (MarkEndings* anchor : left) {
+        if (leaving) leaving(anchor);
+        MeasureMeasureSymbolRel::Unlink(anchor);
+        delete anchor;
+    }
+    return true;
+}
+
 } // namespace
+
+std::vector<Measure*> SpannerAnchorRule::WantedMeasures(Endings* endings, const MeasurePlaces& places) {
+    return WantedMeasuresOf(endings, places);
+}
 
 std::vector<MeasureStaff*> SpannerAnchorRule::WantedCells(Spanner* spanner, const MeasurePlaces& places) {
     return WithKind(spanner, std::vector<MeasureStaff*>{},
@@ -228,6 +321,7 @@ std::vector<MeasureStaff*> SpannerAnchorRule::WantedCells(Spanner* spanner, cons
 }
 
 const char* SpannerAnchorRule::Fault(Spanner* spanner, const MeasurePlaces& places) {
+    if (auto* endings = dynamic_cast<Endings*>(spanner)) return EndingsFault(endings, places);
     return WithKind(spanner, static_cast<const char*>(nullptr), [&](auto kind, auto* symbol) {
         using Rel = typename decltype(kind)::Rel;
         return FaultOf<Rel>(symbol, places);
@@ -235,14 +329,24 @@ const char* SpannerAnchorRule::Fault(Spanner* spanner, const MeasurePlaces& plac
 }
 
 bool SpannerAnchorRule::Fit(Spanner* spanner, const MeasurePlaces& places, const Leaving& leaving) {
+    if (auto* endings = dynamic_cast<Endings*>(spanner)) return FitEndings(endings, places, leaving);
     return WithKind(spanner, false, [&](auto kind, auto* symbol) {
         using Rel = typename decltype(kind)::Rel;
         return FitOf<Rel>(symbol, places, leaving);
     });
 }
 
-void SpannerAnchorRule::TakeOff(StaffSpannerMark* anchor) {
-    if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(anchor)) MeasureStaffMeasStaffSymRel::Unlink(anchor);
+void SpannerAnchorRule::TakeOff(DrawPatch* anchor) {
+    if (auto* mark = dynamic_cast<MarkEndings*>(anchor)) {
+        if (MeasureMeasureSymbolRel::GetMeasure(mark)) MeasureMeasureSymbolRel::Unlink(mark);
+        if (EndingsMarkEndingsRel::GetEndings(mark)) EndingsMarkEndingsRel::Unlink(mark);
+        delete mark;
+        return;
+    }
+    auto* staffAnchor = dynamic_cast<StaffMeasureSymbol*>(anchor);
+    if (!staffAnchor) return;
+    if (MeasureStaffMeasStaffSymRel::GetMeasureStaff(staffAnchor))
+        MeasureStaffMeasStaffSymRel::Unlink(staffAnchor);
     if (auto* mark = dynamic_cast<MarkSlur*>(anchor)) {
         if (SlurMarkSlurRel::GetSlur(mark)) SlurMarkSlurRel::Unlink(mark);
     } else if (auto* mark = dynamic_cast<MarkHairpin*>(anchor)) {
@@ -254,5 +358,5 @@ void SpannerAnchorRule::TakeOff(StaffSpannerMark* anchor) {
     } else if (auto* mark = dynamic_cast<MarkTrillo*>(anchor)) {
         if (TrilloMarkTrilloRel::GetTrillo(mark)) TrilloMarkTrilloRel::Unlink(mark);
     }
-    delete anchor;
+    delete staffAnchor;
 }

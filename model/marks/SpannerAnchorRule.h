@@ -3,10 +3,12 @@
 #include <functional>
 #include <vector>
 
+class DrawPatch;
+class Endings;
+class Measure;
 class MeasurePlaces;
 class MeasureStaff;
 class Spanner;
-class StaffSpannerMark;
 
 // The rule that ties a spanning symbol that stands on staves (a slur,
 // hairpin, octave, pedal or trill line) to the score: it has one anchor in
@@ -23,13 +25,18 @@ class StaffSpannerMark;
 // the staff of its first anchor and spans from the earliest measure of its
 // anchors to the latest.
 //
+// A repeat ending stands over measures, every staff of them: its anchors
+// are measure symbols, one in every measure from the earliest measure of its
+// anchors to the latest, and no other. Its ends are those measures' edges,
+// so that it keeps no point of its own for a measure's layout to move.
+//
 // Every door that makes, moves or cuts a symbol's ends (the slur and line
-// tools, the drags of their ends and handles, paste, part extraction, the
-// measure commands, the opening of a file) lays its anchors through Fit; the
-// document check asks Fault.
+// tools, the endings command, the drags of their ends and handles, paste,
+// part extraction, the measure commands, the opening of a file) lays its
+// anchors through Fit; the document check asks Fault.
 struct SpannerAnchorRule {
     // Told of each anchor before Fit takes it off and deletes it.
-    using Leaving = std::function<void(StaffSpannerMark*)>;
+    using Leaving = std::function<void(DrawPatch*)>;
 
     // The measure staves the symbol must be anchored in, in score order: in
     // each measure from its first to its last, those of the staves it
@@ -37,6 +44,9 @@ struct SpannerAnchorRule {
     // point or anchor without a measure staff, a measure outside the score,
     // a staff the span has no measure staff of).
     static std::vector<MeasureStaff*> WantedCells(Spanner* spanner, const MeasurePlaces& places);
+    // The measures a repeat ending must be anchored in, in score order;
+    // empty when an anchor stands in no measure of the score.
+    static std::vector<Measure*> WantedMeasures(Endings* endings, const MeasurePlaces& places);
 
     // What the symbol breaks of the rule, null when it keeps it.
     static const char* Fault(Spanner* spanner, const MeasurePlaces& places);
@@ -50,7 +60,8 @@ struct SpannerAnchorRule {
     // when the symbol's ends are not found.
     static bool Fit(Spanner* spanner, const MeasurePlaces& places, const Leaving& leaving = {});
 
-    // Takes the anchor off its measure staff and its symbol and deletes it,
-    // for a door that takes measures out from under a symbol that stays.
-    static void TakeOff(StaffSpannerMark* anchor);
+    // Takes the anchor off its measure staff (an ending's, its measure) and
+    // its symbol and deletes it, for a door that takes measures out from
+    // under a symbol that stays.
+    static void TakeOff(DrawPatch* anchor);
 };

@@ -5,12 +5,17 @@
 // goes ends with the measure its start stands in), and "Ajout de mesures"
 // inside an octave or trill line gives the new measures its anchors, so that
 // the page the line crosses draws it, and so does "Ajout de pages" between a
-// slur's ends.
+// slur's ends. A repeat ending keeps the same rule over measures: it stays
+// over those of its measures that a deletion leaves, and the measures added
+// inside it get its anchors.
 #include "MarkedPage.h"
 #include "RepaintCheck.h"
 #include "StructureCommandShell.h"
 
+#include "dialogs/commands/DFinali.h"
+#include "model/marks/Endings.h"
 #include "model/marks/Hairpin.h"
+#include "model/marks/MarkEndings.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/MarkSlur.h"
@@ -25,10 +30,14 @@
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/OttavaMarkOttavaRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TrilloMarkTrilloRel.h"
@@ -36,6 +45,7 @@
 #include "store/MemoryManager.h"
 #include "store/NewMemoryPool.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,6 +319,67 @@ TEST_F(LinesOverAddedMeasuresTest, TheAddedMeasuresGetTheLinesAnchorsAndThePageT
     EXPECT_EQ(trillo, all);
     EXPECT_NE(with, without) << "the second page draws the same pixels with the lines as without";
     EXPECT_TRUE(with.save(QString(ZUNA_TEST_ARTIFACTS) + "/lines-over-added-measures-page-2.png"));
+}
+
+// A repeat ending "1." made with "Terminaisons" over measures 2 to 4, over
+// the break between the first system (measures 1 to 3) and the second (4 to
+// 6). "Suppression de mesures" of a measure under it leaves it over the
+// measures that stay, its label with it; "Ajout de mesures" inside it gives
+// the new measures its anchors; each step is undone to the same bytes.
+// Before, deleting any measure of the bracket deleted the whole bracket, and
+// the measures added inside it had no anchor.
+class EndingsOverMeasureCommandsTest : public StructureCommandShell {
+protected:
+    // The bracket's label and the numbers of the measures that hold its
+    // anchors, in its anchors' order; empty when the score holds none.
+    std::string EndingLeft() const {
+        for (Page* page : Children<DocumentPageRel>(score))
+            for (System* system : Children<PageSystemRel>(page))
+                for (Measure* measure : Children<SystemMeasureRel>(system))
+                    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+                        if (auto* mark = dynamic_cast<MarkEndings*>(symbol)) {
+                            Endings* endings = EndingsMarkEndingsRel::GetEndings(mark);
+                            std::string left = "\"" + std::string(endings->GetTextView()) + "\" in";
+                            for (MarkEndings* anchor : CollectChildren<EndingsMarkEndingsRel>(endings))
+                                left += " " + std::to_string(
+                                                  MeasureMeasureSymbolRel::GetMeasure(anchor)->GetNumber());
+                            return left;
+                        }
+        return {};
+    }
+};
+
+TEST_F(EndingsOverMeasureCommandsTest, TheEndingStaysOverWhatIsLeftOfItAndSpansTheMeasuresAddedInIt) {
+    RunWithDialog<DFinali>(kCmdEndings, [](DFinali& dialog) {
+        dialog.SetItemText(MeasureRangeFields::kFromField, "2");
+        dialog.SetItemText(MeasureRangeFields::kToField, "4");
+        ClickItem(dialog, DFinali::kPassBoxes[0]);
+        ClickItem(dialog, ui::kIdOk);
+    });
+    ASSERT_EQ(EndingLeft(), "\"1.\" in 2 3 4");
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::string left;
+    } cases[] = {
+        {"measure 3 removed", [&] { RemoveMeasures(3, 3); }, "\"1.\" in 2 3"},
+        {"measure 2 removed", [&] { RemoveMeasures(2, 2); }, "\"1.\" in 2 3"},
+        {"measure 4 removed", [&] { RemoveMeasures(4, 4); }, "\"1.\" in 2 3"},
+        {"measures 3 to 5 removed", [&] { RemoveMeasures(3, 5); }, "\"1.\" in 2"},
+        {"measures 2 to 4 removed", [&] { RemoveMeasures(2, 4); }, ""},
+        {"two measures added after measure 2", [&] { AddMeasures(false, 2, 2); }, "\"1.\" in 2 3 4 5 6"},
+        {"a measure added before measure 4", [&] { AddMeasures(true, 4, 1); }, "\"1.\" in 2 3 4 5"},
+        {"a measure added before measure 2", [&] { AddMeasures(true, 2, 1); }, "\"1.\" in 3 4 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = SavedBytes();
+        c.step();
+        EXPECT_EQ(EndingLeft(), c.left);
+        EXPECT_EQ(DocumentCheck::FirstFault(*view->GetPool()), nullptr);
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == before);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "model/structure/document/DocumentCheck.h"
 
+#include "model/marks/Endings.h"
 #include "model/marks/Irregular.h"
+#include "model/marks/MarkEndings.h"
 #include "model/marks/SpannerAnchorRule.h"
 #include "model/marks/StaffSpannerMark.h"
 #include "model/notes/ChordSymbol.h"
@@ -19,6 +21,7 @@
 #include "model/structure/relations/DocStaffStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/EndingsMarkEndingsRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -385,11 +388,25 @@ private:
             for (System* system : Children<PageSystemRel>(page))
                 for (Measure* measure : Children<SystemMeasureRel>(system))
                     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-                        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
-                            auto* anchor = dynamic_cast<StaffSpannerMark*>(symbol);
-                            Spanner* spanner = anchor ? anchor->GetSpanner() : nullptr;
-                            if (!spanner || !seen.insert(spanner).second) continue;
-                            if (const char* fault = SpannerAnchorRule::Fault(spanner, places)) return fault;
+                        for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+                                for (StaffMeasureSymbol* symbol :
+                                     Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                                    auto* anchor = dynamic_cast<StaffSpannerMark*>(symbol);
+                                    Spanner* spanner = anchor ? anchor->GetSpanner() : nullptr;
+                                    if (!spanner || !seen.insert(spanner).second) continue;
+                                    if (const char* fault = SpannerAnchorRule::Fault(spanner, places))
+                                        return fault;
+                                }
+                            // A repeat ending's anchors stand in the measures themselves.
+                            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+                                auto* anchor = dynamic_cast<MarkEndings*>(symbol);
+                                Endings* endings =
+                                    anchor ? EndingsMarkEndingsRel::GetEndings(anchor) : nullptr;
+                                if (!endings || !seen.insert(endings).second) continue;
+                                if (const char* fault = SpannerAnchorRule::Fault(endings, places))
+                                    return fault;
+                            }
                         }
         return nullptr;
     }

@@ -20,8 +20,8 @@ class NewMemoryPool;
 //   each measure of the score;
 // - what every edit keeps in the music: a multi-measure rest holds no music
 //   (RestHoldsNoMusic); every spanning symbol that stands on staves has one
-//   anchor in every measure staff it spans, on every staff it touches
-//   (SpannerAnchorRule).
+//   anchor in every measure staff it spans, on every staff it touches, and
+//   every repeat ending one in every measure it spans (SpannerAnchorRule).
 // The open command refuses a document that fails the rules it relies on
 // (FirstLoadFault), as a damaged file. A file that an earlier build wrote
 // with music in a multi-measure rest opens: the program draws and edits it

@@ -14,11 +14,16 @@ MeasurePlaces MeasurePlaces::Of(Document* document) {
     for (Page* page : LinkedChildrenOf<DocumentPageRel>(document))
         for (System* system : LinkedChildrenOf<PageSystemRel>(page))
             for (Measure* measure : LinkedChildrenOf<SystemMeasureRel>(system))
-                places._places.emplace(measure, static_cast<int>(places._places.size()));
+                if (places._places.emplace(measure, static_cast<int>(places._measures.size())).second)
+                    places._measures.push_back(measure);
     return places;
 }
 
 int MeasurePlaces::PlaceOf(const Measure* measure) const {
     const auto found = _places.find(measure);
     return found == _places.end() ? -1 : found->second;
+}
+
+Measure* MeasurePlaces::MeasureAt(int place) const {
+    return place >= 0 && place < static_cast<int>(_measures.size()) ? _measures[size_t(place)] : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 class Document;
 class Measure;
@@ -15,7 +16,10 @@ public:
 
     // The measure's place from 0, -1 for a measure outside the score.
     int PlaceOf(const Measure* measure) const;
+    // The measure at the place, null for a place outside the score.
+    Measure* MeasureAt(int place) const;
 
 private:
     std::unordered_map<const Measure*, int> _places;
+    std::vector<Measure*> _measures;
 };
