@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -37,74 +38,115 @@ namespace {
 constexpr int32_t kFirstPlaceInCarriedMarks = 0;
 constexpr int32_t kLastPlaceInCarriedMarks = 1000;
 
-// Where the columns of a staff go: (from, to) in order of from, the
-// measure's first and last place among them.
-using KnotsInCarriedMarks = std::vector<std::pair<int32_t, int32_t>>;
+// Where a column of a staff goes: the place its chords, grace chords and
+// rests stood at (`from`), the leftmost and the rightmost place they now
+// stand at, and the same of those of them that kept their moments (all of
+// them when none did). The marks that stood at the column go with the
+// leftmost of those that kept their moments: the music the step left alone
+// keeps its marks; where all of them moved, with the earliest.
+struct ColumnMove {
+    int32_t from = 0;
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t keptLeft = 0;
+    int32_t keptRight = 0;
+};
+// The columns of a staff in order of `from`, the measure's first and last place among them.
+using KnotsInCarriedMarks = std::vector<ColumnMove>;
+
+ColumnMove FixedColumnInCarriedMarks(int32_t place) {
+    return ColumnMove{place, place, place, place, place};
+}
 
 KnotsInCarriedMarks ColumnsInCarriedMarks(const std::map<VoiceSymbol*, int32_t>& before,
-                                          const std::map<VoiceSymbol*, int32_t>& after) {
-    std::map<int32_t, int32_t> columns;
+                                          const std::map<VoiceSymbol*, int32_t>& after,
+                                          const std::set<VoiceSymbol*>& kept) {
+    std::map<int32_t, ColumnMove> columns;
+    std::map<int32_t, std::pair<int32_t, int32_t>> keptPlaces;
     for (const auto& [symbol, place] : after) {
         const auto stood = before.find(symbol);
         if (stood == before.end()) continue;
-        const auto [at, first] = columns.try_emplace(stood->second, place);
-        if (!first) at->second = std::min(at->second, place);
+        const auto [at, first] = columns.try_emplace(stood->second, FixedColumnInCarriedMarks(place));
+        at->second.from = stood->second;
+        at->second.left = std::min(at->second.left, place);
+        at->second.right = std::max(at->second.right, place);
+        if (!kept.count(symbol)) continue;
+        const auto [keptAt, firstKept] = keptPlaces.try_emplace(stood->second, place, place);
+        keptAt->second.first = std::min(keptAt->second.first, place);
+        keptAt->second.second = std::max(keptAt->second.second, place);
     }
-    KnotsInCarriedMarks knots(columns.begin(), columns.end());
+    KnotsInCarriedMarks knots;
+    for (auto& [from, column] : columns) {
+        const auto keptAt = keptPlaces.find(from);
+        column.keptLeft = keptAt != keptPlaces.end() ? keptAt->second.first : column.left;
+        column.keptRight = keptAt != keptPlaces.end() ? keptAt->second.second : column.right;
+        knots.push_back(column);
+    }
     if (knots.empty()) return knots;
-    if (knots.front().first > kFirstPlaceInCarriedMarks)
-        knots.insert(knots.begin(), {kFirstPlaceInCarriedMarks, kFirstPlaceInCarriedMarks});
-    if (knots.back().first < kLastPlaceInCarriedMarks)
-        knots.emplace_back(kLastPlaceInCarriedMarks, kLastPlaceInCarriedMarks);
+    if (knots.front().from > kFirstPlaceInCarriedMarks)
+        knots.insert(knots.begin(), FixedColumnInCarriedMarks(kFirstPlaceInCarriedMarks));
+    if (knots.back().from < kLastPlaceInCarriedMarks)
+        knots.push_back(FixedColumnInCarriedMarks(kLastPlaceInCarriedMarks));
     return knots;
 }
 
 // The same columns read so that they keep their order: each goes no further
 // right than any column after it.
 KnotsInCarriedMarks InOrderInCarriedMarks(KnotsInCarriedMarks knots) {
-    for (size_t k = knots.size(); k-- > 1;)
-        knots[k - 1].second = std::min(knots[k - 1].second, knots[k].second);
+    for (size_t k = knots.size(); k-- > 1;) {
+        const int32_t bound = knots[k].left;
+        ColumnMove& column = knots[k - 1];
+        for (int32_t* place : {&column.left, &column.right, &column.keptLeft, &column.keptRight})
+            *place = std::min(*place, bound);
+    }
     return knots;
 }
 
-// Where the columns now stand nearest a column's new place `to`, on its left
-// (or on its right): the greatest place below it (the least above it), or
-// `to` itself when none is.
+// Where the columns now stand nearest a place `to`, on its left (or on its
+// right): the greatest place below it (the least above it) that a column's
+// symbols stand at, or `to` itself when none is.
 int32_t NeighbourInCarriedMarks(const KnotsInCarriedMarks& knots, int32_t to, bool left) {
     std::optional<int32_t> found;
-    for (const auto& knot : knots) {
-        const bool beside = left ? knot.second < to : knot.second > to;
-        if (beside && (!found || (left ? knot.second > *found : knot.second < *found))) found = knot.second;
-    }
+    for (const ColumnMove& knot : knots)
+        for (int32_t place : {knot.left, knot.right}) {
+            const bool beside = left ? place < to : place > to;
+            if (beside && (!found || (left ? place > *found : place < *found))) found = place;
+        }
     return found.value_or(to);
 }
 
-// Where a place goes when the columns move as `knots` say: at a column with
-// it; between two columns in order, in proportion between them, strictly
-// between them while they stay apart; between two columns that came out of
-// their order, with the nearer of them (the one after it for a mark that
-// leads to its chord), on the same side of it, at the share of the room
-// there that it had of the room between the two.
+// Where a place goes when the columns move as `knots` say: at a column, with
+// the column's marks; between two columns, after every symbol of the one and
+// before every symbol of the other, in proportion between the rightmost of
+// the first and the leftmost of the second, strictly between them. Where
+// they now meet, a mark stands between those of their symbols that kept
+// their moments, which a moved chord may pass, and where those meet too (or
+// for a mark that leads to its chord, which it is drawn for) it goes with the
+// nearer column (the one after it for a mark that leads), on its side of it,
+// at the share of the room there that it had of the room between the two.
 int32_t CarriedPlaceInCarriedMarks(const KnotsInCarriedMarks& knots, int32_t place, bool leads) {
-    if (knots.empty() || place < knots.front().first || place > knots.back().first) return place;
+    if (knots.empty() || place < knots.front().from || place > knots.back().from) return place;
     for (size_t k = 0; k < knots.size(); ++k) {
-        if (place == knots[k].first) return knots[k].second;
+        if (place == knots[k].from) return knots[k].keptLeft;
         // A place at the next column goes with it, never between the two.
-        if (k + 1 == knots.size() || place >= knots[k + 1].first) continue;
-        const auto [from, to] = knots[k];
-        const auto [nextFrom, nextTo] = knots[k + 1];
-        const double span = nextFrom - from;
-        if (nextTo < to) {
-            if (leads || nextFrom - place < place - from) {
-                const int32_t room = nextTo - NeighbourInCarriedMarks(knots, nextTo, true);
-                return nextTo - static_cast<int32_t>(std::lround((nextFrom - place) * room / span));
+        if (k + 1 == knots.size() || place >= knots[k + 1].from) continue;
+        const ColumnMove& column = knots[k];
+        const ColumnMove& next = knots[k + 1];
+        constexpr int32_t kRoomBetween = 2;
+        int32_t low = column.right, high = next.left;
+        if (high - low < kRoomBetween && !leads) low = column.keptRight, high = next.keptLeft;
+        const double span = next.from - column.from;
+        if (high - low < kRoomBetween) {
+            if (leads || next.from - place < place - column.from) {
+                const int32_t room = high - NeighbourInCarriedMarks(knots, high, true);
+                return high - static_cast<int32_t>(std::lround((next.from - place) * room / span));
             }
-            const int32_t room = NeighbourInCarriedMarks(knots, to, false) - to;
-            return to + static_cast<int32_t>(std::lround((place - from) * room / span));
+            const int32_t room = NeighbourInCarriedMarks(knots, low, false) - low;
+            return low + static_cast<int32_t>(std::lround((place - column.from) * room / span));
         }
-        const auto carried = static_cast<int32_t>(std::lround(to + (place - from) * (nextTo - to) / span));
-        if (nextTo - to < 2) return carried;
-        return std::clamp(carried, to + 1, nextTo - 1);
+        const auto carried =
+            static_cast<int32_t>(std::lround(low + (place - column.from) * (high - low) / span));
+        return std::clamp(carried, low + 1, high - 1);
     }
     return place;
 }
@@ -139,6 +181,33 @@ std::map<VoiceSymbol*, int32_t> PlacesInCarriedMarks(const MeasureMoments& momen
             !IsUnplacedInCarriedMarks(start.symbol))
             places[start.symbol] = StoredPlaceOfVoiceSymbol(start.symbol);
     return places;
+}
+
+// Which of the staff's placed symbols kept their moments through the step:
+// a chord as CarriedMarks::KeptItsMoment says; a rest when it starts at the
+// moment its column stood for, which the column's chords tell (the time a
+// moved chord started at before, or an unmoved chord's own). A rest among
+// rests alone is not known to have kept it.
+std::set<VoiceSymbol*> KeptInCarriedMarks(const MeasureMoments& moments,
+                                          const std::map<VoiceSymbol*, int32_t>& places) {
+    std::map<int32_t, double> columnMoments;
+    std::vector<std::pair<VoiceSymbol*, double>> placed;
+    std::set<VoiceSymbol*> kept;
+    for (const MeasureMoments::Start& start : moments.Starts()) {
+        const auto at = places.find(start.symbol);
+        if (at == places.end()) continue;
+        placed.emplace_back(start.symbol, start.time);
+        auto* chord = KindCast<Chords>(start.symbol);
+        if (!chord) continue;
+        columnMoments.try_emplace(at->second, PlaybackUpkeep::TimeBeforeStep(chord).value_or(start.time));
+        if (CarriedMarks::KeptItsMoment(chord, start.time)) kept.insert(start.symbol);
+    }
+    for (const auto& [symbol, time] : placed) {
+        if (KindCast<Chords>(symbol)) continue;
+        const auto moment = columnMoments.find(places.at(symbol));
+        if (moment != columnMoments.end() && MeasureMoments::Same(moment->second, time)) kept.insert(symbol);
+    }
+    return kept;
 }
 
 std::vector<Chords*> ChordsInCarriedMarks(MeasureStaff* measureStaff) {
@@ -266,6 +335,11 @@ int32_t StoredPlaceOfVoiceSymbol(VoiceSymbol* symbol) {
     return 0;
 }
 
+bool CarriedMarks::KeptItsMoment(Chords* chord, double time) {
+    const std::optional<double> before = PlaybackUpkeep::TimeBeforeStep(chord);
+    return !before || MeasureMoments::Same(*before, time);
+}
+
 CarriedMarks::CarriedMarks(Measure* measure) : _measure(measure) {
     if (!measure) return;
     std::optional<MeasureMoments> moments;
@@ -273,7 +347,9 @@ CarriedMarks::CarriedMarks(Measure* measure) : _measure(measure) {
         if (!HoldsPlacedMark(measureStaff)) continue;
         // The measure's moments are read once for all its staves, and not at all without marks.
         if (!moments) moments.emplace(measure);
-        _staves[measureStaff].places = PlacesInCarriedMarks(*moments, measureStaff);
+        Staff& staff = _staves[measureStaff];
+        staff.places = PlacesInCarriedMarks(*moments, measureStaff);
+        staff.kept = KeptInCarriedMarks(*moments, staff.places);
     }
     AuxNotePref* preferences =
         moments ? DynamicMarkVelocities::PreferencesOf(DocumentOfMeasure(measure)) : nullptr;
@@ -295,7 +371,7 @@ void CarriedMarks::Carry(std::vector<MeasureStaff*>& moved) const {
         if (MeasureMeasureStaffRel::GetMeasure(measureStaff) != _measure) continue;
         if (!after) after.emplace(_measure);
         const KnotsInCarriedMarks knots =
-            ColumnsInCarriedMarks(staff.places, PlacesInCarriedMarks(*after, measureStaff));
+            ColumnsInCarriedMarks(staff.places, PlacesInCarriedMarks(*after, measureStaff), staff.kept);
         if (CarryPlacesInCarriedMarks(measureStaff, knots)) movedIn(measureStaff);
     }
     if (after && !_velocityMarks.empty()) {
@@ -328,9 +404,8 @@ std::vector<MeasureStaff*> CarriedMarks::KeepStayedChordsGoverned(const MeasureM
                 // strikes it, under the marks there; one that kept its time
                 // keeps its mark.
                 const auto was = _struck.find(chord);
-                const std::optional<double> timeBefore = PlaybackUpkeep::TimeBeforeStep(chord);
                 if (was == _struck.end() || was->second.measureStaff != governed ||
-                    (timeBefore && !MeasureMoments::Same(*timeBefore, struck.time)))
+                    !KeptItsMoment(chord, struck.time))
                     continue;
                 if (DynamicMarkVelocities::Governs(wasX,
                                                    own ? was->second.place : was->second.placeWithOtherStaff))

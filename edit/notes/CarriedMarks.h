@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,26 +22,31 @@ class VoiceSymbol;
 // within a measure reads the measure before the move and carries after it,
 // through this one class.
 //
-// Each place where chords, grace chords or rests of a staff stood (a
-// column) goes where the leftmost of them now stands: a mark goes with the
-// chords it stood at, whatever their new moments. When the edit sent the
-// chords of one column to different moments (a chord taken out of one voice
-// moves that voice's later chords, not the other voices'), the column's marks
-// go to the earliest of them; a dynamics mark that sets a velocity, though,
-// never passes a chord that kept its moment: it stays after the chords that
-// kept their moments before it and at or before the first that kept its
-// moment under it, at the first chord there (a mark that stood at the
-// column of an untouched voice stays with it). The music of an untouched
-// voice keeps the marks it stood under, and its sound: only the chords that
-// moved change the mark they stand under. A mark between two columns keeps its share of
-// the distance between them; where one voice moved past a moment of another,
-// so that the two columns came out of their order, it goes with the nearer of
-// them, keeping its distance from it. A mark of several points (a slur, a
-// hairpin, a line) keeps their order: when carrying each point with its own
-// column would turn them round, all of them are carried by the order-keeping
-// reading of the columns, in which each column goes no further right than any
-// column after it. A chord whose governing dynamics mark changed takes the
-// velocity now in force at it.
+// Which chords a mark stands with is one rule for every mark carried. A
+// mark that stood at a column (a place where chords, grace chords or rests
+// of its staff stood) goes with those of them that kept their moments through
+// the step (KeptItsMoment): the music a step left alone keeps the marks it
+// stood with, and a chord the step moved to another moment (a chord taken
+// out of one voice moves that voice's later chords, not the other voices')
+// leaves them; where every symbol of the column moved, the marks go with the
+// earliest of them. A mark that stood between two columns stays after every
+// symbol of the one and before every symbol of the other, at its share of
+// the distance between the rightmost of the first and the leftmost of the
+// second; where one voice moved past a moment of another, so that the two
+// columns came out of their order, it goes with the nearer of them, keeping
+// its distance from it. A dynamics mark that sets a velocity is carried by
+// the same rule and, since it governs the chords after it as well (of the
+// other hand's staff too, between a piano's staves), it then never passes a
+// chord that kept its moment: it stays after the chords that kept their
+// moments before it and at or before the first that kept its moment under
+// it, at the first chord there. The music of an untouched voice keeps the
+// marks it stood under, and its sound: only the chords that moved change the
+// mark they stand under. A mark of several points (a slur, a hairpin, a line)
+// keeps their order: when carrying each point with its own column would turn
+// them round, all of them are carried by the order-keeping reading of the
+// columns, in which each column goes no further right than any column after
+// it. A chord whose governing dynamics mark changed takes the velocity now
+// in force at it.
 class CarriedMarks {
 public:
     // Reads the measure before its chords move: where each staff's chords,
@@ -75,6 +81,14 @@ public:
         return outcome;
     }
 
+    // Whether the chord, striking at `time` (whole notes from its measure's
+    // start), strikes where it did before the step: the one question of
+    // which music a step left alone, which keeps the marks it stood with
+    // (whichever mark: a dynamics mark governing it, a slur's point, a text,
+    // an arpeggio). A chord the step moved within its voice is noted by the
+    // timeline (PlaybackUpkeep::TimeBeforeStep); one not noted kept its time.
+    static bool KeptItsMoment(Chords* chord, double time);
+
     // The sound of the notes of every staff of the measure that holds a clef
     // change follows the clef in force at their places, in the measure and
     // in the later ones up to the staff's next clef.
@@ -102,6 +116,8 @@ private:
     using Places = std::map<VoiceSymbol*, int32_t>;
     struct Staff {
         Places places;
+        // Those that kept their moments through the step.
+        std::set<VoiceSymbol*> kept;
     };
 
     // Sets each dynamics mark that now stands past a chord that kept its

@@ -4,8 +4,9 @@
 // staves only: a piano's right hand of four quarters standing where the
 // writer put them, not yet by time, over the left hand's two halves. When a
 // chord of a right hand of two voices is erased or cut, the marks stay with
-// the chords left, which move to their new moments, and each chord sounds as
-// the dynamics mark in force at its place; so they do when the edit moves one
+// the chords left, which move to their new moments (a mark that stood at a
+// chord of each voice stays with the one the edit left at its moment), and
+// each chord sounds as the dynamics mark in force at its place; so they do when the edit moves one
 // voice past a moment of the other, and a dynamics mark under a grace chord
 // stays under it however its measure is laid out anew. The check of attached
 // symbols takes a chord an edit wrote in the memory of one it took away for a
@@ -503,10 +504,16 @@ TEST_F(MarksFollowTheirChordsTest, MarksOfAStaffOfTwoVoicesStayWithTheirChordsWh
         else
             Erase(gone);
         if (HasFatalFailure()) return;
-        // The first voice's third and fourth quarters are now its second and third.
+        // The first voice's third and fourth quarters are now its second and
+        // third; the second voice's half, which "dolce" stood at with the
+        // first voice's third quarter, kept its moment, and the text with it.
         const std::vector<Chords*> left = RightHand(true);
         ASSERT_EQ(left.size(), std::size(kUpperXs) - 1);
-        const int32_t third = left[1]->GetChordSymbol()->GetX(), fourth = left[2]->GetChordSymbol()->GetX();
+        const std::vector<Chords*> both = RightHand(false);
+        ASSERT_EQ(both.size(), left.size() + std::size(kSecondVoiceXs));
+        const int32_t fourth = left[2]->GetChordSymbol()->GetX();
+        const int32_t half = both.back()->GetChordSymbol()->GetX();
+        EXPECT_NE(left[1]->GetChordSymbol()->GetX(), half) << "the third quarter left the half's column";
         Dinamiche* forte = nullptr;
         for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Upper()))
             if (auto* mark = dynamic_cast<Dinamiche*>(symbol); mark && mark != Find<Dinamiche>())
@@ -517,7 +524,7 @@ TEST_F(MarksFollowTheirChordsTest, MarksOfAStaffOfTwoVoicesStayWithTheirChordsWh
         Point forteAt{0, 0}, textAt{0, 0};
         forte->GetOffset(forteAt);
         text->GetOffset(textAt);
-        EXPECT_NEAR(textAt.h, third, kPlaceSlack);
+        EXPECT_NEAR(textAt.h, half, kPlaceSlack);
         EXPECT_NEAR(forteAt.h, fourth, kPlaceSlack);
         EXPECT_NEAR(hairpin->GetOffset().h, fourth, kPlaceSlack);
         AuxNotePref* preferences = DynamicMarkVelocities::PreferencesOf(view->WindowZuna::GetDocument());
@@ -660,6 +667,63 @@ TEST_F(MarksFollowTheirChordsTest, AMarkAtItsChordStaysAtItWhenTheSecondVoiceMov
     EXPECT_EQ(PlaceOf(MarkOfKind(kForte)), PlaceOf(first[2]));
     EXPECT_EQ(Heard(first[1]), DynamicVelocity(view->WindowZuna::GetDocument(), int16_t(kPiano)));
     EXPECT_EQ(Heard(first[2]), Forte());
+    ExpectEveryChordSoundsItsMark();
+    Close();
+}
+
+// The right hand's quarters over a second voice of eighths, laid out by
+// "Espacement", "dolce" at the third quarter and the fifth eighth that
+// strikes with it, a slur whose second point stands between the second
+// eighth and the second quarter. "Changer les durées" makes the first
+// quarter an eighth: the first voice's later quarters strike an eighth
+// earlier, each at the moment of the second voice's eighth before its own,
+// while the second voice keeps its moments. "dolce" stays with the fifth
+// eighth, and the slur's point stays after the second eighth and before the
+// third, which the second quarter left. Before, the marks of a place whose
+// chords went to two moments went to the earliest of them: "dolce" went with
+// the quarter, and the slur's point came to stand at the second eighth, with
+// the quarter that had come to it.
+TEST_F(MarksFollowTheirChordsTest, MarksAtAPlaceWhoseChordsGoToTwoMomentsStayWithTheMusicLeftAlone) {
+    constexpr int32_t kPointBeforeSecondQuarter = 250;
+    OpenBuilt("two-moments", [](ScoreBuilder& score, GraphicPort* port, Measure* measure) {
+        WriteUpperQuarters(score, port, measure, kQuartersOverEighthsXs);
+        for (int32_t x : kEighthsXs) {
+            ChordSpec chord;
+            chord.voice = 2, chord.value = uint8_t(NoteValue::kEighth), chord.x = x;
+            chord.direction = kStemDown, chord.steps = {kSecondVoiceStep};
+            score.Chord(port, measure, chord);
+        }
+        WriteLowerHalves(score, port, measure);
+        AddDolce(score, port, measure, kQuartersOverEighthsXs[2]);
+        score.SlurIn(measure, 0,
+                     {{kEighthsXs[0], kSlurY},
+                      {kPointBeforeSecondQuarter, kSlurArchY},
+                      {kEighthsXs[5], kSlurArchY},
+                      {kEighthsXs[7], kSlurY}},
+                     0);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kMeasures));
+    const std::vector<Chords*> right = RightHand(false);
+    const std::vector<Chords*> eighths(right.begin() + std::size(kQuartersOverEighthsXs), right.end());
+    ASSERT_EQ(eighths.size(), std::size(kEighthsXs));
+    Slur* slur = FindSlur();
+    MeasureStaffText* text = Find<MeasureStaffText>();
+    ASSERT_TRUE(slur && text);
+    ASSERT_TRUE(PlaceOf(eighths[1]) < slur->GetOffset(1).h && slur->GetOffset(1).h < PlaceOf(eighths[2]))
+        << "laid out by \"Espacement\"";
+    const AttachedSymbols before = AttachedSymbols::Read(view->WindowZuna::GetDocument());
+    ChangeDurations(right.front(), right.front(), kEighthButton);
+    if (HasFatalFailure()) return;
+    const std::vector<Chords*> first = RightHand(true);
+    ASSERT_EQ(first.front()->GetValueCode(), NoteValue::kEighth);
+    ASSERT_EQ(eighths.back()->GetValueCode(), NoteValue::kEighth) << "the second voice was left alone";
+    ASSERT_EQ(PlaceOf(first[1]), PlaceOf(eighths[1])) << "the second quarter strikes with the second eighth";
+    EXPECT_EQ(before.FaultsAfter(AttachedSymbols::Read(view->WindowZuna::GetDocument()), {}),
+              std::vector<std::string>{});
+    EXPECT_NEAR(PlaceOf(text), PlaceOf(eighths[4]), kPlaceSlack);
+    EXPECT_GT(slur->GetOffset(1).h, PlaceOf(eighths[1]));
+    EXPECT_LT(slur->GetOffset(1).h, PlaceOf(eighths[2]));
     ExpectEveryChordSoundsItsMark();
     Close();
 }

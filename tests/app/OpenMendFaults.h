@@ -29,11 +29,6 @@ inline constexpr OpenMendFault kOpenMendFaults[] = {
     // from the columns of the chords they sound with.
     {"found by the paste beside the music", "after the first measure pasted into the second voice beside it",
      "stands in more than one column", "ImportedPerformance"},
-    // Issue 121, item 10 ("the column's marks go to the earliest of them"): "Changer les durées"
-    // over a staff of two voices sends the chords of one column to two moments; a slur's point
-    // that stood between that column and the next is carried by the earliest of them, and where
-    // the columns close up it comes to stand at a chord, or left of the chord it stood after.
-    {"121.10", "after \"Changer les dur", "slur point page 1 measure 2 staff", "AttachedSymbols"},
     // The page against a full redraw (a pixel or a few left or missing):
     // at a beam's edge, or where a stem handle's square meets its beam,
     // after a zoom of the page to 400% (where "Zoom > Autres" now opens) or

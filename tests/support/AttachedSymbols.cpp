@@ -1,5 +1,6 @@
 #include "support/AttachedSymbols.h"
 
+#include "edit/notes/MeasureMoments.h"
 #include "model/graphics/GraphicObj.h"
 #include "model/graphics/Linea.h"
 #include "model/marks/Hairpin.h"
@@ -192,6 +193,11 @@ private:
 
     void ReadCell(MeasureStaff* cell, Measure* measure, const std::string& where) {
         _reading._alive.insert(cell);
+        if (_timed.insert(measure).second) {
+            const MeasureMoments moments(measure);
+            for (const MeasureMoments::Start& start : moments.Starts())
+                _reading._moments[start.symbol] = start.time;
+        }
         Staff* staff = cell->GetStaff();
         const int32_t staffTop = staff ? staff->GetTop() : 0;
         Columns columns;
@@ -379,6 +385,7 @@ private:
     std::map<MeasureStaff*, Columns> _columns;
     std::map<MeasureStaff*, Measure*> _measures;
     std::map<MeasureStaff*, std::string> _where;
+    std::set<Measure*> _timed; // the measures whose moments were read
     std::map<const DocStaff*, std::string> _staffKeys;
 };
 
@@ -494,16 +501,26 @@ std::vector<std::string> AttachedSymbols::PlacedFaults(const Entry& was, const E
         if (after.Alive(was.cell)) return {name + ": moved to " + now.where};
         return {};
     }
-    // The chords and rests that stayed in the measure staff, at their places now.
-    const auto kept = [&](const std::set<const void*>& symbols) {
+    // The chords and rests that stayed in the measure staff, at their places
+    // now; with `timed`, only those that start at the moment they started at.
+    const auto placesOf = [&](const std::set<const void*>& symbols, bool timed) {
         std::vector<int32_t> places;
         for (const void* symbol : symbols) {
             if (!Stays(symbol, after)) continue;
             const auto found = after._places.find(symbol);
-            if (found != after._places.end() && found->second.first == was.cell)
-                places.push_back(found->second.second);
+            if (found == after._places.end() || found->second.first != was.cell) continue;
+            const auto then = _moments.find(symbol), now = after._moments.find(symbol);
+            if (timed && (then == _moments.end() || now == after._moments.end() ||
+                          !MeasureMoments::Same(then->second, now->second)))
+                continue;
+            places.push_back(found->second.second);
         }
         return places;
+    };
+    // Those that kept their moments when any did, else all of them.
+    const auto kept = [&](const std::set<const void*>& symbols) {
+        std::vector<int32_t> places = placesOf(symbols, true);
+        return places.empty() ? placesOf(symbols, false) : places;
     };
     const std::vector<int32_t> at = kept(was.at);
     if (!at.empty()) {
@@ -513,12 +530,39 @@ std::vector<std::string> AttachedSymbols::PlacedFaults(const Entry& was, const E
                     std::to_string(*std::min_element(at.begin(), at.end()))};
         return {};
     }
-    for (int32_t place : kept(was.left))
+    // Between every chord of the two neighbours where they stand apart; where
+    // they meet, between those that kept their moments; where those meet too,
+    // on its side of the nearer neighbour. An arpeggio leads to the chords
+    // after it, before which it stands wherever they meet the others.
+    const bool leads = was.kind.rfind("arpeggio", 0) == 0;
+    const auto meet = [](const std::vector<int32_t>& before, const std::vector<int32_t>& after) {
+        return !before.empty() && !after.empty() &&
+               *std::max_element(before.begin(), before.end()) + 1 >=
+                   *std::min_element(after.begin(), after.end());
+    };
+    std::vector<int32_t> left = placesOf(was.left, false), right = placesOf(was.right, false);
+    if (meet(left, right) && !leads) {
+        left = kept(was.left);
+        right = kept(was.right);
+    }
+    if (meet(left, right)) {
+        const auto stood = [&](const std::set<const void*>& symbols) {
+            for (const void* symbol : symbols)
+                if (const auto found = _places.find(symbol); found != _places.end())
+                    return found->second.second;
+            return was.x;
+        };
+        if (leads || stood(was.right) - was.x < was.x - stood(was.left))
+            left.clear();
+        else
+            right.clear();
+    }
+    for (int32_t place : left)
         if (now.x <= place)
             return {name + ": stood after its chord, now at " + std::to_string(now.x) + ", that chord at " +
                     std::to_string(place)};
     // A mark before a chord that now opens the measure stands at the measure's start with it.
-    for (int32_t place : kept(was.right))
+    for (int32_t place : right)
         if (now.x > place || (now.x == place && place > 0))
             return {name + ": stood before its chord, now at " + std::to_string(now.x) + ", that chord at " +
                     std::to_string(place)};

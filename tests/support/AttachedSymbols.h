@@ -24,7 +24,12 @@ class Document;
 //   or trill line) stands at the chords it stood at (in line with one of
 //   them, PagePlaces.h), or strictly between the same two neighbours: an edit
 //   that moves the chords carries the marks with them, and a note never
-//   crosses to the other side of a clef change;
+//   crosses to the other side of a clef change. Where the edit sent the
+//   chords of one place to different moments, the music it left alone keeps
+//   its marks: a mark stands at one of those that kept their moments, when
+//   any did; a mark between two neighbours that now meet stands strictly
+//   between those of them that kept their moments, which a moved chord may
+//   pass;
 // - a tie joins the same two notes;
 // - a page text stands at its place on its page;
 // - a free graphic object keeps its stored points in its measure staff, and
@@ -123,6 +128,8 @@ private:
     std::set<const void*> _alive;
     // Where each chord and rest stands: its measure staff and its place.
     std::map<const void*, std::pair<const void*, int32_t>> _places;
+    // When each chord and rest starts: whole notes from its measure's start.
+    std::map<const void*, double> _moments;
     // The staff step of each note.
     std::map<const void*, int16_t> _steps;
     // Who each chord, rest and note is.
