@@ -5,6 +5,8 @@
 #include "edit/notes/MeasureMoments.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
 #include "model/notes/Chords.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/GenericNote.h"
@@ -23,11 +25,13 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/KindCast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -319,6 +323,94 @@ void FollowDynamicsInCarriedMarks(Measure* measure,
             PlaybackUpkeep::SetNoteVelocity(note, velocity);
 }
 
+// A slur's point as it stands: its measure staff, x and y.
+struct SlurPointInCarriedMarks {
+    MeasureStaff* anchor = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+using SlurPointsInCarriedMarks = std::array<SlurPointInCarriedMarks, Slur::kPoints>;
+
+SlurPointsInCarriedMarks PointsOfSlurInCarriedMarks(Slur* slur) {
+    SlurPointsInCarriedMarks points;
+    for (int k = 0; k < Slur::kPoints; ++k)
+        points[size_t(k)] = {slur->GetAnchor(k), slur->GetOffset(k).h, slur->GetOffset(k).v};
+    return points;
+}
+
+// The slurs anchored in the measure, with their points before the carry.
+std::vector<std::pair<Slur*, SlurPointsInCarriedMarks>> SlursInCarriedMarks(Measure* measure) {
+    std::vector<std::pair<Slur*, SlurPointsInCarriedMarks>> slurs;
+    for (MeasureStaff* measureStaff : Children<MeasureMeasureStaffRel>(measure))
+        for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff)) {
+            auto* mark = dynamic_cast<MarkSlur*>(symbol);
+            Slur* slur = mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+            if (!slur || std::any_of(slurs.begin(), slurs.end(),
+                                     [slur](const auto& known) { return known.first == slur; }))
+                continue;
+            slurs.emplace_back(slur, PointsOfSlurInCarriedMarks(slur));
+        }
+    return slurs;
+}
+
+// Whether point a comes before point b in the order the layout puts a
+// slur's points in: by their measures' running left, then by x in one
+// measure (Slur::SortControlPoints).
+bool BeforeInCarriedMarks(const SlurPointInCarriedMarks& a, const SlurPointInCarriedMarks& b) {
+    Measure* ma = a.anchor ? MeasureMeasureStaffRel::GetMeasure(a.anchor) : nullptr;
+    Measure* mb = b.anchor ? MeasureMeasureStaffRel::GetMeasure(b.anchor) : nullptr;
+    if (!ma || !mb) return false;
+    return mb->GetLeft() > ma->GetLeft() || (ma == mb && a.x < b.x);
+}
+
+bool InOrderInCarriedMarks(const SlurPointsInCarriedMarks& points) {
+    for (size_t k = 1; k < points.size(); ++k)
+        if (BeforeInCarriedMarks(points[k], points[k - 1])) return false;
+    return true;
+}
+
+bool SameMeasureInCarriedMarks(const SlurPointInCarriedMarks& a, const SlurPointInCarriedMarks& b) {
+    return a.anchor && b.anchor &&
+           MeasureMeasureStaffRel::GetMeasure(a.anchor) == MeasureMeasureStaffRel::GetMeasure(b.anchor);
+}
+
+// A slur whose points stood in order and came out of it, its points carried
+// with the columns of their own staves, gets them back in order with the
+// same ends: the points it was drawn from and to, each where its chord now
+// stands. Where the two ends came to stand the other way round, the slur
+// runs from the one now first, its inner points turned with it, each its
+// distance from its own end on the other side; each inner point then stands
+// between the ends, the one of the first end no further right than the
+// other. True when it changed the slur.
+bool KeepSlurEndsInCarriedMarks(Slur* slur, const SlurPointsInCarriedMarks& before) {
+    SlurPointsInCarriedMarks now = PointsOfSlurInCarriedMarks(slur);
+    if (!InOrderInCarriedMarks(before) || InOrderInCarriedMarks(now)) return false;
+    constexpr size_t kFirst = 0, kInnerOfFirst = 1, kInnerOfLast = 2, kLast = Slur::kPoints - 1;
+    if (BeforeInCarriedMarks(now[kLast], now[kFirst])) {
+        std::reverse(now.begin(), now.end());
+        for (const auto& [inner, end] : {std::pair{kInnerOfFirst, kFirst}, std::pair{kInnerOfLast, kLast}})
+            if (SameMeasureInCarriedMarks(now[inner], now[end])) now[inner].x = 2 * now[end].x - now[inner].x;
+    }
+    for (size_t inner : {kInnerOfFirst, kInnerOfLast}) {
+        if (SameMeasureInCarriedMarks(now[inner], now[kFirst]))
+            now[inner].x = std::max(now[inner].x, now[kFirst].x);
+        if (SameMeasureInCarriedMarks(now[inner], now[kLast]))
+            now[inner].x = std::min(now[inner].x, now[kLast].x);
+    }
+    if (SameMeasureInCarriedMarks(now[kInnerOfFirst], now[kInnerOfLast]) &&
+        now[kInnerOfFirst].x > now[kInnerOfLast].x) {
+        const int32_t middle = (now[kInnerOfFirst].x + now[kInnerOfLast].x) / 2;
+        now[kInnerOfFirst].x = now[kInnerOfLast].x = middle;
+    }
+    for (int k = 0; k < Slur::kPoints; ++k) {
+        const SlurPointInCarriedMarks& point = now[size_t(k)];
+        if (slur->GetAnchor(k) != point.anchor) slur->SetAnchor(k, point.anchor);
+        if (slur->GetOffset(k).h != point.x || slur->GetOffset(k).v != point.y)
+            slur->SetOffset(k, point.x, point.y);
+    }
+    return true;
+}
+
 template <class Clef> bool HoldsClefInCarriedMarks(MeasureStaff* measureStaff) {
     for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(measureStaff))
         if (dynamic_cast<Clef*>(symbol)) return true;
@@ -367,6 +459,10 @@ void CarriedMarks::Carry(std::vector<MeasureStaff*>& moved) const {
     auto movedIn = [&moved](MeasureStaff* measureStaff) {
         if (std::find(moved.begin(), moved.end(), measureStaff) == moved.end()) moved.push_back(measureStaff);
     };
+    // The slurs' points as they stood: a slur over two staves is carried staff by staff.
+    const std::vector<std::pair<Slur*, SlurPointsInCarriedMarks>> slurs =
+        _staves.empty() ? std::vector<std::pair<Slur*, SlurPointsInCarriedMarks>>{}
+                        : SlursInCarriedMarks(_measure);
     for (const auto& [measureStaff, staff] : _staves) {
         if (MeasureMeasureStaffRel::GetMeasure(measureStaff) != _measure) continue;
         if (!after) after.emplace(_measure);
@@ -374,6 +470,11 @@ void CarriedMarks::Carry(std::vector<MeasureStaff*>& moved) const {
             ColumnsInCarriedMarks(staff.places, PlacesInCarriedMarks(*after, measureStaff), staff.kept);
         if (CarryPlacesInCarriedMarks(measureStaff, knots)) movedIn(measureStaff);
     }
+    for (const auto& [slur, points] : slurs)
+        if (KeepSlurEndsInCarriedMarks(slur, points))
+            for (const SlurPointInCarriedMarks& point : points)
+                if (point.anchor && MeasureMeasureStaffRel::GetMeasure(point.anchor) == _measure)
+                    movedIn(point.anchor);
     if (after && !_velocityMarks.empty()) {
         for (MeasureStaff* measureStaff : KeepStayedChordsGoverned(*after))
             movedIn(measureStaff);

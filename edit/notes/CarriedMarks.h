@@ -45,8 +45,12 @@ class VoiceSymbol;
 // keeps their order: when carrying each point with its own column would turn
 // them round, all of them are carried by the order-keeping reading of the
 // columns, in which each column goes no further right than any column after
-// it. A chord whose governing dynamics mark changed takes the velocity now
-// in force at it.
+// it; a slur whose points stand on two staves of the measure keeps its ends
+// at the chords it was drawn from and to, its inner points between them
+// (turned with them when the two ends came to stand the other way round), so
+// that the layout, which puts the points in order, finds the same ends. A
+// chord whose governing dynamics mark changed takes the velocity now in
+// force at it.
 class CarriedMarks {
 public:
     // Reads the measure before its chords move: where each staff's chords,

@@ -59,6 +59,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -402,6 +403,93 @@ TEST_F(SpannerAnchorsTest, ASlurFromOneStaffToAnotherStaysWithItsChordsWhenEffac
     AttachedSymbols::Edit edit;
     edit.removes = true;
     EXPECT_EQ(before.FaultsAfter(AttachedSymbols::Read(Doc()), edit), std::vector<std::string>{});
+    EXPECT_EQ(Fault(view), nullptr);
+}
+
+// The same hands, a slur clicked from the right hand's second quarter to the
+// left hand's second half, its inner points after the quarter and before
+// the half. "Effacer" over the left hand's first half brings the second half
+// to the measure's start, before the quarter: the slur's two ends come to
+// stand the other way round, and once the page is drawn, which puts a slur's
+// points in order, its ends are still the quarter and the half, its inner
+// points between them. Before, the points were carried each with its own
+// chords and the drawing sorted them: the slur ran from its inner point
+// before the half to its inner point after the quarter, where no note
+// stands.
+TEST_F(SpannerAnchorsTest, ASlurWhoseEndsComeToStandTheOtherWayRoundKeepsThemAtItsChords) {
+    const QString path = folder.filePath("turned.zun");
+    ASSERT_TRUE(WriteHandsScore(path, 1));
+    view = OpenShownScore(path);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, 1));
+    const auto chordsOf = [&](int staff) {
+        std::vector<Chords*> chords;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(Cell(1, staff)))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol)) chords.push_back(chord);
+        return chords;
+    };
+    const auto head = [&](Chords* chord) {
+        return NoteHeadPoint(view, dynamic_cast<Note*>(Children<ChordNoteRel>(chord).Next()));
+    };
+    const std::vector<Chords*> right = chordsOf(0), left = chordsOf(1);
+    ASSERT_EQ(right.size(), 4u);
+    ASSERT_EQ(left.size(), 2u);
+    const int32_t space = Cell(1, 1)->GetStaff()->GetLineSpace();
+    const Point from = head(right[1]), to = head(left[1]);
+    ClickSlur({from, Point{from.h + 2 * space, from.v}, Point{to.h - 2 * space, to.v}, to});
+    if (HasFatalFailure()) return;
+    const std::vector<Slur*> slurs = SlursOf(Doc());
+    ASSERT_EQ(slurs.size(), 1u);
+    Slur* slur = slurs.front();
+    const auto drawn = [&] {
+        BorrowedDeviceContext bracket(*view);
+        view->Redraw();
+    };
+    drawn();
+    ASSERT_EQ(slur->GetAnchor(0), Cell(1, 0));
+    ASSERT_EQ(slur->GetAnchor(Slur::kPoints - 1), Cell(1, 1));
+    // Each end: its measure staff, its chord, where it stands from the
+    // chord (the slur tool sets it by the head clicked), and how far it may
+    // stray from there and still read as that end: less than half the way to
+    // the inner point beside it.
+    struct End {
+        MeasureStaff* cell;
+        Chords* chord;
+        int32_t fromChord;
+        int32_t reach;
+    };
+    constexpr int kLast = Slur::kPoints - 1;
+    const auto endAt = [&](int k, int inner, Chords* chord) {
+        return End{slur->GetAnchor(k), chord, slur->GetOffset(k).h - chord->GetChordSymbol()->GetX(),
+                   std::abs(slur->GetOffset(inner).h - slur->GetOffset(k).h) / 2};
+    };
+    const std::vector<End> ends{endAt(0, 1, right[1]), endAt(kLast, kLast - 1, left[1])};
+    Rect ink{};
+    {
+        BorrowedDeviceContext bracket(*view);
+        left[0]->GetChordSymbol()->GetBounds(ink, view->GetPort());
+    }
+    MarkPageBand(*view, Point{ink.left, ink.top}, Point{ink.right, ink.bottom});
+    ASSERT_TRUE(RunCommand(kCmdEditErase));
+    view->GetPort()->DeleteSelection();
+    ASSERT_EQ(chordsOf(1).size(), 1u);
+    ASSERT_LT(left[1]->GetChordSymbol()->GetX(), right[1]->GetChordSymbol()->GetX())
+        << "the half now stands before the quarter";
+    drawn();
+    for (const End& end : ends) {
+        const int k = slur->GetAnchor(0) == end.cell ? 0 : kLast;
+        ASSERT_EQ(slur->GetAnchor(k), end.cell) << "an end on each staff";
+        EXPECT_LT(std::abs(slur->GetOffset(k).h - end.chord->GetChordSymbol()->GetX() - end.fromChord),
+                  end.reach)
+            << "the end stays at its chord:" << Described(Doc(), slur);
+    }
+    const int32_t low = std::min(slur->GetOffset(0).h, slur->GetOffset(Slur::kPoints - 1).h);
+    const int32_t high = std::max(slur->GetOffset(0).h, slur->GetOffset(Slur::kPoints - 1).h);
+    for (int k = 1; k + 1 < Slur::kPoints; ++k) {
+        EXPECT_GE(slur->GetOffset(k).h, low) << Described(Doc(), slur);
+        EXPECT_LE(slur->GetOffset(k).h, high) << Described(Doc(), slur);
+    }
     EXPECT_EQ(Fault(view), nullptr);
 }
 
