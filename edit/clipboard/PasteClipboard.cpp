@@ -68,6 +68,7 @@
 #include "store/MemoryManager.h"
 #include "store/TrackedAllocation.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -259,22 +260,38 @@ void ResortBeamMarkers(Beam* beam) {
         BeamBeamMarkerRel::InsertByPosition(beam, marker);
 }
 
-void FinishPastedVoices(PasteContext& context) {
+// Lays out the measures of the pasted voices, and sets the stems of the
+// voices that a paste brought beside others (or left alone) apart as the
+// voices in use ask. The layout reads the stems' sides (chords of two voices
+// stand side by side where a head or a stem of one would meet the other's),
+// so a measure whose stems turned is laid out again by their new sides.
+void FinishPastedVoices(PasteContext& context, const VoicesInUseBefore& voicesBefore) {
     ClipboardLists& lists = ClipboardLists::Instance();
     std::vector<VoiceElement*> voices;
     ForEachElementInPasteClipboard(lists.pastedVoices, [&](ListElem* element) {
         voices.push_back(static_cast<VoiceElement*>(element));
         return true;
     });
+    // One pasted voice of each measure: laying one out lays out its measure.
+    std::vector<Voice*> laidOut;
+    std::vector<Measure*> measures;
     for (VoiceElement* element : voices) {
         Voice* voice = element->GetCrd()->voice;
-        Check(MeasureStaffVoiceRel::GetMeasureStaff(voice) != nullptr, "(Staff*)StaffPar(vCrd)",
-              kPasteClipboardFile, __LINE__);
-        RespacePastedVoice(context.port, voice);
+        MeasureStaff* measureStaff = MeasureStaffVoiceRel::GetMeasureStaff(voice);
+        Check(measureStaff != nullptr, "(Staff*)StaffPar(vCrd)", kPasteClipboardFile, __LINE__);
+        Measure* measure = DocMeasureStaffRel::GetMeasure(measureStaff);
+        if (std::find(measures.begin(), measures.end(), measure) != measures.end()) continue;
+        measures.push_back(measure);
+        laidOut.push_back(voice);
     }
+    for (Voice* voice : laidOut)
+        RespacePastedVoice(context.port, voice);
     for (Beam* beam : NewBeams(context))
         ResortBeamMarkers(beam);
     ForgetBeams(context, [&](Beam* beam) { return DissolveLoneBeam(context, beam); });
+    if (voicesBefore.StemsFollow(context.port))
+        for (Voice* voice : laidOut)
+            RespacePastedVoice(context.port, voice);
     for (VoiceElement* element : voices) {
         Voice* voice = element->GetCrd()->voice;
         Page* page = PageOfVoiceInPasteClipboard(voice);
@@ -414,10 +431,9 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     // hairpin's end, a text, a dynamic) are music in it: the paste is refused whole.
     if (MusicWentIntoRests(rests)) return PasteResult::MultiMeasureRest;
 
-    FinishPastedVoices(context);
-    RetimePastedGraceVoices();
     // A voice pasted beside another on its staff sets the two apart.
-    voicesBefore.StemsFollow(port);
+    FinishPastedVoices(context, voicesBefore);
+    RetimePastedGraceVoices();
     RefitPastedBeams(context);
     if (!CheckPastedCrossStaffStems(context)) return PasteResult::Invalid;
     return PasteResult::Pasted;

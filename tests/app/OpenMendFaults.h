@@ -22,13 +22,8 @@ struct OpenMendFault {
     const char* text;  // a part of what the fault says
     const char* metIn = "";
 };
-inline constexpr OpenMendFault kOpenMendFaults[] = {
-    // Found by these checks, no item yet: see the note.
-    // The first measure of an imported performance pasted into its second
-    // voice: the pasted chords keep the places they were copied from, apart
-    // from the columns of the chords they sound with.
-    {"found by the paste beside the music", "after the first measure pasted into the second voice beside it",
-     "stands in more than one column", "ImportedPerformance"},
+// A list that may be empty: each mend takes its line out.
+inline const std::vector<OpenMendFault> kOpenMendFaults = {
     // The page against a full redraw (a pixel or a few left or missing):
     // at a beam's edge, or where a stem handle's square meets its beam,
     // after a zoom of the page to 400% (where "Zoom > Autres" now opens) or
