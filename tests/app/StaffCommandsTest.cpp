@@ -14,10 +14,13 @@
 #include "model/notes/SoundPort.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/SoloMode.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/Staff.h"
 #include "model/structure/staves/StaffCustom.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -26,6 +29,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,6 +164,26 @@ TEST_F(StaffCommandsTest, EachArrangementAndACustomStaffAreAdded) {
     });
     EXPECT_EQ(StavesPerGroup(), (std::vector<int>{1, 2, 2, 2, 1, 2}));
     EXPECT_EQ(Names().size(), 6u);
+}
+
+// Custom staves of fewer than five lines, more of them than a system's share
+// of the page holds: the staves are spread over that share, each standing in
+// the middle of a five-line staff's room, and every system reaches down to
+// the last line of its last staff, so that nothing of it hangs below the
+// height the page deals it.
+TEST_F(StaffCommandsTest, CustomStavesOfFewLinesEndTheirSystemAtTheirLastLine) {
+    RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
+        dialog.SetItemText(AInStaffCommandsTest::kLinesField, "3");
+        dialog.SetItemText(AInStaffCommandsTest::kStavesField, "10");
+        Click(dialog, AInStaffCommandsTest::kCustom);
+        Click(dialog, ui::kIdOk);
+    });
+    for (System* system : Systems()) {
+        int32_t lowest = 0;
+        for (Staff* staff : SystemStaffIterator(system))
+            lowest = std::max(lowest, staff->GetBottom());
+        EXPECT_EQ(system->GetHeight(), lowest) << "system at " << system->GetTop();
+    }
 }
 
 TEST_F(StaffCommandsTest, OkWithoutAClickAndCancelChangeNothing) {

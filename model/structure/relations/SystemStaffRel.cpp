@@ -40,7 +40,9 @@ void SystemStaffRel::SpreadStaves(System* system) {
     for (Staff* staff : SystemStaffIterator(system)) {
         const int32_t lines = staff->GetHeight();
         staff->SetTop(staff->GetLineCount() >= 5 ? slot : slot + (kStaffUnit - lines) / 2);
-        last = slot + lines;
+        // A staff of fewer lines stands in the middle of its slot: the
+        // system ends where its lines end.
+        last = staff->GetBottom();
         slot += height * kStaffUnit / nominal;
         if (slot < staff->GetBottom()) slot = staff->GetBottom();
     }

@@ -42,7 +42,8 @@ TEST_F(SystemStaffLayoutTest, SpreadStavesSpacesThemOverTheHeight) {
         {{5, 5, 5}, 600, "0 400 800 | 1200"},
         // A one-line staff sits in the middle of a five-line staff's room.
         {{5, 1, 5}, 1200, "0 600 800 | 1200"},
-        {{1}, 900, "200 | 0"},
+        // The system ends where the lines of its last staff end.
+        {{1}, 900, "200 | 200"},
         {{3, 5}, 800, "100 400 | 800"},
         {{}, 900, "| 0"},
     };
