@@ -22,6 +22,7 @@
 #include "store/NewMemoryPool.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -201,23 +202,42 @@ int32_t Time::BeatX(int32_t measureLeft, int32_t measureWidth, int16_t beats, in
 
 // ---- placement ----
 
+// Whether two rectangles share any point.
+static bool MeetInTime(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // The origin moved up until the rectangle `text` drawn there meets none of
 // the numbers: a mark over a narrow measure, or at a late beat, reaches over
 // the number of the measure it stands above, and the two would print on each
 // other. Raising it over every number it meets leaves the number where the
-// bar-number settings put it and the mark at its beat.
-static Point RaisedClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers) {
+// bar-number settings put it and the mark at its beat. The mark is raised no
+// higher than `highest` (the paper's top edge, from the system's top): a
+// system at the top margin has no room above its numbers, and a mark raised
+// off the sheet would not print. There it stands as high as the paper lets it,
+// no higher than unraised, and before the numbers it would meet instead.
+static Point RaisedClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers,
+                                        int32_t highest) {
+    const Point unraised = origin;
     for (size_t pass = 0; pass <= numbers.size(); ++pass) {
         bool raised = false;
-        for (const Rect& number : numbers) {
-            const Rect mark = MovedInTime(text, origin.h, origin.v);
-            if (mark.left < number.right && number.left < mark.right && mark.top < number.bottom &&
-                number.top < mark.bottom) {
+        for (const Rect& number : numbers)
+            if (MeetInTime(MovedInTime(text, origin.h, origin.v), number)) {
                 origin.v = number.top - Time::kNumberClearance - text.bottom;
                 raised = true;
             }
-        }
         if (!raised) break;
+    }
+    if (origin.v + text.top >= highest) return origin;
+    origin = Point{unraised.h, std::max(unraised.v, highest - text.top)};
+    for (size_t pass = 0; pass <= numbers.size(); ++pass) {
+        bool moved = false;
+        for (const Rect& number : numbers)
+            if (MeetInTime(MovedInTime(text, origin.h, origin.v), number)) {
+                origin.h = number.left - Time::kNumberClearance - text.right;
+                moved = true;
+            }
+        if (!moved) break;
     }
     return origin;
 }
@@ -269,8 +289,10 @@ std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text) const {
             Rect number;
             if (each->NumberRect(port, number)) numbers.push_back(number);
         }
+    // The paper's top edge, from the system's top.
+    const int32_t paperTop = context.system ? -context.system->GetTop() : INT32_MIN;
     for (Point& origin : origins)
-        origin = RaisedClearOfNumbersInTime(origin, text, numbers);
+        origin = RaisedClearOfNumbersInTime(origin, text, numbers, paperTop);
     return origins;
 }
 

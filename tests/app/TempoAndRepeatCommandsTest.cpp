@@ -5,12 +5,14 @@
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ShellFixture.h"
+#include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
 #include "app/ToolbarCommands.h"
 #include "dialogs/commands/Finali.h"
 #include "dialogs/commands/FrasiDiCoda.h"
 #include "dialogs/commands/TempoMetronomo.h"
+#include "dialogs/options/DNumeriBattuta.h"
 #include "display/WindowSheet.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/marks/Endings.h"
@@ -133,6 +135,37 @@ TEST_F(TempoAndRepeatCommandsTest, AMetronomeMarkOverABackwardRangeIsOneUndoable
     EXPECT_EQ(Plays(2, 2), 132);
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// A number over every measure, then "Tempo" at the last beat of measure 1:
+// its mark reaches over the number of measure 2 and is raised clear of it.
+// The first system stands at the page's top margin, as in every part without
+// titles, and the raised mark stays on the paper, over the measure of its
+// beat, not above the sheet's top edge where nothing prints.
+TEST_F(TempoAndRepeatCommandsTest, AMarkRaisedClearOfTheNumbersStaysOnThePaper) {
+    RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+        dialog.ShowPage(DNumeriBattuta::kPageA);
+        OptionPage& every = *dialog.Page(DNumeriBattuta::kPageA);
+        ClickItem(every, DNumeriBattuta::kEveryN);
+        every.SetItemText(DNumeriBattuta::kFrequencyField, "1");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    RunWithDialog<DTempoMetronomo>(kCmdTempo, [](DTempoMetronomo& dialog) {
+        dialog.SetItemText(MeasureRangeFields::kFromField, "1");
+        dialog.SetItemText(MeasureRangeFields::kToField, "1");
+        dialog.SetItemText(DTempoMetronomo::kFromBeatField, "4");
+        dialog.SetItemText(DTempoMetronomo::kToBeatField, "4");
+        dialog.SetItemText(DTempoMetronomo::kMetronomeField, "90");
+        ClickItem(dialog, ui::kIdOk);
+    });
+    const std::vector<Time*> marks = SymbolsOf<Time>(1);
+    ASSERT_EQ(marks.size(), 1u);
+    BorrowedDeviceContext bracket(*view);
+    RectList drawn;
+    marks[0]->AddBoundsToRegion(view->GetPort(), view->GetPage(), drawn, nullptr);
+    ASSERT_FALSE(drawn.empty());
+    for (const Rect& rect : drawn)
+        EXPECT_GE(rect.top, 0) << "the mark reaches from " << rect.top << " to " << rect.bottom;
 }
 
 TEST_F(TempoAndRepeatCommandsTest, TheTrackBarTheFieldsAndTheTwoFormsFollowEachOther) {
