@@ -230,12 +230,17 @@ TEST_P(DenseMeasuresByClicksTest, TheSystemIsSharedSoThatNothingMeetsInWhichever
     ASSERT_TRUE(SpaceMeasuresOnEveryStaff(*app, kDenseMeasures));
     EXPECT_EQ(Faults("spaced"), "");
     const std::vector<uint8_t> spaced = SavedBytes();
-    ASSERT_TRUE(RunCommand(kCmdEditUndo));
-    EXPECT_TRUE(SavedBytes() == entry);
-    EXPECT_EQ(Faults("undone"), "");
-    ASSERT_TRUE(RunCommand(kCmdEditRedo));
-    EXPECT_TRUE(SavedBytes() == spaced);
-    EXPECT_EQ(Faults("redone"), "");
+    // Measures entered already spaced as "Espacement" spaces them leave it
+    // nothing to change, and a step that changes no byte leaves Undo to the
+    // last click; otherwise its Undo and Redo give each score back.
+    if (spaced != entry) {
+        ASSERT_TRUE(RunCommand(kCmdEditUndo));
+        EXPECT_TRUE(SavedBytes() == entry);
+        EXPECT_EQ(Faults("undone"), "");
+        ASSERT_TRUE(RunCommand(kCmdEditRedo));
+        EXPECT_TRUE(SavedBytes() == spaced);
+        EXPECT_EQ(Faults("redone"), "");
+    }
     // Kept for a musician to open.
     QDir().mkpath(ZUNA_TEST_ARTIFACTS);
     const QString path =
