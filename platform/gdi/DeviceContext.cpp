@@ -6,12 +6,14 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPolygonF>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTransform>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -249,6 +251,44 @@ QRectF StrokeArea(const QLineF& line, const Pen& pen, int hairlineWidth) {
     constexpr qreal kSpare = 2.0;
     const qreal reach = (pen.IsThin() ? hairlineWidth : pen.Width()) / 2.0 + kSpare;
     return QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+}
+
+// The painter rasterises a slanted wide stroke from its end points as it
+// cuts them to its surface and clip, and not quite alike at every place on
+// the surface: the same stroke drawn in a cell of the page repainted alone
+// (a small copy that cuts it, or holds it elsewhere) landed a pixel off here
+// and there along its length from a drawing of the whole page. It is drawn
+// whole in a scratch image of its own reach, at the same place in it
+// wherever it lies, and the scratch is laid on the surface under the clip:
+// its pixels depend on the stroke alone, cut only where the clip or the
+// surface cuts them. False when the stroke is left to the painter (it runs
+// along an axis, or the painter shades or mixes, which the scratch would
+// not repeat).
+bool DrawnWholeInScratch(QPainter& painter, const QLineF& line, const Pen& pen) {
+    if (line.p1().x() == line.p2().x() || line.p1().y() == line.p2().y()) return false;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    const QTransform transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate) return false;
+    const QRect surface(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect reach = transform.mapRect(StrokeArea(line, pen, 0)).toAlignedRect();
+    if (!surface.intersects(reach)) return true;
+    QImage scratch(reach.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter whole(&scratch);
+        whole.setRenderHints(painter.renderHints());
+        whole.setTransform(transform * QTransform::fromTranslate(-reach.left(), -reach.top()));
+        whole.setPen(painter.pen());
+        whole.setBrush(painter.brush());
+        whole.drawLine(line);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(reach.topLeft(), scratch);
+    painter.restore();
+    return true;
 }
 
 // The pixels of a white scratch image that a drawing inked; empty when none.
@@ -1350,7 +1390,7 @@ bool DeviceContext::StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, in
 
 void DeviceContext::DrawStroke(QPainter& painter, const QLineF& line, const Pen& pen, int hairlineWidth) {
     if (!GathersLines()) {
-        painter.drawLine(line);
+        if (_vector || pen.IsThin() || !DrawnWholeInScratch(painter, line, pen)) painter.drawLine(line);
         return;
     }
     // The painter holds the state and pen the line is drawn with: it waits

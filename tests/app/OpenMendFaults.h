@@ -24,20 +24,9 @@ struct OpenMendFault {
 };
 // A list that may be empty: each mend takes its line out.
 inline const std::vector<OpenMendFault> kOpenMendFaults = {
-    // The page against a full redraw (a pixel or a few left or missing):
-    // at a beam's edge, or where a stem handle's square meets its beam,
-    // after a zoom of the page to 400% (where "Zoom > Autres" now opens) or
-    // to the window's width; the end of a beamed stem turned down by
-    // "Hampes > En bas"; the sign "Enharmonique" writes, and a line under a dynamic
-    // after "Grouper la sélection", in the attached symbols and their piano part.
-    {"none yet", "", "after \"Zoom > 400%\", the page against a full redraw"},
-    {"none yet", "", "after \"Zoom > Ajuster en largeur\", the page against a full redraw"},
-    {"none yet", "", "after \"Zoom > Autres\", the page against a full redraw"},
-    {"none yet", "", "after \"Hampes > En bas\", the page against a full redraw"},
+    // The page against a full redraw (a few pixels left or missing): the
+    // sign "Enharmonique" writes, in the piano part of the attached symbols.
     {"none yet", "AttachedSymbolsPart", "after \"Accidents > Enharmonique\", the page against a full redraw"},
-    {"none yet", "AttachedSymbols",
-     "after \"Grouper les notes > Grouper la sélection\", the page against a full redraw"},
-    {"none yet", "AttachedSymbols", "after the user button 7, the page against a full redraw"},
     // A note clicked beyond the paper's edge is written on the nearest staff
     // at the step of the click: its ink off the page shows only in a full redraw.
     {"none yet", "", "ink off the paper, the page against a full redraw"},
