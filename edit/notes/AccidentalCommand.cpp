@@ -1,6 +1,7 @@
 #include "edit/notes/AccidentalCommand.h"
 
 #include "display/ListElem.h"
+#include "display/PageRefiling.h"
 #include "display/Selection.h"
 #include "display/SelectionIterator.h"
 #include "display/WindowSheet.h"
@@ -18,8 +19,11 @@
 #include "model/notes/Chords.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/ChildIterators.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 
@@ -49,6 +53,19 @@ void RelinkAtItsStepInAccidentalCommand(Document* document, Note* note) {
     Staff* staff = note->FindStaff();
     if (!stem || !chord || !measure || !staff) return;
     RelinkNoteAtItsStep(document, measure, staff, stem, chord, note);
+}
+
+// A sign written or taken away moves the signs of its chord, and of the
+// chords after it on its step, into other columns: every chord of the
+// measure staff is filed again with its signs where they now draw.
+void RefileMeasureStaffChords(WindowSheet* sheet, MeasureStaff* measureStaff) {
+    if (!sheet || !measureStaff) return;
+    for (Voice* voice : Children<MeasureStaffVoiceRel>(measureStaff))
+        for (VoiceSymbol* symbol : VoiceSymbolIterator(voice)) {
+            auto* chord = dynamic_cast<Chords*>(symbol);
+            if (ChordSymbol* chordSymbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr)
+                RedrawChangedChord(sheet, chordSymbol);
+        }
 }
 
 } // namespace
@@ -83,6 +100,7 @@ void EnharmonicSpelling(GraphicPort* port, Note* note) {
 void ApplyAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, AccidentalCommandKind kind,
                      const std::vector<Note*>& notes) {
     BreakTiesToUnselectedNotes(sheet, notes);
+    std::vector<MeasureStaff*> touched;
     for (Note* note : notes) {
         ChordSymbol* chordSymbol = ChordSymbolOf(note);
         // The chord is erased while it still stands where it was drawn.
@@ -95,6 +113,8 @@ void ApplyAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, 
         if (oldStep != note->GetStep()) RelinkAtItsStepInAccidentalCommand(document, note);
         RemoveNoteAccidentals(sheet, document, note);
         MeasureStaff* measureStaff = MeasureStaffOfNote(note);
+        if (std::find(touched.begin(), touched.end(), measureStaff) == touched.end())
+            touched.push_back(measureStaff);
         PropagateAccidental(port, sheet, document, measureStaff, note->GetStep());
         // The notes after it on the step it left read their signs afresh too.
         if (oldStep != note->GetStep()) PropagateAccidental(port, sheet, document, measureStaff, oldStep);
@@ -102,6 +122,8 @@ void ApplyAccidental(GraphicPort* port, WindowSheet* sheet, Document* document, 
         if (Stem* stem = StemNoteRel::GetStem(note)) stem->SetDirection(stem->GetDirection(), port);
         if (sheet && chordSymbol) sheet->Insert(sheet->GetPage(), chordSymbol, true);
     }
+    for (MeasureStaff* measureStaff : touched)
+        RefileMeasureStaffChords(sheet, measureStaff);
 }
 
 void AccidentalCommand(GraphicPort* port, WindowSheet* sheet, Document* document, AccidentalCommandKind kind,

@@ -24,9 +24,6 @@ struct OpenMendFault {
 };
 // A list that may be empty: each mend takes its line out.
 inline const std::vector<OpenMendFault> kOpenMendFaults = {
-    // The page against a full redraw (a few pixels left or missing): the
-    // sign "Enharmonique" writes, in the piano part of the attached symbols.
-    {"none yet", "AttachedSymbolsPart", "after \"Accidents > Enharmonique\", the page against a full redraw"},
     // A note clicked beyond the paper's edge is written on the nearest staff
     // at the step of the click: its ink off the page shows only in a full redraw.
     {"none yet", "", "ink off the paper, the page against a full redraw"},
