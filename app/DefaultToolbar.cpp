@@ -1,11 +1,14 @@
 #include "app/DefaultToolbar.h"
 
 #include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinApp.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/ShellFlags.h"
 #include "display/handles/ControlPoint.h"
 #include "edit/delete/EditClear.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/WaitCursor.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 #include "tools/insert/PaletteToolState.h"
@@ -41,9 +44,21 @@ void DefaultToolbar::ApplyCursorMode() {
 namespace {
 // Inserting and erasing work on symbols, not on their handles: the handles
 // shown for editing go, and their kinds are shown unchecked.
+// Whether handles are shown is one setting for the whole program, so the
+// handles go from every score window, not only from the current one: a
+// window left showing them would keep squares that none of its redraws draws.
 void LeaveHandleEditingOfToolbar(CZunaWinView& view) {
-    // Without shown handles the window is left alone: no update to run.
+    // Without shown handles a window is left alone: no update to run.
     if (view.GetControlPoints()->FirstObject()) RemoveAllControlPoints(&view);
+    auto* app = dynamic_cast<CZunaWinApp*>(ui::Application::Instance());
+    if (app && app->m_pDocTemplate)
+        for (const auto& document : app->m_pDocTemplate->Documents())
+            for (ui::ScrollView* shown : document->Views()) {
+                auto* other = dynamic_cast<CZunaWinView*>(shown);
+                if (!other || other == &view || !other->GetControlPoints()->FirstObject()) continue;
+                BorrowedDeviceContext borrowed(*other);
+                RemoveAllControlPoints(other);
+            }
     ClearEditTargets();
 }
 } // namespace

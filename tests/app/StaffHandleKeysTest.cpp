@@ -1,6 +1,7 @@
 // The arrow keys on the staff, bar-line and slur handles of a piano score of
 // two systems, in the running program.
 #include "MarkedPage.h"
+#include "RepaintCheck.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "ShellPress.h"
@@ -28,6 +29,7 @@
 #include "support/ScoreFile.h"
 #include "tools/drag/handles/TaskControlPoint.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -164,4 +166,23 @@ TEST_F(StaffHandleKeysTest, EachPressOfAnArrowKeyMovesTheSelectedHandleOnce) {
         EXPECT_TRUE(SavedBytes() == after) << "redo";
         ASSERT_TRUE(RunCommand(kCmdHideHandles));
     }
+}
+
+// Handles are shown or not for the whole program: a tool chosen in another
+// window takes the staff handles off every window. Before, only the current
+// window's went, and the first window went on showing squares at its staves'
+// ends that no redraw of its own drew, until a full redraw took them away.
+TEST_F(StaffHandleKeysTest, AToolChosenInAnotherWindowTakesTheHandlesOffEveryWindow) {
+    ASSERT_TRUE(RunCommand(kCmdHandlesStaves));
+    ASSERT_NE(view->GetControlPoints()->FirstObject(), nullptr);
+    const QString otherPath = folder.filePath("other.zun");
+    ASSERT_TRUE(QFile::copy(folder.filePath("staves.zun"), otherPath));
+    CZunaWinView* other = OpenShownScore(otherPath, QSize(1000, 900));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(RunCommand(kCmdCursorInsert));
+    frame->ActivateChild(view->Frame());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetControlPoints()->FirstObject(), nullptr);
+    EXPECT_TRUE(SamePixels(ShownPage(view), FullyRedrawnPage(view), "handles-after-a-tool-elsewhere"));
+    ASSERT_TRUE(RunCommand(kCmdCursorArrow));
 }
