@@ -69,9 +69,10 @@ void RunForInTaskStaff(void (*open)()) {
     open();
 }
 
-// After a staff size or distance changed: the systems that grew past their
-// page go on to the next pages, and the page strip, the first systems'
-// indents and the measures of the systems that moved follow them.
+// After staves were added, or a staff size or distance changed: the systems
+// that grew past their page go on to the next pages, and the page strip, the
+// first systems' indents and the measures of the systems that moved follow
+// them.
 void KeepGrownSystemsOnPages(GraphicPort* port, Document* document) {
     System* moved = KeepSystemsWithinPages(document);
     if (moved) ShiftSystemsToLeftMargin(document);
@@ -172,8 +173,9 @@ void TaskStaff::ApplyAddStaves() {
         manager->BeginEdit();
         AddStaves(view->GetPort(), _document, requests);
         ShiftSystemsToLeftMargin(_document);
-        UpdateFirstSystemIndents(view->GetPort(), _document);
+        KeepGrownSystemsOnPages(view->GetPort(), _document);
         manager->EndEdit();
+        RefreshPageListInTaskStaff(*view);
     }
     view->Redraw();
     view->SetNeedsFullRedraw(true);

@@ -312,7 +312,7 @@ bool AddStaves(GraphicPort* port, Document* document, const std::vector<StaffReq
             DocumentDocStaffRel::Link(document, docStaff);
         StaffChannels::GiveNewInstrumentsTheirChannels(document, InstrumentsOf(request, docStaves));
         for (Page* page : Children<DocumentPageRel>(document))
-            PlaceSystemsOnPage(document, page);
+            PlaceSystemsKeepingStaves(document, page);
     }
     RenumberSystemStaves(document);
     return true;

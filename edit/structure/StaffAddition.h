@@ -18,9 +18,11 @@ class System;
 // each staff group an instrument on a MIDI channel of its own (StaffChannels),
 // start clefs, the time and key signatures of the score in every measure,
 // the group name "Sans titre" and, with a double staff, the connection
-// signs. Every system grows by what it takes, and every page is spread again.
-// Runs inside the caller's edit step; the caller lays the page strip out
-// again, updates the first-system indents and redraws the window in full.
+// signs. Every system grows by what it takes, its staves keeping their
+// distances (PlaceSystemsKeepingStaves), and every page is spread again.
+// Runs inside the caller's edit step; the caller moves the systems that grew
+// past their page on to the next pages, lays the page strip out again,
+// updates the first-system indents and redraws the window in full.
 
 // One arrangement asked for, as the add-staves dialog builds it.
 struct StaffRequest {

@@ -87,22 +87,33 @@ int32_t OwnHeightOfSystem(System* system) {
     return bottom;
 }
 
+// How the staves of a page's systems are dealt their room.
+enum class StaffRoom {
+    kSpread,      // every system's staves spread over its share of the page
+    kWithinShare, // kept where they stand, unless they reach past the share
+    kWithinPage   // kept where they stand, unless they reach past a page's one share
+};
+
 // The page's systems at even steps down the page, each given its share of
 // the height. Spread: every system's staves are spread over its share. Kept:
 // a system keeps its staves where they stand and is as tall as they are,
-// unless they reach past its share, when they are spread over it.
-void DealSystemsOnPage(Page* page, bool keepStaves) {
+// unless they reach past the height allowed (its share, or the share of a
+// page holding one system), when they are spread over it.
+void DealSystemsOnPage(Page* page, StaffRoom room) {
     const int32_t n = CountSystemsInSystemGeometry(page);
     if (n == 0) return;
     const double usable = UsablePageHeight(page);
     const int32_t share = TruncInSystemGeometry(usable / n - kRoomBetweenSystems / n);
+    const int32_t allowed =
+        room == StaffRoom::kWithinPage ? TruncInSystemGeometry(usable - kRoomBetweenSystems) : share;
+    const bool keepStaves = room != StaffRoom::kSpread;
     int32_t y = page->GetTopMargin();
     for (System* system : Children<PageSystemRel>(page)) {
         system->SetTop(y);
         const int32_t own = keepStaves ? OwnHeightOfSystem(system) : 0;
-        if (!keepStaves || own > share) {
+        if (!keepStaves || own > allowed) {
             const LyricsFollowStaves lyrics(system);
-            system->SetHeight(share);
+            system->SetHeight(keepStaves ? allowed : share);
             SystemStaffRel::SpreadStaves(system);
         } else {
             system->SetHeight(own);
@@ -125,12 +136,17 @@ int32_t UsablePageHeight(Page* page) {
 
 void SpreadSystemsOnPage(Document* document, Page* page) {
     Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
-    DealSystemsOnPage(page, false);
+    DealSystemsOnPage(page, StaffRoom::kSpread);
 }
 
 void PlaceSystemsOnPage(Document* document, Page* page) {
     Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
-    DealSystemsOnPage(page, true);
+    DealSystemsOnPage(page, StaffRoom::kWithinShare);
+}
+
+void PlaceSystemsKeepingStaves(Document* document, Page* page) {
+    Check(document && page, "d && p", kSystemGeometryModule, __LINE__);
+    DealSystemsOnPage(page, StaffRoom::kWithinPage);
 }
 
 void SpreadSystemTops(Document* document, Page* page) {

@@ -29,6 +29,12 @@ void SpreadSystemsOnPage(Document* document, Page* page);
 // has its staves spread over that share, as above. Cross-staff beams are
 // refitted; null arguments fail with "d && p".
 void PlaceSystemsOnPage(Document* document, Page* page);
+// The same, each system keeping its staves as they stand even past its share
+// of the page: only a system taller than the share of a page holding one
+// system (U - 500) has its staves spread over that height. Systems grown so
+// may run into each other or past the page; the caller moves them on
+// (KeepSystemsWithinPages).
+void PlaceSystemsKeepingStaves(Document* document, Page* page);
 // The tops only, with the same step.
 void SpreadSystemTops(Document* document, Page* page);
 // How many systems as tall as the tallest one on pages `fromPage` to the

@@ -3,11 +3,13 @@
 // to every system, chosen staves removed from every system, each command in
 // one undoable step; every staff cannot go; Cancel changes nothing. Removing
 // the soloed staff ends the solo mode, which follows the staves.
+#include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "StaffDialogShell.h"
 #include "dialogs/commands/AggiungiPentagramma.h"
 #include "dialogs/commands/RimuoviPentagramma.h"
 #include "edit/structure/StaffGroups.h"
+#include "edit/structure/SystemGeometry.h"
 #include "midi/DMixer.h"
 #include "midi/Mixer.h"
 #include "midi/ZunaPlay.h"
@@ -166,15 +168,15 @@ TEST_F(StaffCommandsTest, EachArrangementAndACustomStaffAreAdded) {
     EXPECT_EQ(Names().size(), 6u);
 }
 
-// Custom staves of fewer than five lines, more of them than a system's share
-// of the page holds: the staves are spread over that share, each standing in
-// the middle of a five-line staff's room, and every system reaches down to
-// the last line of its last staff, so that nothing of it hangs below the
-// height the page deals it.
+// Custom staves of fewer than five lines, more of them than a page holds:
+// the staves are spread over the page, each standing in the middle of a
+// five-line staff's room, and every system reaches down to the last line of
+// its last staff, so that nothing of it hangs below the height the page
+// deals it.
 TEST_F(StaffCommandsTest, CustomStavesOfFewLinesEndTheirSystemAtTheirLastLine) {
     RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
         dialog.SetItemText(AInStaffCommandsTest::kLinesField, "3");
-        dialog.SetItemText(AInStaffCommandsTest::kStavesField, "10");
+        dialog.SetItemText(AInStaffCommandsTest::kStavesField, "30");
         Click(dialog, AInStaffCommandsTest::kCustom);
         Click(dialog, ui::kIdOk);
     });
@@ -183,8 +185,65 @@ TEST_F(StaffCommandsTest, CustomStavesOfFewLinesEndTheirSystemAtTheirLastLine) {
         for (Staff* staff : SystemStaffIterator(system))
             lowest = std::max(lowest, staff->GetBottom());
         EXPECT_EQ(system->GetHeight(), lowest) << "system at " << system->GetTop();
+        EXPECT_LE(system->GetHeight(), UsablePageHeight(PageSystemRel::GetPage(system)));
     }
 }
+
+// A page of four systems given staves that its systems' shares cannot hold:
+// the staves keep their distances and the systems that no longer fit go on
+// to new pages, as they do when a staff grows, rather than run over each
+// other and off the paper; each stands under the one above, as high as its
+// last staff reaches, and Undo takes the new pages back.
+class FourSystemsStaffAdditionTest : public StaffCommandsTest,
+                                     public ::testing::WithParamInterface<const char*> {
+protected:
+    int SystemsPerPage() const override { return 4; }
+};
+
+TEST_P(FourSystemsStaffAdditionTest, SystemsThatNoLongerFitGoOnToNewPages) {
+    const std::vector<uint8_t> before = SavedBytes();
+    const std::string added = GetParam();
+    if (added == "custom") {
+        RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
+            dialog.SetItemText(AInStaffCommandsTest::kLinesField, "10");
+            dialog.SetItemText(AInStaffCommandsTest::kStavesField, "10");
+            Click(dialog, AInStaffCommandsTest::kCustom);
+            Click(dialog, ui::kIdOk);
+        });
+    } else {
+        RunWithDialog<AInStaffCommandsTest>(kCmdAddStaves, [](AInStaffCommandsTest& dialog) {
+            Click(dialog, AInStaffCommandsTest::kVoice);
+            Click(dialog, AInStaffCommandsTest::kOrgan);
+            Click(dialog, AInStaffCommandsTest::kOrgan);
+            Click(dialog, ui::kIdOk);
+        });
+    }
+    EXPECT_GT(score->GetPageCount(), 1) << "the systems that no longer fit went on to a new page";
+    EXPECT_EQ(Systems().size(), 4u);
+    for (Page* page : Children<DocumentPageRel>(score)) {
+        int32_t above = page->GetTopMargin();
+        for (System* system : Children<PageSystemRel>(page)) {
+            EXPECT_GE(system->GetTop(), above) << "page " << page->GetNumber();
+            int32_t lowest = 0;
+            for (Staff* staff : SystemStaffIterator(system)) {
+                EXPECT_TRUE(lowest == 0 || staff->GetTop() > lowest)
+                    << "a staff at " << staff->GetTop() << " touches the one above, page "
+                    << page->GetNumber();
+                lowest = std::max(lowest, staff->GetBottom());
+            }
+            EXPECT_EQ(system->GetHeight(), lowest) << "page " << page->GetNumber();
+            above = system->GetTop() + system->GetHeight();
+            EXPECT_LE(above, Document::_pageHeight - page->GetBottomMargin()) << "page " << page->GetNumber();
+        }
+    }
+    EXPECT_EQ(ScoreReadingFaults(*view, added + ": ", page_reading::PageLayout::kUserSet),
+              std::vector<std::string>{});
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Staves, FourSystemsStaffAdditionTest, ::testing::Values("voiceOrganOrgan", "custom"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(StaffCommandsTest, OkWithoutAClickAndCancelChangeNothing) {
     const std::vector<uint8_t> before = SavedBytes();
