@@ -27,9 +27,6 @@ inline const std::vector<OpenMendFault> kOpenMendFaults = {
     // A note clicked beyond the paper's edge is written on the nearest staff
     // at the step of the click: its ink off the page shows only in a full redraw.
     {"none yet", "", "ink off the paper, the page against a full redraw"},
-    // Staff handles left on the page after a click with a tool, which a
-    // full redraw takes away (a long seed of the random session).
-    {"none yet", "seed 8703 step 1736:", "the page against a full redraw"},
 };
 
 // The known open faults met so far by this program.
