@@ -3,6 +3,10 @@
 // the score's layout: a dense one of about 45,000 notes to its first page
 // drawn, sparse ones of 32 to 148 pages, and the printing of the sparse ones
 // to PDF. The resident memory after an import is reported as a counter.
+// The whole path of a score the size of the longest real ones (about 400
+// pages), read, imported, laid out and printed, with the processor time of
+// each stage, at 100, 200 and 400 pages, so that the cost per page shows
+// whether any stage grows faster than the pages.
 #include "display/PageDrawContext.h"
 #include "display/PageDrawing.h"
 #include "display/PrintPageDrawing.h"
@@ -45,8 +49,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -299,6 +305,115 @@ void BM_PrintToPdf(benchmark::State& state) {
     state.counters["cpu_ms_per_page"] = pages ? 1000 * cpuSeconds / pages : 0;
 }
 
+// The processor seconds this thread has used: the other threads of the
+// process (Qt's, the timers') and a loaded machine's waits are left out.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Prints every page of the document to a PDF file at `path` as the print
+// command does; answers the pages printed, -1 when the file was not written.
+int PrintWholeScore(Document* document, const QString& path) {
+    std::unique_ptr<gdi::Printer> printer = gdi::Printer::ToPdf(path);
+    if (!printer->StartDoc(QStringLiteral("bench"))) return -1;
+    int pages = 0;
+    for (Page* page : Children<DocumentPageRel>(document)) {
+        if (!printer->StartPage()) return -1;
+        gdi::DeviceContext* dc = printer->Context();
+        gdi::Region area(gdi::IntRect{0, 0, printer->HorzRes(), printer->VertRes()});
+        dc->SelectClipRegion(&area);
+        WinPrinter port(dc, WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator,
+                        printer->LogPixelsX(), printer->LogPixelsY());
+        port.SetHDC(dc);
+        SetPrintPageContext(&port, document, page);
+        DrawPrintPage();
+        SetPrintPageContext(nullptr, nullptr, nullptr);
+        if (!printer->EndPage()) return -1;
+        ++pages;
+    }
+    return printer->EndDoc() ? pages : -1;
+}
+
+// A file of 16 tracks that lays out on about `pages` pages: the sparse
+// file's density, the parts resting between their phrases.
+Bytes WholeScoreFile(int pages, int& notes) {
+    return SparseFile(pages, notes);
+}
+
+// The whole path of a long score: the file read, quantised and transcribed,
+// the notes written, stemmed, spaced and beamed, the measures dealt to
+// systems and the systems to pages, the notes spaced again, and every page
+// printed to PDF. Each stage's processor seconds are a counter (s_...), and
+// each stage's milliseconds a page (ms_page_...), which stay flat from 100
+// to 400 pages where the stage is linear in the pages.
+void BM_WholeScore(benchmark::State& state) {
+    Application();
+    int notes = 0;
+    const Bytes file = WholeScoreFile(int(state.range(0)), notes);
+    const QString path = QDir::temp().filePath(QStringLiteral("zuna-whole-score-bench.pdf"));
+    std::map<std::string, double> stages;
+    int pages = 0;
+    double total = 0;
+    for (auto _ : state) {
+        stages.clear();
+        std::string current = "read";
+        double entered = ThreadSeconds();
+        const double started = entered;
+        auto enter = [&](const char* next) {
+            const double now = ThreadSeconds();
+            stages[current] += now - entered;
+            current = next;
+            entered = now;
+        };
+        StartStore();
+        NewMemoryPool* pool = MemoryManager::Instance()->NewPool(0);
+        MemoryManager::Instance()->SetCurrentPool(pool);
+        auto window = std::make_unique<WindowZuna>(pool);
+        QImage measuring(64, 64, QImage::Format_RGB32);
+        gdi::DeviceContext measuringDc(&measuring);
+        window->GetPort()->SetHDC(&measuringDc);
+        MidiFileData data;
+        if (MidiFileReader::Read(file, data) != MidiFileReader::Error::None) {
+            state.SkipWithError("the generated file was refused");
+            return;
+        }
+        ImportMidi::Progress progress;
+        progress.enterPhase = enter;
+        ImportMidi importer(window.get(), ImportSettings{}, progress);
+        std::string message;
+        if (!importer.Run(data, message)) {
+            state.SkipWithError(message.c_str());
+            return;
+        }
+        enter("print");
+        Document* document = importer.GetDocument();
+        pages = PrintWholeScore(document, path);
+        enter("");
+        total = ThreadSeconds() - started;
+        if (pages != document->GetPageCount()) pages = -1;
+        window->GetPort()->SetHDC(nullptr);
+        window.reset();
+        MemoryManager::ResumeRecording();
+        if (pages < 0) {
+            state.SkipWithError("the pages were not all printed");
+            return;
+        }
+        state.SetIterationTime(total);
+    }
+    QFile::remove(path);
+    state.counters["notes"] = notes;
+    state.counters["pages"] = pages;
+    state.counters["s_total"] = total;
+    state.counters["ms_page_total"] = pages ? 1000 * total / pages : 0;
+    for (const auto& [stage, seconds] : stages) {
+        if (stage.empty()) continue;
+        state.counters["s_" + stage] = seconds;
+        state.counters["ms_page_" + stage] = pages ? 1000 * seconds / pages : 0;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportGeneratedFileToFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -308,6 +423,13 @@ BENCHMARK(BM_ImportPages)
     ->Arg(128)
     ->Arg(kSparsePages)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK(BM_WholeScore)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK(BM_PrintToPdf)

@@ -300,17 +300,23 @@ void ImportMidi::Stage(const char* text) {
     if (_progress.setStage) _progress.setStage(text);
 }
 
+void ImportMidi::Phase(const char* name) {
+    if (_progress.enterPhase) _progress.enterPhase(name);
+}
+
 bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
     if (data.tracks.empty() || data.division < 1) {
         message = MidiFileReader::Message(MidiFileReader::Error::NoTracks);
         return false;
     }
     Stage("Générer mesures...");
+    Phase("quantise");
     int64_t lastTick = 0;
     for (const MidiFileTrack& track : data.tracks)
         lastTick = std::max(lastTick, track.endTick);
     _measures = ImportMeasureMap(TempoMapOf(data), data.division, lastTick);
     if (!Transcribe(data, message)) return false;
+    Phase("frame");
     BuildDocument();
     {
         // The notes, their spacing and their beams leave every measure's
@@ -318,6 +324,7 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
         const MeasureHeaderWidths::Held headers;
         const DocumentFontSymbolRel::Held symbols;
         Stage("Générer notes...");
+        Phase("notes");
         {
             // Writing the notes changes no clef, key, measure or staff.
             const ClefsAndKeysHeld clefsAndKeys;
@@ -330,13 +337,17 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
             }
         }
         // Two voices that share a staff: the higher one's stems up, the lower one's down.
+        Phase("stems");
         SharedStaffVoices::TurnStems(_port, _document);
+        Phase("spacing");
         SpaceNotes();
+        Phase("beams");
         GroupNotes();
         SharedStaffVoices::TurnBeams(_port, _document);
         JoinVoiceChords();
         SharedStaffVoices::ReachSharedStemLines(_document);
     }
+    Phase("systems");
     FinishLayout();
     return true;
 }
@@ -888,6 +899,7 @@ void ImportMidi::FinishLayout() {
         // measures and notes, and changes no measure's header.
         const MeasureHeaderWidths::Held headers;
         const DocumentFontSymbolRel::Held symbols;
+        Phase("respacing");
         // The places the notes took before the measures were dealt to their
         // systems were thousandths of other widths, after other headers: they
         // are found again in the measures as they now stand, each system's
@@ -896,6 +908,7 @@ void ImportMidi::FinishLayout() {
                             _measureList.back()->GetNumber());
         // Where voices share a staff, their rests make way for each other's
         // notes, standing as they now do in their measures.
+        Phase("rests");
         SharedStaffVoices::PlaceRests(_port, _document);
     }
     _window->SetPage(Children<DocumentPageRel>(_document).Next());

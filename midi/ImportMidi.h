@@ -35,6 +35,9 @@ public:
         std::function<void(int)> setTrack;
         std::function<void(int)> setMeasure;
         std::function<void(const char*)> setStage;
+        // The work the import enters next, named for measuring it ("notes",
+        // "systems" ...); never shown.
+        std::function<void(const char*)> enterPhase;
     };
 
     // The window's port must draw into a device context, and its pool be the current one.
@@ -74,6 +77,7 @@ private:
     };
 
     void Stage(const char* text);
+    void Phase(const char* name);
     bool Transcribe(const MidiFileData& data, std::string& message);
     void BuildDocument();
     void BuildMeasures(int32_t count);
