@@ -402,7 +402,7 @@ void BM_WholeScore(benchmark::State& state) {
         }
         state.SetIterationTime(total);
     }
-    QFile::remove(path);
+    if (!qEnvironmentVariableIsSet("ZUNA_BENCH_KEEP_PDF")) QFile::remove(path);
     state.counters["notes"] = notes;
     state.counters["pages"] = pages;
     state.counters["s_total"] = total;
