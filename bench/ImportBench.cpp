@@ -32,7 +32,9 @@
 #include "platform/gdi/Region.h"
 #include "port/WinPort.h"
 #include "port/WinPrinter.h"
+#include "store/DocumentFileSave.h"
 #include "store/MemoryManager.h"
+#include "store/ObjectFile.h"
 #include "store/PersistentClasses.h"
 #include "store/PointerHooks.h"
 #include "support/GeneratedMidiFile.h"
@@ -336,10 +338,32 @@ int PrintWholeScore(Document* document, const QString& path) {
     return printer->EndDoc() ? pages : -1;
 }
 
-// A file of 16 tracks that lays out on about `pages` pages: the sparse
-// file's density, the parts resting between their phrases.
+// Writes the imported score's document file to `path`, outside the timing
+// (the thread's processor time of the stage goes on, so a run that saves is
+// for comparing the scores two builds make, not for its figures).
+void SaveImportedScore(const QString& path) {
+    ObjectFile file;
+    if (SaveDocumentFile(file) != SaveResult::Saved) return;
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(reinterpret_cast<const char*>(file.Bytes().data()), qint64(file.Bytes().size()));
+}
+
+// The measures of the played file that lay out on a page, on average.
+constexpr double kPlayedMeasuresPerPage = 1.85;
+
+// A file of 16 tracks that lays out on about `pages` pages, its sections as
+// different as a played symphony's (PlayedMidiFile): their meters, their
+// density, parts resting for whole sections, long notes tied over bar lines.
 Bytes WholeScoreFile(int pages, int& notes) {
-    return SparseFile(pages, notes);
+    const Bytes file = generated_midi::PlayedMidiFile(kTracks, int(pages * kPlayedMeasuresPerPage));
+    MidiFileData data;
+    notes = 0;
+    if (MidiFileReader::Read(file, data) == MidiFileReader::Error::None)
+        for (const MidiFileTrack& track : data.tracks)
+            for (const MidiFileEvent& event : track.events)
+                if ((event.status & 0xF0) == 0x90 && event.data2 > 0) ++notes;
+    return file;
 }
 
 // The whole path of a long score: the file read, quantised and transcribed,
@@ -347,7 +371,9 @@ Bytes WholeScoreFile(int pages, int& notes) {
 // systems and the systems to pages, the notes spaced again, and every page
 // printed to PDF. Each stage's processor seconds are a counter (s_...), and
 // each stage's milliseconds a page (ms_page_...), which stay flat from 100
-// to 400 pages where the stage is linear in the pages.
+// to 400 pages where the stage is linear in the pages. ZUNA_BENCH_SAVE_SCORE
+// names a path to which each imported score is saved (its page count and
+// ".zun" appended), so that the scores of two builds may be compared.
 void BM_WholeScore(benchmark::State& state) {
     Application();
     int notes = 0;
@@ -389,6 +415,8 @@ void BM_WholeScore(benchmark::State& state) {
         }
         enter("print");
         Document* document = importer.GetDocument();
+        if (const QByteArray saved = qgetenv("ZUNA_BENCH_SAVE_SCORE"); !saved.isEmpty())
+            SaveImportedScore(QString::fromLocal8Bit(saved) + QString::number(state.range(0)) + ".zun");
         pages = PrintWholeScore(document, path);
         enter("");
         total = ThreadSeconds() - started;
