@@ -345,6 +345,19 @@ void WinPort::DrawPathOutline(GraphicPath* path) {
                      upper->_v3, lower->_h1, lower->_v1, lower->_h2, lower->_v2, lower->_h3, lower->_v3};
     for (int i = 0; i < 7; ++i)
         ToDevice(p[2 * i], p[2 * i + 1]);
+    _hdc->SelectPen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::Solid));
+    _hdc->SelectBrush(gdi::Brush::Solid(_penColor));
+    if (_hdc->IsVectorDevice()) {
+        // A device of shapes (a printer) takes the two curves as they are:
+        // seven points instead of the sixty-five of their flattened outline,
+        // which it would write out one by one, and a smooth edge at any size.
+        const gdi::IntPoint curves[7] = {{p[0], p[1]}, {p[2], p[3]},   {p[4], p[5]},  {p[6], p[7]},
+                                         {p[8], p[9]}, {p[10], p[11]}, {p[12], p[13]}};
+        _hdc->PolyBezierShape(curves, 7);
+        SelectBlackPen();
+        _hdc->SelectBrush(gdi::Brush::StockHollow());
+        return;
+    }
     // Both curves flattened into one polygon, filled and outlined in the pen's
     // colour: black, or grey for a hidden symbol drawn grey.
     constexpr int kSteps = 32;
@@ -360,8 +373,6 @@ void WinPort::DrawPathOutline(GraphicPath* path) {
             points.push_back(gdi::IntPoint{int32_t(std::lround(x)), int32_t(std::lround(y))});
         }
     }
-    _hdc->SelectPen(gdi::Pen::Cosmetic(_penColor, gdi::Pen::Style::Solid));
-    _hdc->SelectBrush(gdi::Brush::Solid(_penColor));
     _hdc->Polygon(points.data(), static_cast<int>(points.size()));
     SelectBlackPen();
     _hdc->SelectBrush(gdi::Brush::StockHollow());

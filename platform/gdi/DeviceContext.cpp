@@ -1013,6 +1013,25 @@ bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
     return true;
 }
 
+bool DeviceContext::PolyBezierShape(const IntPoint* points, int count) {
+    if (!points || count < 4 || (count - 1) % 3 != 0) return false;
+    const Pen pen = LinePen();
+    Painting painting(*this, true, &pen);
+    if (!painting) return false;
+    QPainter& painter = *painting;
+    PreparePen(painter, pen);
+    PrepareBrush(painter, _state.brush);
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    path.setFillRule(Qt::OddEvenFill);
+    for (int i = 1; i + 2 < count; i += 3)
+        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                     QPointF(points[i + 2].x, points[i + 2].y));
+    path.closeSubpath();
+    painter.drawPath(path);
+    painting.Touched(path.controlPointRect(), pen.Width() + 1);
+    return true;
+}
+
 bool DeviceContext::FillRect(const IntRect& rect, const Brush& brush) {
     QRect r = NormalizedInDeviceContext(rect.left, rect.top, rect.right, rect.bottom);
     if (r.isEmpty() || brush.IsHollow()) return true;

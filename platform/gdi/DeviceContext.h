@@ -151,6 +151,12 @@ public:
     bool Polygon(const IntPoint* points, int count);
     // Joined cubic curves: a start point, then three points per curve. Not filled.
     bool PolyBezier(const IntPoint* points, int count);
+    // Joined cubic curves closed into one outline, outlined with the pen and
+    // filled with the brush by the even-odd rule, as the curves themselves:
+    // for a device of shapes, which draws them smooth at any size.
+    bool PolyBezierShape(const IntPoint* points, int count);
+    // Whether the device draws shapes rather than pixels (a printer).
+    bool IsVectorDevice() const { return _vector; }
     bool FillRect(const IntRect& rect, const Brush& brush);
 
     bool FillRegion(const Region& region, const Brush& brush);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -332,7 +333,12 @@ public:
         drawn += 'S';
         polygon.assign(points, points + count);
     }
-    void drawPath(const QPainterPath&) override { drawn += 'S'; }
+    void drawPath(const QPainterPath& path) override {
+        drawn += 'S';
+        pathCurves = 0;
+        for (int i = 0; i < path.elementCount(); ++i)
+            if (path.elementAt(i).type == QPainterPath::CurveToElement) ++pathCurves;
+    }
     void drawLines(const QLineF*, int count) override {
         drawn += 'S';
         lineCounts.push_back(count);
@@ -348,6 +354,7 @@ public:
     std::string drawn;
     std::vector<int> lineCounts;
     std::vector<QPointF> polygon; // the last one drawn
+    int pathCurves = 0;           // the curves of the last path drawn
 };
 
 class StateCountingDevice : public QPaintDevice {
@@ -722,6 +729,24 @@ TEST(DeviceContext, APrintersClippedPolygonLeavesOutThePointsItsClipCutsOff) {
     EXPECT_EQ(
         device.engine.polygon,
         (std::vector<QPointF>{{10, 10}, {150, 10}, {170, 30}, {101, 50}, {170, 60}, {150, 90}, {10, 90}}));
+}
+
+// A closed outline of curves (a printed tie's) reaches a printer as its
+// curves, not as the many points of their flattened outline.
+TEST(DeviceContext, APrintersClosedCurvesReachItAsCurves) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SelectBrush(gdi::Brush::StockBlack());
+    const IntPoint tie[] = {{10, 50}, {30, 30}, {70, 30}, {90, 50}, {70, 36}, {30, 36}, {10, 50}};
+    EXPECT_TRUE(dc.PolyBezierShape(tie, int(std::size(tie))));
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "S");
+    EXPECT_EQ(device.engine.pathCurves, 2);
 }
 
 // Numbers are measured as wide as their text is laid out, with and without
