@@ -452,6 +452,45 @@ std::vector<IntPoint> WithinAreaInDeviceContext(const QRect& area, const IntPoin
     return kept;
 }
 
+// The outline of a straight stroke of `width` along the line, its ends
+// square (`square`: reaching half the width past the end points) or flat,
+// cut by the rectangle: the shape a painter inks for the stroke under that
+// clip. Empty when the line has no length or the rectangle cuts it all.
+QPolygonF ClippedStrokeOutline(const QLineF& line, qreal width, bool square, const QRectF& clip) {
+    const qreal length = line.length();
+    if (length <= 0 || width <= 0) return {};
+    const QPointF along = (line.p2() - line.p1()) / length;
+    const QPointF across(-along.y() * width / 2, along.x() * width / 2);
+    const QPointF reach = square ? along * (width / 2) : QPointF();
+    QPolygonF shape{line.p1() - reach - across, line.p2() + reach - across, line.p2() + reach + across,
+                    line.p1() - reach + across};
+    // Cut by each edge of the rectangle in turn (the outline is convex).
+    auto cut = [&](auto inside, auto meet) {
+        QPolygonF kept;
+        for (qsizetype i = 0; i < shape.size(); ++i) {
+            const QPointF a = shape[i], b = shape[(i + 1) % shape.size()];
+            if (inside(a)) kept << a;
+            if (inside(a) != inside(b)) kept << meet(a, b);
+        }
+        shape = kept;
+    };
+    auto atX = [](qreal x) {
+        return [x](QPointF a, QPointF b) {
+            return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+        };
+    };
+    auto atY = [](qreal y) {
+        return [y](QPointF a, QPointF b) {
+            return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+        };
+    };
+    cut([&](QPointF p) { return p.x() >= clip.left(); }, atX(clip.left()));
+    cut([&](QPointF p) { return p.x() <= clip.right(); }, atX(clip.right()));
+    cut([&](QPointF p) { return p.y() >= clip.top(); }, atY(clip.top()));
+    cut([&](QPointF p) { return p.y() <= clip.bottom(); }, atY(clip.bottom()));
+    return shape.size() >= 3 ? shape : QPolygonF();
+}
+
 QRect NormalizedInDeviceContext(int left, int top, int right, int bottom) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
@@ -809,6 +848,7 @@ bool DeviceContext::LineTo(int x, int y) {
         if (!pen.IsThin() && StartLinesAfterGlyphs(stroke, pen, 0)) return true;
         if (pen.IsThin() && _vector && StartLinesAfterGlyphs(stroke, pen, 1)) return true;
     }
+    if (FillsClippedStroke(pen, stroke)) return true;
     // A hairline on a device of shapes is one device pixel wide: its pen is
     // made so at once, as a printer writes out every pen it is given.
     const bool vectorHairline = pen.IsThin() && _vector;
@@ -839,6 +879,38 @@ bool DeviceContext::LineTo(int x, int y) {
     const QRect surface(0, 0, painter.device()->width(), painter.device()->height());
     const QRect visible = painter.transform().inverted().mapRect(surface);
     painter.drawPoints(ThinLinePixels(from, IntPoint{x, y}, _state.pen.GetStyle(), visible));
+    return true;
+}
+
+bool DeviceContext::FillsClippedStroke(const Pen& pen, const QLineF& stroke) {
+    // A printer's engine writes a clip out with the whole graphics state
+    // again (pen, brush, the saved state around it), before and after the
+    // line: a wide line cut by a clip of one rectangle (a beam's ends cut
+    // upright) is filled as the shape the clip leaves of its stroke, under
+    // the clip the painter holds, when that one cuts nothing.
+    if (!_vector || !DrawsAsSolePainterUser() || !_applied.valid || pen.IsThin() ||
+        pen.GetStyle() != Pen::Style::Solid || pen.GetCap() == Pen::Cap::Round || !_state.clip ||
+        _state.clip->rectCount() != 1 || ClipHoldsDevice(*_state.clip) ||
+        (_applied.clip && !ClipHoldsDevice(*_applied.clip)))
+        return false;
+    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                             _state.viewportOrigin.y - _state.windowOrigin.y);
+    const QRectF area = QRectF(_state.clip->boundingRect()).translated(-translation);
+    const QPolygonF shape = ClippedStrokeOutline(stroke, pen.Width(), pen.GetCap() == Pen::Cap::Square, area);
+    if (shape.isEmpty()) return stroke.length() > 0;
+    // The painter keeps the clip it holds, which cuts nothing.
+    std::optional<QRegion> clip = std::move(_state.clip);
+    _state.clip = _applied.clip;
+    {
+        Painting painting(*this, true);
+        if (painting) {
+            painting->setPen(Qt::NoPen);
+            PrepareBrush(*painting, Brush::Solid(pen.GetColor()));
+            painting->drawPolygon(shape, Qt::OddEvenFill);
+            painting.Touched(shape.boundingRect(), 1);
+        }
+    }
+    _state.clip = std::move(clip);
     return true;
 }
 

@@ -286,6 +286,10 @@ private:
     // Strokes the line with the pen the painter holds (made from `pen`), or
     // gathers it to be stroked with the lines that follow.
     void DrawStroke(QPainter& painter, const QLineF& line, const Pen& pen, int hairlineWidth);
+    // Fills the shape a wide line's stroke leaves inside the clip where the
+    // clip is one rectangle and a printer's painter holds none; false when
+    // the line is to be stroked under its clip.
+    bool FillsClippedStroke(const Pen& pen, const QLineF& stroke);
     // Whether a line drawn now may be gathered with the lines before it.
     bool GathersLines() const;
     // Adds a line stroked with `pen` to the gathered lines when the painter

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -654,7 +655,8 @@ TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
     dc.FlushGathered();
     painter.end();
     EXPECT_EQ(device.engine.drawn, "SSSSSS");
-    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1, 2, 1, 1}));
+    // The wide lines cut by the band are filled as what the band leaves of them.
+    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1, 2, 1}));
 }
 
 // A print job's glyphs and lines drawn in turn (noteheads and their stems)
@@ -729,6 +731,83 @@ TEST(DeviceContext, APrintersClippedPolygonLeavesOutThePointsItsClipCutsOff) {
     EXPECT_EQ(
         device.engine.polygon,
         (std::vector<QPointF>{{10, 10}, {150, 10}, {170, 30}, {101, 50}, {170, 60}, {150, 90}, {10, 90}}));
+}
+
+// A printer's engine writes a clip out with its whole graphics state again
+// before and after the line it cuts: a wide line cut by a clip of one
+// rectangle (a beam, its ends cut upright) reaches a printer as the shape
+// the clip leaves of its stroke, filled without a clip, and inks what the
+// clipped stroke inks.
+TEST(DeviceContext, APrintersWideLineCutByARectangleIsFilledWithoutAClip) {
+    const QRect cut(20, 10, 41, 30);
+    const QLineF beam(20, 30, 60, 22);
+    constexpr int kBeamWidth = 9;
+    constexpr int kEdgeShadeRounding = 8;
+    QImage stroked(80, 50, QImage::Format_ARGB32);
+    stroked.fill(Qt::white);
+    {
+        QPainter painter(&stroked);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRect(0, 45, 5, 1), Qt::black);
+        painter.setClipRect(cut);
+        QPen pen(Qt::black, kBeamWidth);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawLine(beam);
+    }
+    // The page's first drawing under its clip, which holds the whole device;
+    // then the beam under its own clip, and the page's clip again.
+    const auto drawBeam = [&](gdi::DeviceContext& dc, const QRect& device) {
+        dc.SetDeviceBounds(device);
+        dc.SetVectorDevice(true);
+        dc.SetAntialiasing(true);
+        gdi::Region page(IntRect{0, 0, device.width(), device.height()});
+        gdi::Region clip(IntRect{cut.left(), cut.top(), cut.right() + 1, cut.bottom() + 1});
+        dc.SelectClipRegion(&page);
+        dc.FillRect(IntRect{0, 45, 5, 46}, gdi::Brush::StockBlack());
+        dc.SelectClipRegion(&clip);
+        dc.SelectPen(gdi::Pen::Geometric(gdi::MakeColor(0, 0, 0), kBeamWidth, gdi::Pen::Cap::Square));
+        dc.MoveTo(int(beam.x1()), int(beam.y1()));
+        dc.LineTo(int(beam.x2()), int(beam.y2()));
+        dc.SelectClipRegion(&page);
+        dc.SelectPen(gdi::Pen::StockBlack());
+        dc.FlushGathered();
+    };
+    QImage filled(80, 50, QImage::Format_ARGB32);
+    filled.fill(Qt::white);
+    {
+        QPainter painter(&filled);
+        gdi::DeviceContext dc;
+        dc.SetPainter(&painter);
+        dc.SetSolePainterUser(true);
+        drawBeam(dc, QRect(0, 0, 80, 50));
+    }
+    // The same shape, its edges shaded alike: a pixel differs by no more
+    // than the rounding of where an edge crosses it.
+    int inked = 0;
+    for (int y = 0; y < stroked.height(); ++y)
+        for (int x = 0; x < stroked.width(); ++x) {
+            if (qGray(stroked.pixel(x, y)) < 128) ++inked;
+            EXPECT_LE(std::abs(qGray(filled.pixel(x, y)) - qGray(stroked.pixel(x, y))), kEdgeShadeRounding)
+                << x << "," << y;
+        }
+    EXPECT_GT(inked, 300);
+
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    drawBeam(dc, QRect(0, 0, 600, 800));
+    painter.end();
+    EXPECT_EQ(device.engine.clipOutlines, 0);
+    EXPECT_EQ(device.engine.drawn, "SS");
+    // The square ends reach half the width past the end points, which the
+    // clip cuts upright.
+    ASSERT_EQ(device.engine.polygon.size(), 4u);
+    for (const QPointF& corner : device.engine.polygon)
+        EXPECT_TRUE(corner.x() == cut.left() || corner.x() == cut.left() + cut.width()) << corner.x();
 }
 
 // A closed outline of curves (a printed tie's) reaches a printer as its
