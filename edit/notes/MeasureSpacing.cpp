@@ -110,14 +110,19 @@ Rect DotBox(GraphicPort* port, VoiceSymbol* symbol) {
     return box;
 }
 
-// What a chord inks on the page, with its accidentals and dots.
-Rect ChordBox(GraphicPort* port, Chords* chord) {
-    Rect box = chord->GetInkBounds(port);
+// What a chord inks on the page with its accidentals and dots, around `box`,
+// what its stems, heads and flags ink (GetInkBounds).
+Rect ChordBoxAround(GraphicPort* port, Chords* chord, Rect box) {
     for (GenericNote* note : LinkedChildrenOf<ChordNoteRel>(chord))
         for (NoteAttribute* attribute : LinkedChildrenOf<GenericNoteAttributeRel>(note))
             if (auto* accidental = dynamic_cast<Accident*>(attribute))
                 box = Union(box, accidental->GetPageBounds(port));
     return Union(box, DotBox(port, chord));
+}
+
+// What a chord inks on the page, with its accidentals and dots.
+Rect ChordBox(GraphicPort* port, Chords* chord) {
+    return ChordBoxAround(port, chord, chord->GetInkBounds(port));
 }
 
 Rect SymbolBox(GraphicPort* port, VoiceSymbol* symbol) {
@@ -615,7 +620,13 @@ private:
         const std::vector<int32_t> heads = HeadWidths();
         for (Regular& regular : _regulars) {
             const SpacingCell& cell = _cells[regular.cell];
-            regular.extent = ExtentOf(_port, cell, regular.symbol);
+            auto* chord = cell.drawn ? KindCast<Chords>(regular.symbol) : nullptr;
+            // A chord's own ink is measured once, for its extent with its
+            // signs and for its own left.
+            const Rect ink = chord ? chord->GetInkBounds(_port) : Rect{0, 0, 0, 0};
+            const int32_t anchor = chord ? cell.PageX(StoredPlace(chord)) : 0;
+            regular.extent = chord ? ExtentAround(ChordBoxAround(_port, chord, ink), anchor)
+                                   : ExtentOf(_port, cell, regular.symbol);
             // A rest takes at least the room of a head, as a note in its
             // place would: an eighth or shorter rest is narrower, and
             // rests one after another would run into each other.
@@ -626,9 +637,8 @@ private:
                 regular.bodyRight =
                     std::max(ExtentAround(rest->GetPageBounds(_port), cell.PageX(StoredPlace(rest))).right,
                              heads[regular.cell]);
-            if (auto* chord = KindCast<Chords>(regular.symbol); chord && cell.drawn) {
-                const int32_t anchor = cell.PageX(StoredPlace(chord));
-                regular.ownLeft = ExtentAround(chord->GetInkBounds(_port), anchor).left;
+            if (chord) {
+                regular.ownLeft = ExtentAround(ink, anchor).left;
                 if (ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord))
                     regular.bodyRight = ExtentAround(holder->GetHeadBounds(_port), anchor).right;
             }
