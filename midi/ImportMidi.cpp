@@ -879,20 +879,26 @@ void ImportMidi::FinishLayout() {
     if (const int32_t last = LastMeasureNumber(_document); last > _measureCount)
         DeleteMeasures(_port, nullptr, _document, int16_t(last - _measureCount), int16_t(_measureCount + 1));
     JoinLoneLastMeasure();
-    LayOutSystems();
-    if (FitMeasuresToSystems()) {
-        // The systems split for their music went onto pages of their own:
-        // they are dealt out again, as many to a page as have room on it.
-        DealSystemsToPages(perPage);
+    {
+        // Dealing measures to systems and systems to pages moves no note:
+        // the room each measure needs is measured again only where it
+        // stands otherwise than when it was last measured.
+        const MeasureSpacing::NeedsHeld needs;
         LayOutSystems();
-    }
-    if (JoinKeyboardHands()) LayOutSystems();
-    // The systems as they now stand, grown for their ledger lines, may need
-    // more room apart than the first estimate gave them: the pages take fewer.
-    if (const int16_t fitting = SystemsThatFitAsLaidOut(); fitting < perPage) {
-        perPage = fitting;
-        DealSystemsToPages(perPage);
-        LayOutSystems();
+        if (FitMeasuresToSystems()) {
+            // The systems split for their music went onto pages of their own:
+            // they are dealt out again, as many to a page as have room on it.
+            DealSystemsToPages(perPage);
+            LayOutSystems();
+        }
+        if (JoinKeyboardHands()) LayOutSystems();
+        // The systems as they now stand, grown for their ledger lines, may need
+        // more room apart than the first estimate gave them: the pages take fewer.
+        if (const int16_t fitting = SystemsThatFitAsLaidOut(); fitting < perPage) {
+            perPage = fitting;
+            DealSystemsToPages(perPage);
+            LayOutSystems();
+        }
     }
     {
         // The systems hold their measures for good: what follows moves

@@ -39,7 +39,9 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/DebugChecks.h"
 #include "platform/KindCast.h"
+#include "store/HeldMemos.h"
 
 #include <algorithm>
 #include <climits>
@@ -1103,9 +1105,53 @@ MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure,
     return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, only);
 }
 
+namespace {
+
+// The geometry of a measure's staves that its needs are found in.
+using CellGeometry =
+    std::tuple<MeasureStaff*, bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+
+std::vector<CellGeometry> GeometryOf(GraphicPort* port, Measure* measure) {
+    std::vector<CellGeometry> geometry;
+    for (const in_measure_spacing::SpacingCell& cell : in_measure_spacing::CellsOf(port, measure))
+        geometry.emplace_back(cell.measureStaff, cell.drawn, cell.lineSpace, cell.header, cell.clefHeader,
+                              cell.left, cell.width, cell.originH, cell.barline);
+    return geometry;
+}
+
+struct HeldNeed {
+    std::vector<CellGeometry> geometry;
+    MeasureSpacing::Widths widths;
+};
+// The needs found while a NeedsHeld lives, by port and measure; the count of NeedsHeld alive.
+std::map<std::pair<GraphicPort*, Measure*>, HeldNeed> gHeldNeeds;
+int gHeldNeedsCount = 0;
+
+} // namespace
+
 MeasureSpacing::Widths MeasureSpacing::Needs(GraphicPort* port, Measure* measure) {
     if (!measure) return {};
-    return in_measure_spacing::MeasureLayout(port, measure).Needed();
+    const auto measureNow = [&] { return in_measure_spacing::MeasureLayout(port, measure).Needed(); };
+    if (gHeldNeedsCount == 0) return measureNow();
+    std::vector<CellGeometry> geometry = GeometryOf(port, measure);
+    HeldNeed& held = gHeldNeeds[{port, measure}];
+    if (!held.geometry.empty() && held.geometry == geometry) {
+        CheckHeldAnswer(held.widths, measureNow, "MeasureSpacing::NeedsHeld: a held need changed", __LINE__);
+        return held.widths;
+    }
+    held.widths = measureNow();
+    held.geometry = std::move(geometry);
+    return held.widths;
+}
+
+MeasureSpacing::NeedsHeld::NeedsHeld() {
+    HeldMemos::Enter();
+    ++gHeldNeedsCount;
+}
+
+MeasureSpacing::NeedsHeld::~NeedsHeld() {
+    HeldMemos::Leave();
+    if (--gHeldNeedsCount == 0) gHeldNeeds.clear();
 }
 
 int32_t MeasureSpacing::WidthNeeded(GraphicPort* port, Measure* measure) {

@@ -60,10 +60,27 @@ public:
         int32_t wanted = 0;
         // Of which its header (the clef, key and time signature it opens with).
         int32_t header = 0;
+
+        bool operator==(const Widths&) const = default;
     };
     static Widths Needs(GraphicPort* port, Measure* measure);
     // Needs(...).least.
     static int32_t WidthNeeded(GraphicPort* port, Measure* measure);
+    // While one lives, Needs (and WidthNeeded) remembers what it found for
+    // each measure as its staves then stood (their line space, header,
+    // place and width on the page, the reach of the bar line) and answers
+    // again from memory while they stand so: its holder changes no chord,
+    // rest, sign or stem while it holds, only which system a measure is on
+    // and how wide it is (the dealing of measures to systems, which asks
+    // again for every measure in every round). Builds with debug checks
+    // measure again at every remembered answer and fail when the two differ.
+    class NeedsHeld {
+    public:
+        NeedsHeld();
+        ~NeedsHeld();
+        NeedsHeld(const NeedsHeld&) = delete;
+        NeedsHeld& operator=(const NeedsHeld&) = delete;
+    };
     // Whether the measure is at least as wide as its symbols need.
     static bool HasRoom(GraphicPort* port, Measure* measure);
     // Whether the measure asks its system for room: it is narrower than
