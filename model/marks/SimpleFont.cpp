@@ -44,7 +44,12 @@ int TextSize(double a, double b, double c) {
 }
 
 int32_t ScaledBound(int32_t value, int unit, int percentage) {
-    return static_cast<int32_t>(int64_t{value} * unit * percentage / 10000);
+    const int64_t product = int64_t{value} * unit * percentage;
+    // A product within 32 bits (nearly every one) is divided in 32 bits,
+    // which a 32-bit processor does itself instead of calling the library's
+    // 64-bit division; both truncate alike, so the quotient is the same.
+    if (product >= INT32_MIN && product <= INT32_MAX) return static_cast<int32_t>(product) / 10000;
+    return static_cast<int32_t>(product / 10000);
 }
 
 } // namespace
