@@ -2,9 +2,11 @@
 #include "platform/gdi/Printer.h"
 #include "support/TestApplication.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,64 @@ int PdfPageCount(const QByteArray& pdf) {
     }
     return count;
 }
+
+// The streams of a PDF file (its pages' descriptions among them), each one
+// inflated that is compressed.
+QByteArray PdfContents(const QByteArray& pdf) {
+    QByteArray contents;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        at += qsizetype(sizeof "stream\n") - 1;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0) break;
+        const qsizetype dictionary = pdf.lastIndexOf("<<", at);
+        if (pdf.mid(dictionary, at - dictionary).indexOf("/FlateDecode") < 0) {
+            contents += pdf.mid(at, end - at);
+            at = end;
+            continue;
+        }
+        // qUncompress reads the inflated size first; it only needs to be large enough.
+        QByteArray sized(4, 0);
+        qToBigEndian<quint32>(1u << 20, sized.data());
+        contents += qUncompress(sized + pdf.mid(at, end - at));
+        at = end + qsizetype(sizeof "endstream") - 1;
+    }
+    return contents;
+}
 } // namespace
+
+// A tie printed (as TieValue draws one on a printer: two curves recorded
+// into one closed outline and filled) reaches the PDF file as its two
+// curves, not as the many short lines of their flattened outline.
+TEST(WinPrinter, APrintedTieIsWrittenAsItsCurves) {
+    TestApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("tie.pdf");
+    auto printer = gdi::Printer::ToPdf(path);
+    ASSERT_TRUE(printer->StartDoc("Liaison"));
+    ASSERT_TRUE(printer->StartPage());
+    WinPrinter port(printer->Context(), WinPrinter::kRatioDenominator, WinPrinter::kRatioDenominator,
+                    printer->LogPixelsX(), printer->LogPixelsY());
+    port.SetHDC(printer->Context());
+    constexpr int32_t kInch = WinPrinter::kPageUnitsPerInch;
+    GraphicPath* outline = port.OpenPath();
+    port.DrawBezier(kInch, 2 * kInch, kInch + kInch / 4, 2 * kInch - kInch / 4, 2 * kInch - kInch / 4,
+                    2 * kInch - kInch / 4, 2 * kInch, 2 * kInch);
+    port.DrawBezier(2 * kInch, 2 * kInch, 2 * kInch - kInch / 4, 2 * kInch - kInch / 5, kInch + kInch / 4,
+                    2 * kInch - kInch / 5, kInch, 2 * kInch);
+    port.ClosePath();
+    port.FillPath(outline);
+    port.DisposePath(outline);
+    ASSERT_TRUE(printer->EndPage());
+    ASSERT_TRUE(printer->EndDoc());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray contents = PdfContents(file.readAll());
+    ASSERT_FALSE(contents.isEmpty());
+    EXPECT_EQ(contents.count(" c\n"), 2) << contents.toStdString();
+    EXPECT_EQ(contents.count(" l\n"), 0) << contents.toStdString();
+}
 
 // At the printer port's own zoom, 1440 page units make one inch at the
 // printer's resolution, whatever that is; with no printer the pages go to a
