@@ -4,6 +4,7 @@
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/ClefChange.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/notes/NoteAccidentals.h"
@@ -326,8 +327,10 @@ bool ImportMidi::Run(const MidiFileData& data, std::string& message) {
         Stage("Générer notes...");
         Phase("notes");
         {
-            // Writing the notes changes no clef, key, measure or staff.
+            // Writing the notes changes no clef, key, measure or staff, and
+            // writes no dynamics mark.
             const ClefsAndKeysHeld clefsAndKeys;
+            const DynamicMarkVelocities::CarriedHeld carriedVelocities;
             for (std::size_t i = 0, s = 0; i < _tracks.size(); ++i) {
                 if (_progress.setTrack) _progress.setTrack(int(i) + 1);
                 const StaffOfTrack& first = _staves[s++];

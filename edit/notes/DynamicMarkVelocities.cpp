@@ -35,8 +35,12 @@
 #include "model/structure/staves/Staff.h"
 #include "model/structure/staves/StaffBot.h"
 #include "model/structure/staves/StaffCustom.h"
+#include "platform/AssertFailed.h"
+#include "platform/DebugChecks.h"
+#include "store/HeldMemos.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -121,16 +125,66 @@ GoverningInDynamicMarkVelocities(const std::vector<PlacedMarkInDynamicMarkVeloci
     return found;
 }
 
-// What the measure staves before this one carry into it.
+// What the measure staves before this one carry into it, walked back.
 DynamicMarkVelocities::InForce
-CarriedIntoInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* measureStaff,
-                                   const DynamicMarkVelocities::FormerPlace* moved) {
+WalkedCarriedIntoInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* measureStaff,
+                                         const DynamicMarkVelocities::FormerPlace* moved) {
     for (MeasureStaff* each = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); each;
          each = DocMeasureStaffRel::PreviousMeasureStaff(each)) {
         const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, each, moved);
         if (!marks.empty()) return GoverningInDynamicMarkVelocities(marks, std::nullopt, {});
     }
     return {};
+}
+
+// What each measure staff was found to be carried into while a CarriedHeld
+// lives, by preferences and measure staff; the count of CarriedHeld alive.
+std::map<std::pair<AuxNotePref*, MeasureStaff*>, DynamicMarkVelocities::InForce> gCarriedHeld;
+int gCarriedHeldCount = 0;
+
+bool SameInForceInDynamicMarkVelocities(const DynamicMarkVelocities::InForce& a,
+                                        const DynamicMarkVelocities::InForce& b) {
+    return a.mark == b.mark && a.velocity == b.velocity;
+}
+
+// What the measure staves before this one carry into it: the governing mark
+// of the last one before it that has marks.
+DynamicMarkVelocities::InForce
+CarriedIntoInDynamicMarkVelocities(AuxNotePref* preferences, MeasureStaff* measureStaff,
+                                   const DynamicMarkVelocities::FormerPlace* moved) {
+    if (gCarriedHeldCount == 0 || moved)
+        return WalkedCarriedIntoInDynamicMarkVelocities(preferences, measureStaff, moved);
+    if (const auto known = gCarriedHeld.find({preferences, measureStaff}); known != gCarriedHeld.end()) {
+        if constexpr (kDebugChecks)
+            Check(SameInForceInDynamicMarkVelocities(known->second, WalkedCarriedIntoInDynamicMarkVelocities(
+                                                                        preferences, measureStaff, nullptr)),
+                  "DynamicMarkVelocities::CarriedHeld: a held velocity changed", "DynamicMarkVelocities",
+                  __LINE__);
+        return known->second;
+    }
+    // Back to the first measure staff with marks, or one already found; then
+    // forward again, each carrying into the next what it had carried in or
+    // what its own marks give.
+    std::vector<MeasureStaff*> walked;
+    DynamicMarkVelocities::InForce carried;
+    for (MeasureStaff* each = DocMeasureStaffRel::PreviousMeasureStaff(measureStaff); each;
+         each = DocMeasureStaffRel::PreviousMeasureStaff(each)) {
+        const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, each, nullptr);
+        if (!marks.empty()) {
+            carried = GoverningInDynamicMarkVelocities(marks, std::nullopt, {});
+            break;
+        }
+        if (const auto known = gCarriedHeld.find({preferences, each}); known != gCarriedHeld.end()) {
+            carried = known->second;
+            break;
+        }
+        walked.push_back(each);
+    }
+    // The measure staves walked have no marks: each carries on what came into it.
+    for (MeasureStaff* each : walked)
+        gCarriedHeld[{preferences, each}] = carried;
+    gCarriedHeld[{preferences, measureStaff}] = carried;
+    return carried;
 }
 
 // A chord or rest of a measure staff with the time its voice strikes it at
@@ -248,6 +302,16 @@ std::map<Chords*, int32_t> DynamicMarkVelocities::ChordPlaces(MeasureStaff* meas
     return places;
 }
 
+DynamicMarkVelocities::CarriedHeld::CarriedHeld() {
+    HeldMemos::Enter();
+    ++gCarriedHeldCount;
+}
+
+DynamicMarkVelocities::CarriedHeld::~CarriedHeld() {
+    HeldMemos::Leave();
+    if (--gCarriedHeldCount == 0) gCarriedHeld.clear();
+}
+
 DynamicMarkVelocities::InForce DynamicMarkVelocities::At(AuxNotePref* preferences, MeasureStaff* measureStaff,
                                                          int32_t x) {
     if (!preferences || !measureStaff) return {};
@@ -261,10 +325,17 @@ DynamicMarkVelocities::InForce DynamicMarkVelocities::AtChord(AuxNotePref* prefe
     Voice* voice = chord ? VoiceVoiceSymbolRel::par(AsVoiceSymbol(chord)) : nullptr;
     MeasureStaff* measureStaff = voice ? MeasureStaffVoiceRel::GetMeasureStaff(voice) : nullptr;
     if (!preferences || !measureStaff) return {};
+    const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, nullptr);
+    // Without marks of its own measure staff, a chord (every chord drawn,
+    // which ChordPlaces places) takes what the measure staves before carry
+    // in, wherever it stands: its place is not looked for among the others'.
+    if (marks.empty())
+        return chord->GetChordSymbol()
+                   ? CarriedIntoInDynamicMarkVelocities(preferences, measureStaff, nullptr)
+                   : InForce{};
     const std::map<Chords*, int32_t> places = ChordPlaces(measureStaff);
     const auto place = places.find(chord);
     if (place == places.end()) return {};
-    const auto marks = VelocityMarksInDynamicMarkVelocities(preferences, measureStaff, nullptr);
     const bool other =
         std::any_of(marks.begin(), marks.end(), [](const auto& each) { return each.ofOtherStaff; });
     const int32_t withOtherStaff = other ? ChordPlaces(measureStaff, true).at(chord) : place->second;

@@ -104,6 +104,22 @@ public:
     // of both staves.
     static std::map<Chords*, int32_t> ChordPlaces(MeasureStaff* measureStaff, bool withOtherStaff = false);
 
+    // While one lives, what the measure staves before a measure staff carry
+    // into it is found once for each measure staff and then remembered, each
+    // from what the one before it carries: its holder adds, moves and removes
+    // no dynamics mark and no measure, and changes no velocity of a kind
+    // (writing the notes of an import, whose chords each read the velocity
+    // in force, walked back through every measure of the staff for every
+    // chord of a score without marks). Builds with debug checks find it
+    // again at every remembered answer and fail when the two differ.
+    class CarriedHeld {
+    public:
+        CarriedHeld();
+        ~CarriedHeld();
+        CarriedHeld(const CarriedHeld&) = delete;
+        CarriedHeld& operator=(const CarriedHeld&) = delete;
+    };
+
     // The velocity in force at x of the measure staff.
     static InForce At(AuxNotePref* preferences, MeasureStaff* measureStaff, int32_t x);
     // The velocity in force at the chord; the score's own for a chord outside a measure staff.
