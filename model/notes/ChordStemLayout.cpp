@@ -43,8 +43,8 @@ ChordStemLayout::ChordStemLayout(GraphicPort* port, Stem* stem, uint8_t valueCod
         Staff* staff = note && InAVoice(note) ? note->FindStaff() : nullptr;
         if (!staff) continue;
         if (_notes.empty()) _origin = stem->ComputeOrigin(port);
-        _notes.push_back({note, staff, note->GetHeadPosition(port, _origin, stem, staff, _measureLeft, true),
-                          note->GetHeadPosition(port, _origin, stem, staff, _measureLeft, false)});
+        const Note::HeadPositions at = note->GetHeadPositions(port, _origin, stem, staff, _measureLeft);
+        _notes.push_back({note, staff, at.draw, at.attach});
     }
     if (_notes.empty()) return;
 

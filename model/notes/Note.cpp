@@ -163,20 +163,20 @@ Point Note::GetHeadPosition(GraphicPort* port, Stem* stem, Staff* staff, int32_t
     return GetHeadPosition(port, stem->ComputeOrigin(port), stem, staff, measureLeft, drawing);
 }
 
-Point Note::GetHeadPosition(GraphicPort* port, const Point& origin, Stem* stem, Staff* staff,
-                            int32_t measureLeft, bool drawing) {
+namespace {
+
+// Where a head stands on its stem (Note::GetHeadPosition), from its glyph's
+// bounds `r` and its shape.
+Point HeadPositionOf(const Rect& r, NoteHead::Shape shape, int32_t step, bool shiftedRight,
+                     const Point& origin, Stem* stem, Staff* staff, int32_t measureLeft, bool drawing) {
     const int32_t h = staff->GetLineSpace() / 2;
-    const int32_t s = _step;
-    Rect r{0, 0, 0, 0};
-    if (_head) _head->GetBounds(r, port, staff->GetLineSpace(), kNormalSize);
+    const int32_t s = step;
     // A slope of 0 can only come from a damaged file: it counts as unset.
     const int32_t slope = stem->GetSlope();
     int32_t x =
         slope == Stem::kSlopeUnset || slope == 0 ? origin.h : (s * h - (measureLeft + origin.h)) / slope;
-    if (_side == kShiftedRight) x += r.right / 2;
+    if (shiftedRight) x += r.right / 2;
     int32_t offset = s * h - h;
-    const NoteHead::Shape shape =
-        _head ? NoteHead::ShapeContaining(_head->GetName()) : NoteHead::Shape::Other;
     const bool up = stem->IsUp();
     switch (shape) {
     case NoteHead::Shape::Ordinary:
@@ -192,6 +192,28 @@ Point Note::GetHeadPosition(GraphicPort* port, const Point& origin, Stem* stem, 
         break;
     }
     return Point{x, staff->GetBottom() - offset};
+}
+
+} // namespace
+
+Point Note::GetHeadPosition(GraphicPort* port, const Point& origin, Stem* stem, Staff* staff,
+                            int32_t measureLeft, bool drawing) {
+    Rect r{0, 0, 0, 0};
+    if (_head) _head->GetBounds(r, port, staff->GetLineSpace(), kNormalSize);
+    const NoteHead::Shape shape =
+        _head ? NoteHead::ShapeContaining(_head->GetName()) : NoteHead::Shape::Other;
+    return HeadPositionOf(r, shape, _step, _side == kShiftedRight, origin, stem, staff, measureLeft, drawing);
+}
+
+Note::HeadPositions Note::GetHeadPositions(GraphicPort* port, const Point& origin, Stem* stem, Staff* staff,
+                                           int32_t measureLeft) {
+    Rect r{0, 0, 0, 0};
+    if (_head) _head->GetBounds(r, port, staff->GetLineSpace(), kNormalSize);
+    const NoteHead::Shape shape =
+        _head ? NoteHead::ShapeContaining(_head->GetName()) : NoteHead::Shape::Other;
+    const bool shifted = _side == kShiftedRight;
+    return HeadPositions{HeadPositionOf(r, shape, _step, shifted, origin, stem, staff, measureLeft, true),
+                         HeadPositionOf(r, shape, _step, shifted, origin, stem, staff, measureLeft, false)};
 }
 
 // A copy keeps the head's size: cue-size notes pasted or extracted stay

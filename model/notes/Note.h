@@ -96,6 +96,14 @@ public:
     // placing every note of the stem computes once.
     Point GetHeadPosition(GraphicPort* port, const Point& stemOrigin, Stem* stem, Staff* staff,
                           int32_t measureLeft, bool drawing);
+    // Both positions at once, the drawing position and the stem's meeting
+    // point, the head's glyph measured and its shape found once for the two.
+    struct HeadPositions {
+        Point draw;
+        Point attach;
+    };
+    HeadPositions GetHeadPositions(GraphicPort* port, const Point& stemOrigin, Stem* stem, Staff* staff,
+                                   int32_t measureLeft);
 
     bool IsHidden() const { return _hidden != 0; }
     void SetHidden(int32_t hidden) { SetField(this, _hidden, static_cast<uint8_t>((hidden & 0xff) != 0)); }
