@@ -102,7 +102,7 @@ void ChordStemLayout::Draw(bool printing) {
         if (!placed.note->IsHidden()) drawLedgerLines(placed);
     }
     if (!NoteValue::HasStem(_valueCode)) return;
-    _stem->Draw(_port, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft, _endStaff->GetTop(),
+    _stem->Draw(_port, _origin, _stemFrom->attach.h, _stemFrom->attach.v, _measureLeft, _endStaff->GetTop(),
                 _measureWidth, _headerWidth, printing);
     // Flags and stroke belong to the stem: a hidden stem hides them too.
     auto drawFlags = [&] {

@@ -263,10 +263,9 @@ int32_t Stem::DrawnEndY(int32_t endY) {
     return IsUp() ? std::min(endY, headY) : std::max(endY, headY);
 }
 
-void Stem::Draw(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
-                int32_t measureWidth, int32_t headerWidth, bool printing) {
-    const Line line =
-        StemLine(ComputeOrigin(port), noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
+void Stem::Draw(GraphicPort* port, const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft,
+                int32_t staffTop, int32_t measureWidth, int32_t headerWidth, bool printing) {
+    const Line line = StemLine(origin, noteX, noteY, measureLeft, staffTop, measureWidth, headerWidth);
     auto draw = [&] { port->DrawLine(line.x1, line.y1, line.x2, line.y2); };
     if (IsVisible())
         draw();

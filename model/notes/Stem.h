@@ -116,9 +116,10 @@ public:
 
     // Draws the line from the note's attachment point (x in thousandths, y) to
     // the free end, measured from `staffTop`; never short of the outer note's
-    // head. A hidden stem follows the show/hide switches of stems.
-    void Draw(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
-              int32_t measureWidth, int32_t headerWidth, bool printing);
+    // head. A hidden stem follows the show/hide switches of stems. `origin`
+    // is the stem's origin (ComputeOrigin), which the chord's layout has found.
+    void Draw(GraphicPort* port, const Point& origin, int32_t noteX, int32_t noteY, int32_t measureLeft,
+              int32_t staffTop, int32_t measureWidth, int32_t headerWidth, bool printing);
     // The rectangle of what Draw paints with the same arguments, hidden or not:
     // the line widened by 100 on each side.
     Rect GetLineBounds(GraphicPort* port, int32_t noteX, int32_t noteY, int32_t measureLeft, int32_t staffTop,
