@@ -437,6 +437,17 @@ int SidesBeyondInDeviceContext(const QRect& area, const IntPoint& point) {
 // beyond one side of it only the first and last: the part of the outline
 // between them, and the straight side that stands for it, lie beyond that
 // side, so that the outline's fill and stroke within the area stay the same.
+// The curves through `points`: a start point, then three points for each
+// cubic segment (two control points and its end), as a device's Bézier calls
+// give them.
+QPainterPath BezierPathInDeviceContext(const IntPoint* points, int count) {
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    for (int i = 1; i + 2 < count; i += 3)
+        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                     QPointF(points[i + 2].x, points[i + 2].y));
+    return path;
+}
+
 std::vector<IntPoint> WithinAreaInDeviceContext(const QRect& area, const IntPoint* points, int count) {
     std::vector<IntPoint> kept;
     kept.reserve(std::size_t(count));
@@ -1076,10 +1087,7 @@ bool DeviceContext::PolyBezier(const IntPoint* points, int count) {
     const Pen pen = LinePen();
     PreparePen(painter, pen);
     painter.setBrush(Qt::NoBrush);
-    QPainterPath path(QPointF(points[0].x, points[0].y));
-    for (int i = 1; i + 2 < count; i += 3)
-        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
-                     QPointF(points[i + 2].x, points[i + 2].y));
+    const QPainterPath path = BezierPathInDeviceContext(points, count);
     painter.drawPath(path);
     painting.Touched(path.controlPointRect(), pen.Width() + 1);
     return true;
@@ -1093,11 +1101,8 @@ bool DeviceContext::PolyBezierShape(const IntPoint* points, int count) {
     QPainter& painter = *painting;
     PreparePen(painter, pen);
     PrepareBrush(painter, _state.brush);
-    QPainterPath path(QPointF(points[0].x, points[0].y));
+    QPainterPath path = BezierPathInDeviceContext(points, count);
     path.setFillRule(Qt::OddEvenFill);
-    for (int i = 1; i + 2 < count; i += 3)
-        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
-                     QPointF(points[i + 2].x, points[i + 2].y));
     path.closeSubpath();
     painter.drawPath(path);
     painting.Touched(path.controlPointRect(), pen.Width() + 1);
