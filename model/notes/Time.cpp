@@ -207,6 +207,24 @@ static bool MeetInTime(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Moves `origin` past each number the text placed there meets, by `past`
+// (which gives the origin standing clear of that number), until it meets none
+// or every number has had its pass.
+template <typename Past>
+static Point ClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers,
+                                  Past past) {
+    for (size_t pass = 0; pass <= numbers.size(); ++pass) {
+        bool moved = false;
+        for (const Rect& number : numbers)
+            if (MeetInTime(MovedInTime(text, origin.h, origin.v), number)) {
+                origin = past(origin, number);
+                moved = true;
+            }
+        if (!moved) break;
+    }
+    return origin;
+}
+
 // The origin moved up until the rectangle `text` drawn there meets none of
 // the numbers: a mark over a narrow measure, or at a late beat, reaches over
 // the number of the measure it stands above, and the two would print on each
@@ -219,27 +237,14 @@ static bool MeetInTime(const Rect& a, const Rect& b) {
 static Point RaisedClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers,
                                         int32_t highest) {
     const Point unraised = origin;
-    for (size_t pass = 0; pass <= numbers.size(); ++pass) {
-        bool raised = false;
-        for (const Rect& number : numbers)
-            if (MeetInTime(MovedInTime(text, origin.h, origin.v), number)) {
-                origin.v = number.top - Time::kNumberClearance - text.bottom;
-                raised = true;
-            }
-        if (!raised) break;
-    }
+    origin = ClearOfNumbersInTime(origin, text, numbers, [&text](Point at, const Rect& number) {
+        return Point{at.h, number.top - Time::kNumberClearance - text.bottom};
+    });
     if (origin.v + text.top >= highest) return origin;
     origin = Point{unraised.h, std::max(unraised.v, highest - text.top)};
-    for (size_t pass = 0; pass <= numbers.size(); ++pass) {
-        bool moved = false;
-        for (const Rect& number : numbers)
-            if (MeetInTime(MovedInTime(text, origin.h, origin.v), number)) {
-                origin.h = number.left - Time::kNumberClearance - text.right;
-                moved = true;
-            }
-        if (!moved) break;
-    }
-    return origin;
+    return ClearOfNumbersInTime(origin, text, numbers, [&text](Point at, const Rect& number) {
+        return Point{number.left - Time::kNumberClearance - text.right, at.v};
+    });
 }
 
 std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text) const {
