@@ -1,5 +1,6 @@
 #include "edit/structure/PartPages.h"
 
+#include "display/PageWalker.h"
 #include "display/WindowSheet.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
@@ -9,7 +10,7 @@
 #include "edit/structure/SystemGeometry.h"
 #include "model/marks/Liriche.h"
 #include "model/marks/PageText.h"
-#include "model/notes/Time.h"
+#include "model/notes/DrawPatch.h"
 #include "model/notes/VoiceSymbol.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -20,7 +21,6 @@
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
-#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -28,6 +28,7 @@
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "port/GraphicPort.h"
 #include "port/Point.h"
 #include "port/Rect.h"
 
@@ -49,41 +50,87 @@ void StackSystemsFromTop(Page* page, int16_t perPage) {
     }
 }
 
-// How far the drawn object reaches above the page y `top` (up) or below the
-// page y `bottom` (down); 0 where it stays within.
+// How far the system's lyrics reach below the page y `bottom`, as drawn.
+int32_t LyricsReach(GraphicPort* port, System* system, int32_t bottom) {
+    int32_t reach = 0;
+    Page* page = PageSystemRel::GetPage(system);
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
+                for (VoiceSymbol* chord : Children<VoiceVoiceSymbolRel>(voice))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(chord))
+                        if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
+                            RectList rects;
+                            lyric->AddBoundsToRegion(port, page, rects, nullptr);
+                            for (const Rect& rect : rects)
+                                if (!rect.EmptyRect()) reach = std::max(reach, rect.bottom - bottom);
+                        }
+    return reach;
+}
+
+// Where a system's staff lines stand on its page, page y.
+struct StaffBand {
+    int32_t top = INT32_MAX;
+    int32_t bottom = INT32_MIN;
+    bool Empty() const { return top > bottom; }
+    // How far the page y lies from the band; 0 within it.
+    int64_t Away(int32_t y) const {
+        return y < top ? int64_t(top) - y : y > bottom ? int64_t(y) - bottom : 0;
+    }
+};
+
+StaffBand BandOf(System* system) {
+    StaffBand band;
+    for (Staff* staff : SystemStaffIterator(system)) {
+        band.top = std::min(band.top, system->GetTop() + staff->GetTop());
+        band.bottom = std::max(band.bottom, system->GetTop() + staff->GetBottom());
+    }
+    return band;
+}
+
+// How far a system's ink reaches above its first staff line (up) and below
+// its last (down); 0 where it stays within.
 struct Reach {
     int32_t up = 0;
     int32_t down = 0;
 };
 
-void AddReach(GraphicPort* port, Page* page, DrawPatch* object, int32_t top, int32_t bottom, Reach& reach) {
-    RectList rects;
-    object->AddBoundsToRegion(port, page, rects, nullptr);
-    for (const Rect& rect : rects) {
-        if (rect.EmptyRect()) continue;
-        reach.up = std::max(reach.up, top - rect.top);
-        reach.down = std::max(reach.down, rect.bottom - bottom);
+// The reach of the ink of each system of the page, read from the bounds of
+// everything the page's drawing files for the system (PageWalker: its
+// staves, measures and their numbers, chords with their notes, ledger lines,
+// stems and attributes, beams, rests, lyrics, dynamics, hairpins and other
+// lines, texts, tempo marks, endings). A piece of ink standing nearer the
+// staves of another system of the page (a tie or a line running on over a
+// system break, drawn from its first anchor) counts for that one.
+std::vector<Reach> PageInkReach(GraphicPort* port, Page* page) {
+    std::vector<System*> systems;
+    std::vector<StaffBand> bands;
+    for (System* system : Children<PageSystemRel>(page)) {
+        systems.push_back(system);
+        bands.push_back(BandOf(system));
     }
-}
-
-// How far the system's lyrics reach below its last staff (down), and its
-// tempo marks and measure numbers above its first staff (up), as drawn.
-Reach MarksReach(GraphicPort* port, System* system, int32_t top, int32_t bottom) {
-    Reach marks;
-    Reach lyrics;
-    Page* page = PageSystemRel::GetPage(system);
-    for (Measure* measure : Children<SystemMeasureRel>(system)) {
-        AddReach(port, page, measure, top, bottom, marks);
-        for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
-            if (auto* tempo = dynamic_cast<Time*>(symbol)) AddReach(port, page, tempo, top, bottom, marks);
-        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-            for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
-                for (VoiceSymbol* chord : Children<VoiceVoiceSymbolRel>(voice))
-                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(chord))
-                        if (auto* lyric = dynamic_cast<Liriche*>(attribute))
-                            AddReach(port, page, lyric, top, bottom, lyrics);
+    std::vector<Reach> reach(systems.size());
+    for (size_t index = 0; index < systems.size(); ++index) {
+        if (bands[index].Empty()) continue;
+        PageWalker walker([&](DrawPatch* object) {
+            RectList rects;
+            object->AddBoundsToRegion(port, page, rects, nullptr);
+            port->SetOrigin(0, 0);
+            for (const Rect& rect : rects) {
+                if (rect.EmptyRect()) continue;
+                const int32_t middle = rect.top + (rect.bottom - rect.top) / 2;
+                size_t owner = index;
+                for (size_t other = 0; other < bands.size(); ++other)
+                    if (!bands[other].Empty() && bands[other].Away(middle) < bands[owner].Away(middle))
+                        owner = other;
+                reach[owner].up = std::max(reach[owner].up, bands[owner].top - rect.top);
+                reach[owner].down = std::max(reach[owner].down, rect.bottom - bands[owner].bottom);
+            }
+        });
+        walker.Staves(systems[index]);
+        walker.Measures(systems[index]);
     }
-    return Reach{marks.up, lyrics.down};
+    return reach;
 }
 
 // The top of the first staff of the page's first system, were that system to
@@ -112,39 +159,40 @@ std::pair<int32_t, int32_t> StaffExtent(System* system, int32_t& lineSpace) {
     return {top, bottom};
 }
 
-// The farthest the tempo marks and measure numbers of any system reach above
-// its first staff, as drawn, and the largest line space of the document.
-Reach DocumentMarksReach(GraphicPort* port, Document* document, int32_t& lineSpace) {
+// The farthest the ink of any system reaches above its first staff line and
+// below its last, as drawn, and the largest line space of the document.
+Reach DocumentInkReach(GraphicPort* port, Document* document, int32_t& lineSpace) {
     Reach reach;
     lineSpace = 0;
-    for (System* system : DocumentSystems(document)) {
-        const auto [top, bottom] = StaffExtent(system, lineSpace);
-        if (bottom < top) continue;
-        const Reach own = MarksReach(port, system, system->GetTop() + top, system->GetTop() + bottom);
-        reach.up = std::max(reach.up, own.up);
-        reach.down = std::max(reach.down, own.down);
-    }
+    for (System* system : DocumentSystems(document))
+        StaffExtent(system, lineSpace);
+    for (Page* page : DocumentPages(document))
+        for (const Reach& own : PageInkReach(port, page)) {
+            reach.up = std::max(reach.up, own.up);
+            reach.down = std::max(reach.down, own.down);
+        }
     return reach;
 }
 
-// The page's top margin deepened, where need be, so that the tempo marks and
-// measure numbers reaching `marksUp` above the first staff of its first
-// system stand `clearance` below the free texts printed above that staff (a
-// title over the first page): a part's first system stands at the top
-// margin, while the score's stood where its title left room, and the title
-// printed across "= 60" and the numbers of the part's first system. Each text
-// of the page keeps its place on the paper.
-void MakeRoomUnderHeadings(GraphicPort* port, WindowSheet* sheet, Page* page, int32_t marksUp,
+// The page's top margin deepened, where need be, so that the ink reaching
+// `inkUp` above the first staff of its first system stands on the paper and
+// `clearance` below the free texts printed above that system (the titles over
+// the first page), as the page was printed before the part's systems moved: a
+// part's first system stands at the top margin, while the score's stood where
+// its titles left room, and the titles printed across the part's first
+// system. Each text of the page keeps its place on the paper.
+void MakeRoomUnderHeadings(GraphicPort* port, WindowSheet* sheet, Page* page, int32_t inkUp,
                            int32_t clearance) {
     const int32_t staffTop = FirstStaffTopAtMargin(page);
     if (staffTop == INT32_MAX) return;
-    int32_t lowest = INT32_MIN;
+    const int32_t printedTop = BandOf(Children<PageSystemRel>(page).Next()).top;
+    int32_t highestInk = 0;
     for (PageText* text : Children<PagePageTextRel>(page)) {
         const Rect rect = text->PageRect(port);
-        if (!rect.EmptyRect() && rect.bottom <= staffTop) lowest = std::max(lowest, rect.bottom);
+        if (!rect.EmptyRect() && rect.bottom <= printedTop)
+            highestInk = std::max(highestInk, rect.bottom + clearance);
     }
-    if (lowest == INT32_MIN) return;
-    const int32_t deeper = lowest + clearance - (staffTop - marksUp);
+    const int32_t deeper = highestInk - (staffTop - inkUp);
     if (deeper <= 0) return;
     page->SetTopMargin(page->GetTopMargin() + deeper);
     for (PageText* text : CollectChildren<PagePageTextRel>(page)) {
@@ -157,13 +205,9 @@ void MakeRoomUnderHeadings(GraphicPort* port, WindowSheet* sheet, Page* page, in
     }
 }
 
-} // namespace
-
-int32_t LyricsReachBelow(GraphicPort* port, System* system, int32_t bottom) {
-    return MarksReach(port, system, bottom, bottom).down;
-}
-
-int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
+// How many systems a page holds (PartSystemsPerPage) where the systems' ink
+// reaches `reach` beyond their staves.
+int16_t SystemsPerPage(Document* document, const Reach& reach) {
     int32_t tallest = 0;
     int32_t lineSpace = 0;
     int32_t usable = INT32_MAX;
@@ -173,15 +217,25 @@ int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
         const auto [top, bottom] = StaffExtent(system, lineSpace);
         if (bottom >= top) tallest = std::max(tallest, bottom - top);
     }
-    int32_t marksLineSpace = 0;
-    const Reach reach = port ? DocumentMarksReach(port, document, marksLineSpace) : Reach{};
-    // A measure command moves the marks and lyrics from one system to
-    // another: any system's lyrics may come to stand over any system's marks.
-    const int64_t marks = int64_t(reach.down) + reach.up + int64_t(kPartMarksClearance) * lineSpace;
-    const int64_t room = std::max<int64_t>(int64_t(kPartSystemRoom) * lineSpace, marks);
+    // A measure command moves music and marks from one system to another:
+    // any system's ink below its staves may come to stand over any system's
+    // ink above them.
+    const int64_t ink = int64_t(reach.down) + reach.up + int64_t(kPartMarksClearance) * lineSpace;
+    const int64_t room = std::max<int64_t>(int64_t(kPartSystemRoom) * lineSpace, ink);
     const int64_t pitch = int64_t(tallest) + room;
     if (pitch <= 0 || usable == INT32_MAX) return 1;
     return static_cast<int16_t>(std::clamp<int64_t>(usable / pitch, 1, kMostPartSystemsPerPage));
+}
+
+} // namespace
+
+int32_t LyricsReachBelow(GraphicPort* port, System* system, int32_t bottom) {
+    return LyricsReach(port, system, bottom);
+}
+
+int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
+    int32_t lineSpace = 0;
+    return SystemsPerPage(document, port ? DocumentInkReach(port, document, lineSpace) : Reach{});
 }
 
 void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) {
@@ -193,13 +247,14 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
     for (Page* page : pages)
         for (PageText* text : Children<PagePageTextRel>(page))
             texts.emplace_back(text, page);
+    Reach ink;
     if (port) {
         int32_t lineSpace = 0;
-        const Reach marks = DocumentMarksReach(port, document, lineSpace);
+        ink = DocumentInkReach(port, document, lineSpace);
         for (Page* page : pages)
-            MakeRoomUnderHeadings(port, sheet, page, marks.up, kPartMarksClearance * lineSpace);
+            MakeRoomUnderHeadings(port, sheet, page, ink.up, kPartMarksClearance * lineSpace);
     }
-    const int16_t perPage = PartSystemsPerPage(document, port);
+    const int16_t perPage = SystemsPerPage(document, ink);
     // The pages that the dealing adds take as many systems as the others.
     pages.back()->SetSystemCount(perPage);
     RedealSystemsOnPages(port, sheet, document, perPage, pages.front()->GetNumber(),
