@@ -103,8 +103,9 @@ void Quarters(Player& player, int first, int last, const std::vector<uint32_t>& 
 
 // A brass quintet of twelve bars: a meter change, triplets in the first
 // trumpet, the horn resting in bars 4 to 8, the tuba down to the E an octave
-// and a sixth under the bass staff; tempo 84, slower from the last beat of
-// bar 2, faster from the third beat of bar 10.
+// and a sixth under the bass staff; tempo 84, slower from the last beats of
+// bars 2, 5 and 8 (each mark raised over the next bar's number, under the
+// tuba's low notes of the system above), faster from the third beat of bar 10.
 Bytes BrassQuintetFile() {
     Player trumpet1{"Trompette 1", 0, 56, {}}, trumpet2{"Trompette 2", 1, 56, {}}, horn{"Cor", 2, 60, {}},
         trombone{"Trombone", 3, 57, {}}, tuba{"Tuba", 4, 58, {}};
@@ -119,10 +120,15 @@ Bytes BrassQuintetFile() {
     Quarters(trombone, 1, 12, {48, 50, 52, 53, 55, 53, 52, 50});
     for (int bar = 1; bar <= 12; ++bar)
         tuba.notes.push_back({BarStart(bar), BeatsIn(bar) * kQuarter, bar % 2 ? 28u : 31u});
-    const std::vector<RawEvent> conductor{
-        MetaText(0, 0x03, "Quintette"),        Meter(0, 4),           Tempo(0, 84),
-        Tempo(BarStart(2) + 3 * kQuarter, 72), Meter(BarStart(6), 3), Meter(BarStart(9), 4),
-        Tempo(BarStart(10) + 2 * kQuarter, 96)};
+    const std::vector<RawEvent> conductor{MetaText(0, 0x03, "Quintette"),
+                                          Meter(0, 4),
+                                          Tempo(0, 84),
+                                          Tempo(BarStart(2) + 3 * kQuarter, 72),
+                                          Tempo(BarStart(5) + 3 * kQuarter, 66),
+                                          Meter(BarStart(6), 3),
+                                          Tempo(BarStart(8) + 2 * kQuarter, 60),
+                                          Meter(BarStart(9), 4),
+                                          Tempo(BarStart(10) + 2 * kQuarter, 96)};
     Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 6, kQuarter >> 8, kQuarter & 0xFF};
     generated_midi::PutChunk(file, "MTrk", RawTrack(conductor));
     for (const Player* player : {&trumpet1, &trumpet2, &horn, &trombone, &tuba})
