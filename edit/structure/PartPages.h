@@ -22,10 +22,12 @@ class WindowSheet;
 // staves and the room below them, over the smallest usable page height; at
 // least 1, at most kMostPartSystemsPerPage. 1 for a document without staves.
 // The room is kPartSystemRoom line spaces of the largest staff, more where
-// the lyrics reaching farthest below a system's last staff and the tempo
-// marks and measure numbers reaching farthest above a system's first staff
-// (as drawn through `port`) need more, with kPartMarksClearance line spaces
-// between them. Without a port the staves alone count.
+// the ink reaching farthest below a system's last staff and the ink reaching
+// farthest above a system's first staff need more, with kPartMarksClearance
+// line spaces between them: the bounds, as drawn through `port`, of
+// everything the page's drawing files for a system (notes with their ledger
+// lines, stems, beams, rests, lyrics, dynamics, lines, texts, tempo marks,
+// measure numbers). Without a port the staves alone count.
 int16_t PartSystemsPerPage(Document* document, GraphicPort* port = nullptr);
 // How far the system's lyrics reach below the page y `bottom`, as drawn
 // through `port`; 0 where they stay above it.
@@ -33,9 +35,10 @@ int32_t LyricsReachBelow(GraphicPort* port, System* system, int32_t bottom);
 // Deals the systems so over the pages (new pages take the last one's
 // margins, emptied pages go with their free texts kept on the page before
 // them), then lays out the page strip and the first systems' indents again.
-// A page whose free texts stand above its first staff (a title) first gets a
-// top margin deep enough that the tempo marks and measure numbers over its
-// first system stand a line space below them, the texts kept where they print.
+// Each page first gets a top margin deep enough that the ink over its first
+// system stands on the paper and a line space below the free texts printed
+// above that system as the score stood (the titles), the texts kept where
+// they print.
 // Runs inside the caller's edit step, if any; a null sheet means no window
 // shows the part yet.
 void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document);
