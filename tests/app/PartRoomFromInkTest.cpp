@@ -16,6 +16,8 @@
 #include "app/TaskImport.h"
 #include "midi/ImportTranscription.h"
 #include "support/GeneratedMidiFile.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -136,7 +138,29 @@ Bytes BrassQuintetFile() {
     return file;
 }
 
-enum class Source { kOpened, kImported, kQuintet };
+// A violin and piano score of one page of four systems, the piano's right
+// hand on E6 and F6 and its left hand on C2 and B1 in every measure: ledger
+// lines far over and under the piano's staves.
+bool WriteLedgerLinePiano(const QString& path) {
+    constexpr int kSystems = 4;
+    constexpr int kMeasures = 4;
+    constexpr int kTreble = 1, kBass = 2; // document staves
+    constexpr int16_t kE6 = 15, kF6 = 16; // steps on the treble staff
+    constexpr int16_t kC2 = -3, kB1 = -4; // steps on the bass staff
+    return WriteBuilderScoreOnPort(path, 1, kSystems, kMeasures, [](ScoreBuilder& score, GraphicPort* port) {
+        for (int system = 0; system < kSystems; ++system)
+            for (Measure* measure : score.MeasuresOf(system)) {
+                ChordSpec high;
+                high.docStaff = kTreble, high.steps = {kE6, kF6}, high.direction = 0;
+                score.Chord(port, measure, high);
+                ChordSpec low;
+                low.docStaff = kBass, low.steps = {kC2, kB1}, low.direction = 1;
+                score.Chord(port, measure, low);
+            }
+    });
+}
+
+enum class Source { kOpened, kImported, kQuintet, kLedgerLinePiano };
 
 struct PartCase {
     const char* name;
@@ -162,6 +186,9 @@ protected:
             if (!TaskImport::ImportPath(QStringLiteral(ZUNA_TEST_DATA "/") + c.file, ImportSettings{}))
                 return nullptr;
             break;
+        case Source::kLedgerLinePiano:
+            if (!WriteLedgerLinePiano(folder.filePath(c.file))) return nullptr;
+            return OpenShownScore(folder.filePath(c.file), QSize(1300, 1700));
         case Source::kQuintet: {
             const QString path = folder.filePath(c.file);
             const Bytes bytes = BrassQuintetFile();
@@ -200,12 +227,13 @@ TEST_P(PartRoomFromInkTest, ThePartsPagesReadBackWithNoSystemTouchingAnother) {
               std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, PartRoomFromInkTest,
-                         ::testing::Values(PartCase{"MinuetPiano", Source::kOpened,
-                                                    "examples/minuet-in-g.zun", 0},
-                                           PartCase{"NineChannelsFirst", Source::kImported,
-                                                    "midi/import-corpus/nine-channels.mid", 0},
-                                           PartCase{"QuintetTuba", Source::kQuintet, "quintette.mid", 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PartRoomFromInkTest,
+    ::testing::Values(PartCase{"MinuetPiano", Source::kOpened, "examples/minuet-in-g.zun", 0},
+                      PartCase{"NineChannelsFirst", Source::kImported, "midi/import-corpus/nine-channels.mid",
+                               0},
+                      PartCase{"QuintetTuba", Source::kQuintet, "quintette.mid", 4},
+                      PartCase{"LedgerLinePiano", Source::kLedgerLinePiano, "piano.zun", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace part_room_from_ink
