@@ -3,6 +3,8 @@
 #include "app/ViewCommands.h"
 #include "display/WindowZuna.h"
 #include "edit/SpannerAnchorFit.h"
+#include "edit/structure/PageList.h"
+#include "edit/structure/VerseRoom.h"
 #include "midi/MIDIGrace.h"
 #include "midi/MIDIUtility.h"
 #include "midi/VoiceLeaving.h"
@@ -244,6 +246,14 @@ void LaySpannerAnchorsOnOpen(Document* document) {
     SpannerAnchorFit::FitEvery(document, nullptr);
     MemoryManager::Instance()->EndEdit();
 }
+// A file written before the verses were given room below their staves (or
+// with its staves moved up under them) opens with the staves below its verses
+// moved down, so that no syllable prints over the staff under it.
+void GiveVersesRoomOnOpen(WindowZuna* window, Document* document) {
+    MemoryManager::Instance()->BeginEdit();
+    KeepRoomForVerses(window->GetPort(), document, DocumentSystems(document));
+    MemoryManager::Instance()->EndEdit();
+}
 } // namespace
 
 bool TaskLoad::Load(const QString& path) {
@@ -280,6 +290,7 @@ bool TaskLoad::Load(const QString& path) {
     MakeMissingSoundEvents(document);
     FollowSoloStavesOnOpen(document);
     LaySpannerAnchorsOnOpen(document);
+    GiveVersesRoomOnOpen(window, document);
     MemoryManager::ResumeRecording();
     window->ClearUndo();
     window->ClearModified();

@@ -24,6 +24,7 @@
 #include "edit/structure/StaffRemoval.h"
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
+#include "edit/structure/VerseRoom.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ProgramSettings.h"
@@ -67,18 +68,6 @@ void RunForInTaskStaff(void (*open)()) {
     if (!view) return;
     TaskStaff::SetStaffDialogContext(view->WindowZuna::GetDocument(), view, nullptr);
     open();
-}
-
-// After staves were added, or a staff size or distance changed: the systems
-// that grew past their page go on to the next pages, and the page strip, the
-// first systems' indents and the measures of the systems that moved follow
-// them.
-void KeepGrownSystemsOnPages(GraphicPort* port, Document* document) {
-    System* moved = KeepSystemsWithinPages(document);
-    if (moved) ShiftSystemsToLeftMargin(document);
-    if (!port) return;
-    UpdateFirstSystemIndents(port, document);
-    if (moved) RespaceSystemsFromForSigns(port, document, moved);
 }
 
 // The tool bar's page list after the number of pages may have changed.

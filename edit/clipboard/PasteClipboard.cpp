@@ -23,6 +23,7 @@
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/VerseRoom.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
@@ -436,6 +437,8 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     RetimePastedGraceVoices();
     RefitPastedBeams(context);
     if (!CheckPastedCrossStaffStems(context)) return PasteResult::Invalid;
+    // The pasted verses keep their room below their staves.
+    KeepRoomForVerses(port, context.target, context.sungSystems);
     return PasteResult::Pasted;
 }
 

@@ -9,6 +9,7 @@ class DocStaff;
 class Document;
 class GraphicPort;
 class Measure;
+class System;
 class WindowSheet;
 class WindowZuna;
 
@@ -43,4 +44,6 @@ struct PasteContext {
     // every staff copied, and the paste, which would lose that object, is
     // refused whole, whatever kind of object it is.
     bool staffPastLast = false;
+    // The systems that took pasted syllables: their verses are given room.
+    std::vector<System*> sungSystems;
 };

@@ -289,6 +289,8 @@ void CopyVoiceSymbolAttributes(PasteContext& context, VoiceSymbol* source, Voice
         else if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
             Liriche* pasted = lyric->Clone(context.port);
             if (pasted && sourceStaff && targetStaff) pasted->CarryToStaff(*sourceStaff, *targetStaff);
+            if (pasted && targetMeasure)
+                context.sungSystems.push_back(SystemMeasureRel::GetSystem(targetMeasure));
             copy = pasted;
         }
         if (copy) VoiceSymbolAttributeRel::Link(newSymbol, copy);

@@ -163,16 +163,37 @@ Rect Liriche::GetBoundsInContext(GraphicPort* port) {
         const int32_t x0 = LineStart(anchor.x + _x, anchor.centred, widest);
         bounds = Union(bounds, Rect{x0 - ls, top, x0 + widest + ls / 2, bottom});
         // The lines' ink where DrawInContext draws them, which may reach further.
-        int32_t y = _y;
-        int32_t widestSoFar = 0;
-        for (const std::string& line : lines) {
-            widestSoFar = std::max<int32_t>(widestSoFar, port->StringWidth(line.c_str()));
-            bounds = Union(bounds, GenericText::LineInk(
-                                       port, line, LineStart(anchor.x + _x, anchor.centred, widestSoFar), y));
-            y += h + GenericText::kLineGap;
-        }
+        bounds = Union(bounds, LinesInk(port, lines, anchor, h));
     }
     return bounds;
+}
+
+Rect Liriche::LinesInk(GraphicPort* port, const std::vector<std::string>& lines, const Anchor& anchor,
+                       int32_t ascent) {
+    Rect ink{0, 0, 0, 0};
+    int32_t y = _y;
+    int32_t widestSoFar = 0;
+    for (const std::string& line : lines) {
+        widestSoFar = std::max<int32_t>(widestSoFar, port->StringWidth(line.c_str()));
+        ink = Union(
+            ink, GenericText::LineInk(port, line, LineStart(anchor.x + _x, anchor.centred, widestSoFar), y));
+        y += ascent + GenericText::kLineGap;
+    }
+    return ink;
+}
+
+Rect Liriche::GetPageInk(GraphicPort* port) {
+    ZunaFont* font = GetFont();
+    Anchor anchor{0, true};
+    if (!font || !SetVoiceSymbolAttributeContext(this, port) || !DrawingAnchor(port, anchor))
+        return Rect{0, 0, 0, 0};
+    const VoiceSymbolContext& context = VoiceSymbolContext::Attribute();
+    const std::string words(GetText());
+    font->SelectInPort(port, context.lineSpace);
+    const Rect ink = LinesInk(port, GenericText::Lines(words), anchor, port->StringAscent(words.c_str()));
+    if (ink.EmptyRect()) return ink;
+    const int32_t dh = context.OriginH(), dv = context.OriginV();
+    return Rect{ink.left - dh, ink.top - dv, ink.right - dh, ink.bottom - dv};
 }
 
 Rect Liriche::GetPageBounds(GraphicPort* port) {

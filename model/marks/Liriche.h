@@ -83,6 +83,10 @@ public:
     // margins that picking keeps, measured alike at every zoom. Empty when
     // nothing is drawn.
     Rect GetPageTextBox(GraphicPort* port);
+    // The ink of the lines as DrawInContext draws them (each glyph's drawn
+    // box, descenders included), in page units, the context set first: the
+    // room a verse takes on the paper. Empty when nothing is drawn.
+    Rect GetPageInk(GraphicPort* port);
     // The room that keeps two words of a line of lyrics apart: a space of
     // the lyric's font at its staff's size, page units, the context set first.
     int32_t WordSpace(GraphicPort* port);
@@ -111,6 +115,11 @@ private:
     bool DrawingAnchor(GraphicPort* port, Anchor& anchor);
     // The anchors of the rectangle: the rest, or the stem of every note of the chord.
     std::vector<Anchor> BoundsAnchors(GraphicPort* port);
+    // The ink of the lines hung from the anchor, in system coordinates, with
+    // the font selected and the context set; `ascent` the font's height
+    // above the baseline.
+    Rect LinesInk(GraphicPort* port, const std::vector<std::string>& lines, const Anchor& anchor,
+                  int32_t ascent);
     bool OnRest();
 
     GenericText* _text; // 20: owned

@@ -1,8 +1,10 @@
 #include "tools/insert/LyricInsertion.h"
 
 #include "display/WindowSheet.h"
+#include "display/WindowZuna.h"
 #include "edit/SymbolAtPoint.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/VerseRoom.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/Liriche.h"
 #include "model/marks/MarkValue.h"
@@ -30,6 +32,7 @@
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -227,6 +230,16 @@ void InsertLyricAtPoint(const SystemCrd& clicked, WindowSheet* sheet, int16_t, G
     // wide as its words need, each word apart from the next.
     for (Measure* measure : sung)
         RespaceMeasureForSign(port, document, measure);
+    // Every verse keeps its room below its staff: where the syllables' ink
+    // would meet the staff below, that staff moves down, and the window is
+    // then drawn afresh.
+    std::vector<System*> systems;
+    for (Measure* measure : sung)
+        systems.push_back(SystemMeasureRel::GetSystem(measure));
+    if (KeepRoomForVerses(port, document, systems) && WindowZuna::instance) {
+        WindowZuna::instance->SetNeedsFullRedraw(true);
+        WindowZuna::instance->RequestRedrawAfterStep();
+    }
     // The voice ended first: the user is told what found no note, rather
     // than losing it without a word.
     if (SyllablesLeftAt(text, position))

@@ -24,8 +24,9 @@ class ZunaFont;
 // chord before takes no syllable of its own. Text that finds no symbol is
 // named to the user (InsertionRefusal::TextLeftOver). Each syllable goes two
 // line spaces below the staff's bottom line, or below the lowest lyric its
-// symbol already carries, so that successive clicks stack verses. Runs inside
-// the caller's edit step.
+// symbol already carries, so that successive clicks stack verses; the staves
+// below move down where the verses need room (KeepRoomForVerses). Runs
+// inside the caller's edit step.
 
 // The click entry: x from the page's left margin, y from the system's top.
 // The voice is the clicked symbol's; the tool bar's is not used. Syllables

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Document;
+class GraphicPort;
+class System;
+
+// The room a system keeps below a staff for the verses sung under it, read
+// from the ink that is drawn: the ink of every syllable of the staff's lyrics
+// (Liriche::GetPageInk), each verse and each line of it, stands at least a
+// line space clear of the ink of the staff below: of its top line, and of
+// the heads, ledger lines and stems its chords draw over the same stretch of
+// the page. The staves move as a whole, so that a verse stays on one line. Where it does not, the staff
+// below and every staff under it move down, their lyrics with them, and the
+// system grows by as much; nothing ever moves up, so the distance the user
+// set between the staves stays the least one. The last staff's verses are not
+// measured: they hang below the system. Every command that adds or changes
+// verses, or moves staves under them, runs it inside its edit step; a null
+// port measures nothing.
+
+// The staves of the system moved apart where its verses need room; how much
+// the system grew (0 when nothing moved).
+int32_t GiveVersesRoom(GraphicPort* port, System* system);
+
+// The one rule for systems that grew: every system of the document first
+// gives its verses room, and the systems under one that grew move down by as
+// much on its page, keeping the room between the systems as far as the page
+// holds them; then the systems that grew past their page go on to the next
+// pages, and the page strip, the first systems' indents and the measures of
+// the systems that moved follow them. Returns whether the verses moved
+// staves: the caller redraws the window in full.
+bool KeepGrownSystemsOnPages(GraphicPort* port, Document* document);
+
+// The same after an edit that brought verses into the given systems (the
+// lyric tool, a paste): only those are measured, and the systems are dealt
+// over the pages again only when one of them grew. True when one grew.
+bool KeepRoomForVerses(GraphicPort* port, Document* document, const std::vector<System*>& systems);

@@ -1,0 +1,380 @@
+// Verses keep their room under the voice: the wizard's voice over a piano
+// ("voix"), four measures a system, notes clicked into the voice and the
+// piano's right hand (a chord reaching a ledger line over the treble staff),
+// three verses typed into "Insertion de paroles" and laid with the lyric tool
+// under the voice's first measure. Read on the drawn page as a singer and a
+// pianist read it, the ink of every verse stays clear of the ink of the
+// piano's staff lines and chords, and no system reaches into the next, at
+// every door that brings verses: the lyric tool, "Coller" into the next
+// system, Undo and Redo, a file written with its verses over the piano
+// opened again, and "Attributs de portée" setting the voice's "Distance de
+// la portée inférieure" back to what it was.
+#include "EngravedScore.h"
+#include "MarkedPage.h"
+#include "ModalDialog.h"
+#include "NoteHeadClicks.h"
+#include "ObjectInk.h"
+#include "ShellClicks.h"
+#include "ShellFixture.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/SymbolPalette.h"
+#include "app/TaskStaff.h"
+#include "dialogs/commands/DLiricheMFC.h"
+#include "dialogs/commands/DNomiSize.h"
+#include "dialogs/options/D_Nuovo_Sub_A.h"
+#include "dialogs/options/D_Nuovo_Sub_B.h"
+#include "dialogs/options/Nuovo.h"
+#include "display/InsertionCaret.h"
+#include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageList.h"
+#include "model/marks/Liriche.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Note.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/document/Voice.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/relations/AllMultiStaffRel.h"
+#include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/SystemStaffRel.h"
+#include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/AllStaff.h"
+#include "model/structure/staves/MultiStaff.h"
+#include "model/structure/staves/Staff.h"
+#include "resources/CommandIds.h"
+#include "store/MemoryManager.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVerseRoomMeasures = "4"; // a system
+constexpr const char* kVerseRoomSystems = "3";  // a page
+// The staves of the wizard's "voix": the voice, the piano's treble and bass.
+constexpr int kVerseRoomVoice = 0;
+constexpr int kVerseRoomTreble = 1;
+// The text palette's lyric item.
+constexpr int16_t kVerseRoomLyricItem = 2;
+// Where a note is clicked: this far left of its measure's bar line, page units.
+constexpr int32_t kVerseRoomBeforeBarLine = 80;
+// The voice's distance to the staff below as the wizard gives it.
+constexpr const char* kWizardDistance = "500";
+
+const char* const kVerseRoomVerses[] = {"Sing/now/the/morn", "Hear/how/the/mea", "All/the/green/val"};
+
+struct VerseRoomNote {
+    int measure; // from 0
+    int staff;
+    CommandId tool;
+    int16_t step; // 1 the bottom line
+};
+
+// The voice's first measure low in its staff, and the right hand's half notes
+// on the top line and on the ledger line over it.
+const VerseRoomNote kVerseRoomNotes[] = {
+    {0, kVerseRoomVoice, kCmdToolQuarterNote, 3}, {0, kVerseRoomVoice, kCmdToolQuarterNote, 4},
+    {0, kVerseRoomVoice, kCmdToolQuarterNote, 5}, {0, kVerseRoomVoice, kCmdToolQuarterNote, 6},
+    {0, kVerseRoomTreble, kCmdToolHalfNote, 9},   {0, kVerseRoomTreble, kCmdToolHalfNote, 11},
+};
+
+class VerseRoomTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        AnswerNoToKeepingChanges();
+        ResetPaletteToolState();
+    }
+    void TearDown() override {
+        ResetPaletteToolState();
+        ShellFixture::TearDown();
+    }
+
+    // "Nouveau": the voice over a piano, four measures a system, three systems a page.
+    void NewSong() {
+        QTimer::singleShot(0, [] {
+            if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
+                ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kVoice);
+                wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kMeasures, kVerseRoomMeasures);
+                wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kSystems, kVerseRoomSystems);
+                wizard->OnOK();
+            }
+        });
+        ASSERT_TRUE(RunCommand(kCmdFileNew));
+        QCoreApplication::processEvents();
+        view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        ASSERT_NE(view, nullptr);
+        Show();
+    }
+    void Show() {
+        view->resize(1400, 1000);
+        ASSERT_TRUE(RunCommand(kCmdZoomFitWidth));
+        Settle();
+    }
+    void Settle() {
+        view->UpdateNow();
+        QCoreApplication::processEvents();
+    }
+    Document* Score() { return view->WindowZuna::GetDocument(); }
+    Measure* MeasureAt(int index) { return DocumentMeasures(Score()).at(size_t(index)); }
+    static Staff* StaffOf(System* system, int index) {
+        for (Staff* staff : SystemStaffIterator(system))
+            if (index-- == 0) return staff;
+        return nullptr;
+    }
+    static MeasureStaff* CellOf(Measure* measure, int index) {
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
+            if (index-- == 0) return cell;
+        return nullptr;
+    }
+    void Click(int32_t h, int32_t v) {
+        PressAndRelease(view->viewport(), QPointF(PageToDevice(view, h, v)));
+        Settle();
+    }
+    // The note's value chosen on the notes palette, then a click on its staff
+    // just before its measure's bar line, at its step.
+    void ClickNote(const VerseRoomNote& note) {
+        ASSERT_TRUE(PressPaletteButton(frame->Palette(CMainFrame::kNotes), note.tool));
+        Measure* measure = MeasureAt(note.measure);
+        System* system = SystemMeasureRel::GetSystem(measure);
+        Staff* staff = StaffOf(system, note.staff);
+        ASSERT_NE(staff, nullptr);
+        Click(view->GetPage()->GetLeftMargin() + measure->GetRight() - system->GetLeft() -
+                  kVerseRoomBeforeBarLine,
+              system->GetTop() + staff->GetBottom() - (note.step - 1) * staff->GetLineSpace() / 2);
+    }
+    // The verse typed into "Insertion de paroles" (the lyric item's double
+    // click): the lyric tool is chosen with it.
+    void TypeVerse(const char* verse) {
+        ASSERT_TRUE(RunCommand(kCmdPaletteText));
+        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kText));
+        QToolButton* button = PaletteItemButton(palette, kToolText, kVerseRoomLyricItem);
+        ASSERT_NE(button, nullptr);
+        PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
+        ASSERT_TRUE(DriveModalDialog<DLiricheMFC>([palette] { palette->OnPaletteDoubleClick(); },
+                                                  [verse](DLiricheMFC& dialog) {
+                                                      dialog.SetItemText(DLiricheMFC::kTextField, verse);
+                                                      ClickItem(dialog, ui::kIdOk);
+                                                  }));
+    }
+    // The lyric tool clicked on the head of the voice's first note.
+    void SingOnTheFirstNote() {
+        Note* first = FirstVoiceNote(MeasureAt(0));
+        ASSERT_NE(first, nullptr);
+        ClickNoteHead(view, first);
+        Settle();
+    }
+    void SingVerse(const char* verse) {
+        TypeVerse(verse);
+        SingOnTheFirstNote();
+    }
+    static Note* FirstVoiceNote(Measure* measure) {
+        Voice* voice = Children<MeasureStaffVoiceRel>(CellOf(measure, kVerseRoomVoice)).Next();
+        if (!voice) return nullptr;
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            if (auto* chord = dynamic_cast<Chords*>(symbol))
+                return dynamic_cast<Note*>(Children<ChordNoteRel>(chord).Next());
+        return nullptr;
+    }
+    void WriteSong() {
+        NewSong();
+        ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+        for (const VerseRoomNote& note : kVerseRoomNotes)
+            ClickNote(note);
+        for (const char* verse : kVerseRoomVerses)
+            SingVerse(verse);
+    }
+    // The first measure (the voice with its verses, and the piano) copied,
+    // pasted at the first measure of the second system.
+    void PasteTheFirstMeasureIntoTheNextSystem() {
+        Measure* first = MeasureAt(0);
+        System* system = SystemMeasureRel::GetSystem(first);
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+        }
+        const int32_t left = view->GetPage()->GetLeftMargin() + first->GetLeft() - system->GetLeft();
+        MarkPageBand(*view, Point{left + 1, system->GetTop() - system->GetHeight()},
+                     Point{left + first->GetWidth() - 1, system->GetBottom()});
+        ASSERT_TRUE(RunCommand(kCmdEditCopy));
+        Measure* target = nullptr;
+        for (Measure* measure : DocumentMeasures(Score()))
+            if (SystemMeasureRel::GetSystem(measure) != system) {
+                target = measure;
+                break;
+            }
+        ASSERT_NE(target, nullptr);
+        System* second = SystemMeasureRel::GetSystem(target);
+        ASSERT_EQ(PageSystemRel::GetPage(second), view->GetPage());
+        {
+            BorrowedDeviceContext bracket(*view);
+            view->Redraw();
+            view->GetCaret()->MoveTo(view->GetPort(), Score(), view->GetPage(),
+                                     view->GetPage()->GetLeftMargin() + target->GetLeft() -
+                                         second->GetLeft() + 1,
+                                     second->GetTop() + StaffOf(second, kVerseRoomVoice)->GetBottom());
+            view->GetCaret()->Enable();
+        }
+        ASSERT_TRUE(RunCommand(kCmdEditPaste));
+        Settle();
+    }
+
+    // Where a syllable of a verse meets the piano's treble staff lines or one
+    // of its chords in the same system, drawn as printed, one line each.
+    std::vector<std::string> VersesOnThePiano() {
+        std::vector<std::string> faults;
+        for (Measure* measure : DocumentMeasures(Score())) {
+            System* system = SystemMeasureRel::GetSystem(measure);
+            Page* page = PageSystemRel::GetPage(system);
+            Staff* treble = StaffOf(system, kVerseRoomTreble);
+            std::vector<std::pair<std::string, DrawPatch*>> piano{{"the treble staff's lines", treble}};
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(CellOf(measure, kVerseRoomTreble)))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    if (auto* chord = dynamic_cast<Chords*>(symbol))
+                        if (ChordSymbol* drawn = ChordSymbolChordRel::GetChordSymbol(chord))
+                            piano.emplace_back("a treble chord", drawn);
+            std::vector<ObjectInk> pianoInk;
+            for (const auto& named : piano)
+                pianoInk.push_back(ObjectInk::Of(page, named.second));
+            for (Voice* voice : Children<MeasureStaffVoiceRel>(CellOf(measure, kVerseRoomVoice)))
+                for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                    for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol)) {
+                        auto* lyric = dynamic_cast<Liriche*>(attribute);
+                        if (!lyric) continue;
+                        const ObjectInk syllable = ObjectInk::Of(page, lyric);
+                        if (syllable.box.isEmpty())
+                            faults.push_back("\"" + std::string(lyric->GetText()) + "\" draws nothing");
+                        for (size_t i = 0; i < piano.size(); ++i)
+                            if (const int shared = ObjectInk::Shared(syllable, pianoInk[i]))
+                                faults.push_back("\"" + std::string(lyric->GetText()) + "\" of measure " +
+                                                 std::to_string(measure->GetNumber()) + " meets " +
+                                                 piano[i].first + " (" + std::to_string(shared) + " pixels)");
+                    }
+        }
+        return faults;
+    }
+    // The verses clear of the piano, and the pages read back clean (no
+    // system reaching into another, nothing off the paper).
+    std::string Faults(const std::string& stage) {
+        std::vector<std::string> faults = VersesOnThePiano();
+        for (std::string& fault : faults)
+            fault = stage + ": " + fault;
+        for (const std::string& fault :
+             ScoreReadingFaults(*view, stage + ": ", page_reading::PageLayout::kProgramChosen))
+            faults.push_back(fault);
+        KeepPage("verse-room-" + stage + ".png");
+        return FaultLines(faults);
+    }
+    void KeepPage(const std::string& name) {
+        Settle();
+        QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+        EXPECT_TRUE(
+            view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/" + QString::fromStdString(name)));
+    }
+    // The voice's group's distance to the staff below set in "Attributs de
+    // portée", opened as the staff lists open it.
+    void SetVoiceDistance(const char* distance) {
+        System* system = SystemMeasureRel::GetSystem(MeasureAt(0));
+        AllStaff* voice = Children<SystemStaffRel>(system).Next()->GetAllStaff();
+        TaskStaff::SetStaffDialogContext(Score(), view, voice);
+        ASSERT_TRUE(DriveModalDialog<DNomiSize>([] { TaskStaff::OpenStaffAttributesDialog(false); },
+                                                [distance](DNomiSize& dialog) {
+                                                    dialog.SetItemText(DNomiSize::kDistanceField, distance);
+                                                    ClickItem(dialog, ui::kIdOk);
+                                                }));
+        Settle();
+    }
+
+    CZunaWinView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(VerseRoomTest, ThreeVersesLaidWithTheLyricToolStandClearOfThePianoThroughUndoAndRedo) {
+    NewSong();
+    ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+    for (const VerseRoomNote& note : kVerseRoomNotes)
+        ClickNote(note);
+    SingVerse(kVerseRoomVerses[0]);
+    SingVerse(kVerseRoomVerses[1]);
+    TypeVerse(kVerseRoomVerses[2]);
+    const std::vector<uint8_t> twoVerses = SavedBytes();
+    SingOnTheFirstNote();
+    EXPECT_EQ(Faults("three-verses"), "");
+    const std::vector<uint8_t> threeVerses = SavedBytes();
+
+    ASSERT_TRUE(RunCommand(kCmdEditUndo));
+    EXPECT_TRUE(SavedBytes() == twoVerses);
+    EXPECT_EQ(Faults("undone"), "");
+    ASSERT_TRUE(RunCommand(kCmdEditRedo));
+    EXPECT_TRUE(SavedBytes() == threeVerses);
+    EXPECT_EQ(Faults("redone"), "");
+}
+
+TEST_F(VerseRoomTest, VersesPastedIntoTheNextSystemStandClearOfItsPiano) {
+    WriteSong();
+    PasteTheFirstMeasureIntoTheNextSystem();
+    EXPECT_EQ(Faults("pasted"), "");
+}
+
+TEST_F(VerseRoomTest, TheVoicesDistanceSetBackKeepsTheVersesClear) {
+    WriteSong();
+    SetVoiceDistance(kWizardDistance);
+    EXPECT_EQ(Faults("distance"), "");
+}
+
+// A song written before its verses were given room: the piano's staves stand
+// where the wizard put them, under the third verse. Opened again, the song
+// reads clean, and as opened it is kept unchanged by a save and a reopening.
+TEST_F(VerseRoomTest, ASongSavedWithItsVersesOverThePianoOpensWithTheirRoom) {
+    WriteSong();
+    {
+        MemoryManager::Instance()->BeginEdit();
+        for (Page* page : DocumentPages(Score()))
+            for (System* system : Children<PageSystemRel>(page)) {
+                MultiStaff* voice = Children<SystemStaffRel>(system).Next();
+                const int32_t wizardTop = voice->GetBottom() + voice->GetAllStaff()->GetLowerDistance();
+                bool below = false;
+                int32_t shift = 0;
+                for (MultiStaff* entry : Children<SystemStaffRel>(system)) {
+                    if (below && shift == 0) shift = entry->GetTop() - wizardTop;
+                    if (below) entry->SetTop(entry->GetTop() - shift);
+                    below = below || entry == voice;
+                }
+                system->SetHeight(system->GetHeight() - shift);
+            }
+        MemoryManager::Instance()->EndEdit();
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("song.zun");
+    ASSERT_TRUE(WriteFileBytes(path, SavedBytes()));
+    view = OpenShownScore(path, QSize(1400, 1000));
+    ASSERT_NE(view, nullptr);
+    Show();
+    EXPECT_EQ(Faults("reopened"), "");
+    // Saved as opened and opened once more, it stands as it stood.
+    const std::vector<uint8_t> opened = SavedBytes();
+    const QString again = folder.filePath("again.zun");
+    ASSERT_TRUE(WriteFileBytes(again, opened));
+    view = OpenShownScore(again, QSize(1400, 1000));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(SavedBytes() == opened);
+}
