@@ -8,7 +8,9 @@
 // every door that brings verses: the lyric tool, "Coller" into the next
 // system, Undo and Redo, a file written with its verses over the piano
 // opened again, and "Attributs de portée" setting the voice's "Distance de
-// la portée inférieure" back to what it was.
+// la portée inférieure" back to what it was. The pages are kept as
+// build/artifacts/verse-room-*.png, the song written before its verses had
+// room as build/artifacts/verse-room-older.zun.
 #include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
@@ -366,6 +368,9 @@ TEST_F(VerseRoomTest, ASongSavedWithItsVersesOverThePianoOpensWithTheirRoom) {
     QTemporaryDir folder;
     const QString path = folder.filePath("song.zun");
     ASSERT_TRUE(WriteFileBytes(path, SavedBytes()));
+    // Kept for a musician to open.
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    ASSERT_TRUE(WriteFileBytes(QString(ZUNA_TEST_ARTIFACTS) + "/verse-room-older.zun", SavedBytes()));
     view = OpenShownScore(path, QSize(1400, 1000));
     ASSERT_NE(view, nullptr);
     Show();
