@@ -71,6 +71,7 @@ namespace {
 
 constexpr const char* kVerseRoomMeasures = "4"; // a system
 constexpr const char* kVerseRoomSystems = "3";  // a page
+constexpr const char* kManySystems = "7";
 // The staves of the wizard's "voix": the voice, the piano's treble and bass.
 constexpr int kVerseRoomVoice = 0;
 constexpr int kVerseRoomTreble = 1;
@@ -111,12 +112,12 @@ protected:
     }
 
     // "Nouveau": the voice over a piano, four measures a system, three systems a page.
-    void NewSong() {
-        QTimer::singleShot(0, [] {
+    void NewSong(const char* systemsAPage = kVerseRoomSystems) {
+        QTimer::singleShot(0, [systemsAPage] {
             if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
                 ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kVoice);
                 wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kMeasures, kVerseRoomMeasures);
-                wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kSystems, kVerseRoomSystems);
+                wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kSystems, systemsAPage);
                 wizard->OnOK();
             }
         });
@@ -196,17 +197,16 @@ protected:
                 return dynamic_cast<Note*>(Children<ChordNoteRel>(chord).Next());
         return nullptr;
     }
-    void WriteSong() {
-        NewSong();
+    void WriteSong(const char* systemsAPage = kVerseRoomSystems) {
+        NewSong(systemsAPage);
         ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
         for (const VerseRoomNote& note : kVerseRoomNotes)
             ClickNote(note);
         for (const char* verse : kVerseRoomVerses)
             SingVerse(verse);
     }
-    // The first measure (the voice with its verses, and the piano) copied,
-    // pasted at the first measure of the second system.
-    void PasteTheFirstMeasureIntoTheNextSystem() {
+    // The first measure (the voice with its verses, and the piano) copied.
+    void CopyTheFirstMeasure() {
         Measure* first = MeasureAt(0);
         System* system = SystemMeasureRel::GetSystem(first);
         {
@@ -217,22 +217,23 @@ protected:
         MarkPageBand(*view, Point{left + 1, system->GetTop() - system->GetHeight()},
                      Point{left + first->GetWidth() - 1, system->GetBottom()});
         ASSERT_TRUE(RunCommand(kCmdEditCopy));
-        Measure* target = nullptr;
-        for (Measure* measure : DocumentMeasures(Score()))
-            if (SystemMeasureRel::GetSystem(measure) != system) {
-                target = measure;
-                break;
-            }
+    }
+    // What was copied pasted at the first measure of the system of that
+    // index (from 0, in score order), its page shown.
+    void PasteIntoSystem(size_t index) {
+        const std::vector<System*> systems = DocumentSystems(Score());
+        ASSERT_LT(index, systems.size());
+        System* system = systems[index];
+        Measure* target = Children<SystemMeasureRel>(system).Next();
         ASSERT_NE(target, nullptr);
-        System* second = SystemMeasureRel::GetSystem(target);
-        ASSERT_EQ(PageSystemRel::GetPage(second), view->GetPage());
+        Page* page = PageSystemRel::GetPage(system);
+        view->ShowPage(page->GetNumber());
         {
             BorrowedDeviceContext bracket(*view);
             view->Redraw();
-            view->GetCaret()->MoveTo(view->GetPort(), Score(), view->GetPage(),
-                                     view->GetPage()->GetLeftMargin() + target->GetLeft() -
-                                         second->GetLeft() + 1,
-                                     second->GetTop() + StaffOf(second, kVerseRoomVoice)->GetBottom());
+            view->GetCaret()->MoveTo(view->GetPort(), Score(), page,
+                                     page->GetLeftMargin() + target->GetLeft() - system->GetLeft() + 1,
+                                     system->GetTop() + StaffOf(system, kVerseRoomVoice)->GetBottom());
             view->GetCaret()->Enable();
         }
         ASSERT_TRUE(RunCommand(kCmdEditPaste));
@@ -333,8 +334,29 @@ TEST_F(VerseRoomTest, ThreeVersesLaidWithTheLyricToolStandClearOfThePianoThrough
 
 TEST_F(VerseRoomTest, VersesPastedIntoTheNextSystemStandClearOfItsPiano) {
     WriteSong();
-    PasteTheFirstMeasureIntoTheNextSystem();
+    CopyTheFirstMeasure();
+    PasteIntoSystem(1);
     EXPECT_EQ(Faults("pasted"), "");
+}
+
+// A page of five systems: the first system given three more verses by the
+// lyric tool, then the others given its six verses by "Coller", grow past
+// their share of the page, and the systems that no longer fit on it go on
+// to the next page, none lost.
+TEST_F(VerseRoomTest, SystemsGrownForTheirVersesGoOnToTheNextPage) {
+    WriteSong(kManySystems);
+    Page* first = DocumentPages(Score()).front();
+    const int16_t held = first->GetSystemCount();
+    const size_t systems = DocumentSystems(Score()).size();
+    for (const char* verse : kVerseRoomVerses)
+        SingVerse(verse);
+    EXPECT_LT(first->GetSystemCount(), held);
+    EXPECT_EQ(Faults("six-verses"), "");
+    CopyTheFirstMeasure();
+    for (size_t system = 1; system < size_t(first->GetSystemCount()); ++system)
+        PasteIntoSystem(system);
+    EXPECT_EQ(DocumentSystems(Score()).size(), systems);
+    EXPECT_EQ(Faults("many-systems"), "");
 }
 
 TEST_F(VerseRoomTest, TheVoicesDistanceSetBackKeepsTheVersesClear) {
