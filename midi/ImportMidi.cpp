@@ -178,8 +178,6 @@ constexpr int32_t kSystemAir = 2;
 // The most systems a page of an import holds, however small they are: a
 // dozen single staves.
 constexpr int16_t kMostSystemsPerPage = 12;
-// The rounds in which an import deals its measures to systems by their room.
-constexpr int kMostDealingRounds = 6;
 // The line space of a new score's staves (page units) when none is found.
 constexpr int32_t kNominalLineSpace = 100;
 constexpr double kImportQuartersPerWhole = 4.0;
@@ -980,57 +978,130 @@ bool ImportMidi::SystemHoldsItsMeasures(System* system) const {
     return needed <= given;
 }
 
-std::vector<int16_t> ImportMidi::MeasuresThatFit(SeenNeeds& seen) const {
-    // The measures in order, each with the width it needs at a system's
-    // start and within one, and the width each system shares out to its
-    // measures. Measuring them changes no header.
-    const MeasureHeaderWidths::Held headers;
-    std::vector<int64_t> atStart;
-    std::vector<int64_t> within;
-    std::vector<int64_t> widths;
-    // The most a system takes: three, or more where a lone last measure
-    // joined the system before it.
-    std::vector<int16_t> most;
+ImportMidi::SystemRoom ImportMidi::RoomOfSystems() const {
+    SystemRoom room;
     for (System* system : DocumentSystems(_document)) {
-        most.push_back(std::max(kMeasuresPerSystem, SystemMeasureRel::CountMeasures(system)));
+        room.most.push_back(std::max(kMeasuresPerSystem, SystemMeasureRel::CountMeasures(system)));
         int64_t width = 0;
-        bool first = true;
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            width += measure->GetWidth();
+        room.widths.push_back(width);
+    }
+    return room;
+}
+
+std::vector<int16_t> ImportMidi::MeasureCounts() const {
+    std::vector<int16_t> counts;
+    for (System* system : DocumentSystems(_document))
+        counts.push_back(SystemMeasureRel::CountMeasures(system));
+    return counts;
+}
+
+ImportMidi::MeasureNeeds ImportMidi::NeedsWhereTheyStand() const {
+    // Measuring the measures changes no header.
+    const MeasureHeaderWidths::Held headers;
+    MeasureNeeds needs;
+    for (System* system : DocumentSystems(_document))
         for (Measure* measure : Children<SystemMeasureRel>(system)) {
             const int64_t need = MeasureSpacing::WidthNeeded(_port, measure);
-            (first ? seen.atStart : seen.within)[measure] = need;
-            const auto start = seen.atStart.find(measure);
-            const auto inside = seen.within.find(measure);
-            atStart.push_back(start != seen.atStart.end() ? start->second : need);
-            within.push_back(inside != seen.within.end() ? inside->second : need);
-            width += measure->GetWidth();
-            first = false;
+            needs.atStart.push_back(need);
+            needs.within.push_back(need);
         }
-        widths.push_back(width);
+    return needs;
+}
+
+ImportMidi::MeasureNeeds ImportMidi::NeedsAtStartAndWithin() {
+    // What each measure's music needs beyond its header, measured once where
+    // it stands; where it stands gives one of its two needs whole.
+    constexpr int64_t kUnknown = -1;
+    std::vector<int64_t> music;
+    MeasureNeeds needs;
+    {
+        const MeasureHeaderWidths::Held headers;
+        for (System* system : DocumentSystems(_document)) {
+            bool first = true;
+            for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                const MeasureSpacing::Widths widths = MeasureSpacing::Needs(_port, measure);
+                music.push_back(widths.least - widths.header);
+                needs.atStart.push_back(first ? widths.least : kUnknown);
+                needs.within.push_back(first ? kUnknown : widths.least);
+                first = false;
+            }
+        }
     }
-    std::vector<int16_t> counts;
-    for (std::size_t next = 0; next < atStart.size();) {
+    const std::size_t count = music.size();
+    const auto unknown = [&] {
+        for (std::size_t i = 0; i < count; ++i)
+            if (needs.atStart[i] == kUnknown || (i > 0 && needs.within[i] == kUnknown)) return true;
+        return false;
+    };
+    // The other header of each measure: the systems are dealt with their
+    // starts moved on by one measure, then by two, and each measure's header
+    // is read where it then stands.
+    for (int16_t lead = 1; lead < kMeasuresPerSystem && unknown(); ++lead) {
+        std::vector<int16_t> counts{lead};
+        for (std::size_t dealt = std::size_t(lead); dealt < count; dealt += std::size_t(kMeasuresPerSystem))
+            counts.push_back(int16_t(std::min<std::size_t>(std::size_t(kMeasuresPerSystem), count - dealt)));
+        DealMeasures(counts, 0);
+        const MeasureHeaderWidths::Held headers;
+        std::size_t i = 0;
+        for (System* system : DocumentSystems(_document)) {
+            bool first = true;
+            for (Measure* measure : Children<SystemMeasureRel>(system)) {
+                if (i >= count) break;
+                int64_t& need = first ? needs.atStart[i] : needs.within[i];
+                if (need == kUnknown) need = music[i] + MeasureSpacing::HeaderNeeded(_port, measure);
+                first = false;
+                ++i;
+            }
+        }
+    }
+    // A measure seen at one place only (the score's first, which always
+    // starts a system) needs the same at the other.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (needs.atStart[i] == kUnknown) needs.atStart[i] = needs.within[i];
+        if (needs.within[i] == kUnknown) needs.within[i] = needs.atStart[i];
+    }
+    return needs;
+}
+
+std::vector<int16_t> ImportMidi::MeasuresThatFit(const MeasureNeeds& needs, const SystemRoom& room,
+                                                 std::vector<int16_t> counts) const {
+    const std::size_t measures = needs.atStart.size();
+    std::size_t next = 0;
+    for (const int16_t count : counts)
+        next += std::size_t(count);
+    while (next < measures) {
         // Systems beyond those there are now are as wide as the last one.
-        const std::size_t like = std::min(counts.size(), widths.size() - 1);
-        const int64_t width = widths[like];
-        const int16_t limit = counts.size() < most.size() ? most[like] : kMeasuresPerSystem;
+        const std::size_t like = std::min(counts.size(), room.widths.size() - 1);
+        const int64_t width = room.widths[like];
+        const int16_t limit = counts.size() < room.most.size() ? room.most[like] : kMeasuresPerSystem;
         int16_t count = 0;
         for (int64_t used = 0;
-             next < atStart.size() && count < limit && (count == 0 || used + within[next] <= width);
+             next < measures && count < limit && (count == 0 || used + needs.within[next] <= width);
              ++next, ++count)
-            used += count == 0 ? atStart[next] : within[next];
+            used += count == 0 ? needs.atStart[next] : needs.within[next];
         counts.push_back(count);
     }
     return counts;
 }
 
-void ImportMidi::DealMeasures(const std::vector<int16_t>& counts) {
-    // Each system is given its count and the measures are dealt out again
-    // from the first: systems left over go, measures left over go onto new ones.
-    const std::vector<System*> systems = DocumentSystems(_document);
-    for (std::size_t k = 1; k < systems.size(); ++k)
-        systems[k]->SetMeasureCount(k < counts.size() ? counts[k] : int16_t(0));
-    const auto first = int16_t(Children<SystemMeasureRel>(systems.front()).Next()->GetNumber());
-    SetMeasuresPerSystem(_port, nullptr, _document, first, first, counts.front());
+void ImportMidi::DealMeasures(const std::vector<int16_t>& counts, std::size_t from) {
+    // The systems from `from` on are given their counts and their measures
+    // are dealt out again: systems left over go, measures left over go onto
+    // new ones, made on the model of the last and given their counts in
+    // turn. The systems before keep theirs.
+    for (std::size_t dealing = 0; dealing <= counts.size(); ++dealing) {
+        const std::vector<System*> systems = DocumentSystems(_document);
+        for (std::size_t k = from + 1; k < systems.size(); ++k)
+            systems[k]->SetMeasureCount(k < counts.size() ? counts[k] : int16_t(0));
+        const auto first = int16_t(Children<SystemMeasureRel>(systems[from]).Next()->GetNumber());
+        SetMeasuresPerSystem(_port, nullptr, _document, first, first, counts[from]);
+        const std::vector<int16_t> dealt = MeasureCounts();
+        const auto differ = std::mismatch(counts.begin(), counts.end(), dealt.begin(), dealt.end());
+        if (differ.first == counts.end()) break;
+        from = std::size_t(differ.first - counts.begin());
+    }
     // The next look at the systems sees their new headers and indents.
     ShiftSystemsToLeftMargin(_document);
     RefreshSystemStartSymbols(_document);
@@ -1040,40 +1111,32 @@ void ImportMidi::DealMeasures(const std::vector<int16_t>& counts) {
 bool ImportMidi::FitMeasuresToSystems() {
     // Measures go onto systems by the room their music needs: dense music
     // (short values, accidentals) needs more room than three measures leave
-    // on a line. The measures are dealt out again in order, each system
-    // taking as many as it has room for, one at least and three at most
-    // (or the four of a system a lone last measure joined),
-    // until the dealing no longer changes: a measure that begins a system
-    // needs more room (its clef and key) than within one, so a few rounds
-    // settle it.
-    bool changed = false;
-    SeenNeeds seen;
-    for (int round = 0; round < kMostDealingRounds; ++round) {
-        const std::vector<int16_t> counts = MeasuresThatFit(seen);
-        std::vector<int16_t> now;
-        for (System* system : DocumentSystems(_document))
-            now.push_back(SystemMeasureRel::CountMeasures(system));
-        if (counts == now) return changed; // every system holds its measures
-        DealMeasures(counts);
-        changed = true;
+    // on a line. Each system in order takes as many measures as it has room
+    // for, one at least and three at most (or the four of a system a lone
+    // last measure joined). A measure that begins a system needs more room
+    // (its clef and key) than within one: both needs of every measure are
+    // known before any is dealt, so that each system is filled once and the
+    // measures are dealt once.
+    const SystemRoom room = RoomOfSystems();
+    // Where every system holds its measures as they stand, none moves.
+    if (MeasuresThatFit(NeedsWhereTheyStand(), room, {}) == MeasureCounts()) return false;
+    const MeasureNeeds needs = NeedsAtStartAndWithin();
+    DealMeasures(MeasuresThatFit(needs, room, {}), 0);
+    // Where a measure needs more than foreseen, a system whose measures
+    // cannot stand clear of each other gives its last measure to the next
+    // system, and the systems after it are filled again from there.
+    std::vector<System*> systems = DocumentSystems(_document);
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+        const int16_t count = SystemMeasureRel::CountMeasures(systems[k]);
+        if (count <= 1 || SystemHoldsItsMeasures(systems[k])) continue;
+        std::vector<int16_t> kept = MeasureCounts();
+        kept.resize(k);
+        kept.push_back(int16_t(count - 1));
+        DealMeasures(MeasuresThatFit(needs, room, kept), k);
+        systems = DocumentSystems(_document);
+        --k; // the system is looked at again with a measure less
     }
-    // The rounds did not settle: a system whose measures cannot stand clear
-    // of each other gives its last measure to the next system.
-    for (std::size_t k = 0;; ++k) {
-        const std::vector<System*> systems = DocumentSystems(_document);
-        if (k >= systems.size()) break;
-        System* system = systems[k];
-        const int16_t count = SystemMeasureRel::CountMeasures(system);
-        if (count <= 1 || SystemHoldsItsMeasures(system)) continue;
-        const auto first = int16_t(Children<SystemMeasureRel>(system).Next()->GetNumber());
-        SetMeasuresPerSystem(_port, nullptr, _document, first, first, int16_t(count - 1));
-        ShiftSystemsToLeftMargin(_document);
-        RefreshSystemStartSymbols(_document);
-        UpdateFirstSystemIndents(_port, _document);
-        changed = true;
-        --k;
-    }
-    return changed;
+    return true;
 }
 
 void ImportMidi::DealSystemsToPages(int16_t perPage) {

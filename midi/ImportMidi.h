@@ -102,19 +102,40 @@ private:
     // Whether the measures of the system have the room to hold their
     // symbols clear of each other.
     bool SystemHoldsItsMeasures(System* system) const;
-    // The room each measure was seen to need at a system's start (with the
-    // system's clef and key) and within a system, by the rounds of dealing.
-    struct SeenNeeds {
-        std::map<Measure*, int64_t> atStart;
-        std::map<Measure*, int64_t> within;
+    // The room each measure needs, in the order of the measures: at a
+    // system's start (with the system's clef and key) and within a system.
+    struct MeasureNeeds {
+        std::vector<int64_t> atStart;
+        std::vector<int64_t> within;
     };
-    // How many measures each system would hold, dealt in order by the room
-    // they need where they would stand: the first of a system with the
-    // system's clef and key, the others without, as far as a round has seen
-    // them there (else as they now stand).
-    std::vector<int16_t> MeasuresThatFit(SeenNeeds& seen) const;
+    // The systems as they stand: the width each shares out to its measures
+    // and the most measures it takes (three, or more where a lone last
+    // measure joined it).
+    struct SystemRoom {
+        std::vector<int64_t> widths;
+        std::vector<int16_t> most;
+    };
+    SystemRoom RoomOfSystems() const;
+    // The needs of the measures where they stand, each measure's need at
+    // the other place taken as the same (the first guess, exact where the
+    // dealing then keeps every measure where it is).
+    MeasureNeeds NeedsWhereTheyStand() const;
+    // The needs of every measure both at a system's start and within one,
+    // foreseen before they are dealt: the music of a measure (its ink,
+    // measured once where it stands) needs the same room wherever it stands,
+    // but for a few page units where its places, thousandths of its width,
+    // round otherwise in another width; only its header differs, which is
+    // read with the measures dealt so that each has stood at a start and
+    // within a system (that dealing moves no note and lays out no measure).
+    MeasureNeeds NeedsAtStartAndWithin();
+    // How many measures each system holds, filled in order after the
+    // systems whose counts are `counts`: each takes measures while their
+    // needs fit its width, one at least.
+    std::vector<int16_t> MeasuresThatFit(const MeasureNeeds& needs, const SystemRoom& room,
+                                         std::vector<int16_t> counts) const;
+    std::vector<int16_t> MeasureCounts() const;
     // Gives the systems those counts, making or removing systems as needed.
-    void DealMeasures(const std::vector<int16_t>& counts);
+    void DealMeasures(const std::vector<int16_t>& counts, std::size_t from);
     // Deals the measures to systems by the room they need; true when any changed.
     bool FitMeasuresToSystems();
     // Braces the two hands of a keyboard; true when any were joined.

@@ -1154,6 +1154,14 @@ MeasureSpacing::NeedsHeld::~NeedsHeld() {
     if (--gHeldNeedsCount == 0) gHeldNeeds.clear();
 }
 
+int32_t MeasureSpacing::HeaderNeeded(GraphicPort* port, Measure* measure) {
+    if (!measure) return 0;
+    int32_t header = 0;
+    for (const in_measure_spacing::SpacingCell& cell : in_measure_spacing::CellsOf(port, measure))
+        if (cell.drawn) header = std::max(header, cell.header);
+    return header;
+}
+
 int32_t MeasureSpacing::WidthNeeded(GraphicPort* port, Measure* measure) {
     return Needs(port, measure).least;
 }

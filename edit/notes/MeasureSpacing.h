@@ -64,6 +64,10 @@ public:
         bool operator==(const Widths&) const = default;
     };
     static Widths Needs(GraphicPort* port, Measure* measure);
+    // Needs(...).header, read from the measure's header alone, without its
+    // symbols: what the same music needs elsewhere is its least width less
+    // its header there, plus the header it would have.
+    static int32_t HeaderNeeded(GraphicPort* port, Measure* measure);
     // Needs(...).least.
     static int32_t WidthNeeded(GraphicPort* port, Measure* measure);
     // While one lives, Needs (and WidthNeeded) remembers what it found for

@@ -73,9 +73,11 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // system's width shared by what its measures' ink needs and their
     // moments' time wants, and each moment keeping its duration's share
     // after the one before, its flags and dots a clearance further off what
-    // follows.
+    // follows, and the measures dealt to systems once by the room foreseen
+    // for them at a system's start and within one (the systems made and
+    // removed while their headers are read move where later objects go).
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 12913715948285421743ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 4553061351287198927ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
