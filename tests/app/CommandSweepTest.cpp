@@ -46,6 +46,7 @@
 #include "ShellClicks.h"
 #include "ShellPress.h"
 #include "SlurToolClicks.h"
+#include "SweptScores.h"
 #include "SweptSession.h"
 #include "UndoRule.h"
 #include "VelocityLedger.h"
@@ -111,6 +112,14 @@ enum class SweepState {
     kAfterAnotherWindowClosed,
     kAttachedSymbols,
     kAttachedSymbolsPart,
+    // The pages that hold the most ink (SweptScores.h): the song, its vocal
+    // part and its piano part; the imported brass quintet and its tuba part,
+    // a part of ledger lines and tempo marks at late beats.
+    kSong,
+    kSongVoicePart,
+    kSongPianoPart,
+    kQuintet,
+    kQuintetTubaPart,
 };
 
 // A state, and for the examples the shard of them it sweeps: the examples of
@@ -126,6 +135,11 @@ constexpr int kExampleShards = 3;
 const char* const kPerformance = "piano-human.mid";
 const char* const kMinuet = "minuet-in-g.zun";
 const char* const kDuo = "duo-one-page.zun";
+// The lines of "Extraction de parties"' list: the song's voice and piano,
+// the quintet's tuba.
+constexpr int kVoiceLine = 0;
+constexpr int kPianoOfSongLine = 1;
+constexpr int kTubaLine = 4;
 // How far above and below the page a marked band reaches, in page units.
 constexpr int32_t kBandReach = 30000;
 // The measures marked before every command over the score of attached
@@ -181,7 +195,7 @@ QString Example(const char* name) {
     return QStringLiteral(ZUNA_SOURCE_DIR "/examples/") + name;
 }
 
-class CommandSweepTest : public SweptSession, public ::testing::WithParamInterface<SweepCase> {
+class CommandSweepTest : public SweptScoresSession, public ::testing::WithParamInterface<SweepCase> {
 protected:
     // Makes the state afresh; the window the commands run on, or null.
     CZunaWinView* Prepare(const QString& example) {
@@ -241,6 +255,16 @@ protected:
             return OpenAttachedSymbolsScore();
         case SweepState::kAttachedSymbolsPart:
             return ExtractPianoPart(OpenAttachedSymbolsScore());
+        case SweepState::kSong:
+            return MakeSong();
+        case SweepState::kSongVoicePart:
+            return ExtractPart(MakeSong(), kVoiceLine);
+        case SweepState::kSongPianoPart:
+            return ExtractPart(MakeSong(), kPianoOfSongLine);
+        case SweepState::kQuintet:
+            return ImportQuintet();
+        case SweepState::kQuintetTubaPart:
+            return ExtractPart(ImportQuintet(), kTubaLine);
         }
         return nullptr;
     }
@@ -298,14 +322,21 @@ protected:
     // and a free line drawn over that rest; the part's window, or null.
     CZunaWinView* ExtractPianoPart(CZunaWinView* score) {
         constexpr int kPianoLine = 1;
+        CZunaWinView* part = ExtractPart(score, kPianoLine);
+        if (part) DrawLineOverRest(*part);
+        return part;
+    }
+
+    // The staff of that line of "Extraction de parties"' list extracted; the
+    // part's window, or null.
+    CZunaWinView* ExtractPart(CZunaWinView* score, int line) {
         if (!score) return nullptr;
         const std::vector<CZunaWinView*> before = OpenViews();
         DriveModalDialog<DEstrai>([this] { RunCommand(kCmdPartExtraction); },
-                                  [](DEstrai& dialog) {
+                                  [line](DEstrai& dialog) {
                                       auto* list = qobject_cast<QListWidget*>(
                                           dialog.Item(DEstrai::kStaffList).Widget());
-                                      if (list && list->count() > kPianoLine)
-                                          list->item(kPianoLine)->setSelected(true);
+                                      if (list && list->count() > line) list->item(line)->setSelected(true);
                                       ClickItem(dialog, ui::kIdOk);
                                   });
         Settle();
@@ -317,13 +348,13 @@ protected:
         EXPECT_EQ(swept::OpenedScoreFaults(part, &source, StateName() + ", the part at its making, "),
                   std::vector<std::string>{})
             << "attached symbols and derived values";
-        DrawLineOverRest(*part);
         return part;
     }
 
     // A free line over the first multi-measure rest of the window's score,
-    // as the line tool draws it from one end of the rest to the other.
-    static void DrawLineOverRest(CZunaWinView& view) {
+    // as the line tool draws it from one end of the rest to the other: the
+    // user's, where it is drawn.
+    void DrawLineOverRest(CZunaWinView& view) {
         constexpr int32_t kLineStart = 100;
         constexpr int32_t kLineEnd = 900;
         constexpr int32_t kLineHeight = -1500;
@@ -333,10 +364,12 @@ protected:
             BorrowedDeviceContext bracket(view);
             CurrentPoolScope scope(view.GetPool());
             MemoryManager::Instance()->BeginEdit();
-            MeasureStaffMeasStaffSymRel::InsertOrdered(
-                Children<MeasureMeasureStaffRel>(measure).Next(),
+            auto* line =
                 new Linea(kLineStart, kLineHeight, kLineEnd, kLineHeight,
-                          AcquireFontSymbol(view.GetPort(), document, Linea::kGlyphName), Linea::kPlain));
+                          AcquireFontSymbol(view.GetPort(), document, Linea::kGlyphName), Linea::kPlain);
+            MeasureStaffMeasStaffSymRel::InsertOrdered(Children<MeasureMeasureStaffRel>(measure).Next(),
+                                                       line);
+            MarksPlacedByHandIn(&view).insert(line);
             MemoryManager::Instance()->EndEdit();
             view.Redraw();
             return;
@@ -460,13 +493,14 @@ protected:
     // command's purpose is the layout.
     void ExpectReadsBack(CZunaWinView& view, int command = 0) {
         const std::string label = StateName() + ", after " + (command ? Said(command) : "its making") + ", ";
-        const page_reading::PageLayout layout =
-            swept::SetsPageLayout(command)                         ? page_reading::PageLayout::kUserSet
-            : GetParam().state == SweepState::kAttachedSymbolsPart ? page_reading::PageLayout::kPart
-                                                                   : page_reading::PageLayout::kProgramChosen;
+        const page_reading::PageLayout layout = swept::SetsPageLayout(command)
+                                                    ? page_reading::PageLayout::kUserSet
+                                                : IsPartState() ? page_reading::PageLayout::kPart
+                                                                : page_reading::PageLayout::kProgramChosen;
         EXPECT_EQ(UnlistedReadingFaults(view, label, layout, swept::TurnsStems(command)),
                   std::vector<std::string>{})
             << "read back";
+        EXPECT_EQ(UnlistedInkFaults(view, label), std::vector<std::string>{}) << "ink";
     }
 
     // The command as a fault names it: the path of its menu item ("Ajouter >
@@ -492,6 +526,12 @@ protected:
             if (const std::string path = find(ui::MenuResource::Find(menu)->Popups()); !path.empty())
                 return "\"" + path + "\"";
         return "the command " + std::to_string(command);
+    }
+
+    bool IsPartState() const {
+        const SweepState state = GetParam().state;
+        return state == SweepState::kAttachedSymbolsPart || state == SweepState::kSongVoicePart ||
+               state == SweepState::kSongPianoPart || state == SweepState::kQuintetTubaPart;
     }
 
     // The state's name in a fault: the example's, or the suite's.
@@ -853,13 +893,17 @@ protected:
         mark();
         Step([this] { RunCommand(kCmdEditCopy); });
         ExpectNoFaults("copied");
-        EXPECT_TRUE(swept::ScoreFileBytes(view) == music) << "the Copy changed the music";
+        const auto unless = [this, view, &music](const char* fault) {
+            return swept::ScoreFileBytes(view) == music ? std::vector<std::string>{}
+                                                        : swept::NotBeingMended({StateName() + ": " + fault});
+        };
+        EXPECT_EQ(unless("the Copy changed the music"), std::vector<std::string>{});
         ASSERT_TRUE(view->CanUndo()) << "the Copy took away the Undo of the paste";
         Step([this] { RunCommand(kCmdEditUndo); });
         EXPECT_TRUE(swept::DocumentBytes(view) == cut) << "Undo after the Copy did not take back the paste";
         ASSERT_TRUE(view->CanRedo());
         Step([this] { RunCommand(kCmdEditRedo); });
-        EXPECT_TRUE(swept::ScoreFileBytes(view) == music) << "Redo did not give the paste again";
+        EXPECT_EQ(unless("Redo did not give the paste again"), std::vector<std::string>{});
         ExpectNoFaults("redone");
     }
 
@@ -948,5 +992,13 @@ INSTANTIATE_TEST_SUITE_P(AttachedSymbols, CommandSweepTest,
                          ::testing::Values(SweepCase{SweepState::kAttachedSymbols}));
 INSTANTIATE_TEST_SUITE_P(AttachedSymbolsPart, CommandSweepTest,
                          ::testing::Values(SweepCase{SweepState::kAttachedSymbolsPart}));
+INSTANTIATE_TEST_SUITE_P(Song, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kSong}));
+INSTANTIATE_TEST_SUITE_P(SongVoicePart, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kSongVoicePart}));
+INSTANTIATE_TEST_SUITE_P(SongPianoPart, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kSongPianoPart}));
+INSTANTIATE_TEST_SUITE_P(Quintet, CommandSweepTest, ::testing::Values(SweepCase{SweepState::kQuintet}));
+INSTANTIATE_TEST_SUITE_P(QuintetTubaPart, CommandSweepTest,
+                         ::testing::Values(SweepCase{SweepState::kQuintetTubaPart}));
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "resources/CommandIds.h"
 #include "support/EngravingCheck.h"
+#include "support/PageInk.h"
 #include "support/PageReading.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,19 @@ inline std::vector<std::string> ScoreEngravingFaults(Document* document, const s
         for (const std::string& fault : EngravingFaults(page, placedByHand))
             faults.push_back(label + "page " + std::to_string(number) + ": " + fault);
     }
+    return faults;
+}
+
+// The faults of every page's ink (PageInk), each line led by `label`;
+// `marksByHand` the marks and `symbolsByHand` the chords and rests the user
+// placed where they stand.
+inline std::vector<std::string> ScoreInkFaults(Document* document, const std::string& label,
+                                               const ObjectsPlacedByHand& marksByHand = {},
+                                               const SymbolPlaces& symbolsByHand = {}) {
+    std::vector<std::string> faults;
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (const std::string& fault : InkFaults(page, marksByHand, symbolsByHand))
+            faults.push_back(label + fault);
     return faults;
 }
 

@@ -27,6 +27,11 @@ inline const std::vector<OpenMendFault> kOpenMendFaults = {
     // A note clicked beyond the paper's edge is written on the nearest staff
     // at the step of the click: its ink off the page shows only in a full redraw.
     {"none yet", "", "ink off the paper, the page against a full redraw"},
+    // The song's first measures, a dynamic over the voice, cut and pasted at
+    // the second measure: a Copy then changes the score (and Redo of the
+    // paste no longer gives what the paste gave).
+    {"found by the song", "Song", "the Copy changed the music", "Song"},
+    {"found by the song", "Song", "Redo did not give the paste again"},
 };
 
 // The known open faults met so far by this program.

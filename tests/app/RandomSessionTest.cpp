@@ -309,12 +309,15 @@ protected:
     }
 
     // What every open score's pages, read back, show that the score does not
-    // say (support/PageReading), but the open faults the project lists.
+    // say (support/PageReading), and where their ink meets (support/PageInk),
+    // but the open faults the project lists.
     std::vector<std::string> ReadingFaultsOfOpenScores() {
         std::vector<std::string> faults;
         for (CZunaWinView* view : OpenViews()) {
             Activate(view);
             for (const std::string& fault : UnlistedReadingFaults(*view, Title(view) + ", ", LayoutOf(view)))
+                faults.push_back(fault);
+            for (const std::string& fault : UnlistedInkFaults(*view, Title(view) + ", "))
                 faults.push_back(fault);
         }
         return faults;
@@ -447,6 +450,7 @@ protected:
                      std::to_string(view->viewport()->height()) +
                      (intoRest ? ", into a multi-measure rest" : ""));
             const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
+            const MarkBounds marks = MarkPlaces(view);
             edit.removes = setsTempo = true;
             Step([&] {
                 // A click into the rest takes a symbol palette's tool as the
@@ -455,7 +459,10 @@ protected:
                     RunCommand(tool);
                 PressAndRelease(view->viewport(), at);
             });
-            if (current && current == CurrentView()) NoteClickedPlaces(current, places);
+            if (current && current == CurrentView()) {
+                NoteClickedPlaces(current, places);
+                NoteMarksPlaced(current, marks);
+            }
             break;
         }
         case StepKind::kDrag: {
@@ -466,6 +473,7 @@ protected:
             Describe("drag from (" + std::to_string(int(from.x())) + ", " + std::to_string(int(from.y())) +
                      ") by (" + std::to_string(int(by.x())) + ", " + std::to_string(int(by.y())) + ")");
             const SymbolPlaces places = page_reading::PlacesOf(view->WindowZuna::GetDocument());
+            const MarkBounds marks = MarkPlaces(view);
             edit.moves = edit.removes = setsTempo = true;
             // With the arrow, the same drag is first put back by Escape in
             // its middle: the score and its Undo stay as they were.
@@ -485,6 +493,7 @@ protected:
             if (current && current == CurrentView()) {
                 NoteDraggedPlace(current, places);
                 NoteClickedPlaces(current, places);
+                NoteMarksPlaced(current, marks);
             }
             break;
         }
@@ -585,6 +594,8 @@ protected:
                 EXPECT_EQ(UnlistedReadingFaults(*current, Title(current) + ", ", LayoutOf(current)),
                           std::vector<std::string>{})
                     << step << ": read back";
+                EXPECT_EQ(UnlistedInkFaults(*current, Title(current) + ", "), std::vector<std::string>{})
+                    << step << ": ink";
                 edit.dropsPages = edit.dropsPages || messages.size() > told;
                 EXPECT_EQ(swept::ScoreFaultsAfter(
                               readings, current, edit,
@@ -877,6 +888,7 @@ protected:
             break;
         case AimedKind::kPageText: {
             Describe(", clicked on the last page with the text tool");
+            const MarkBounds marks = MarkPlaces(&view);
             Step([&] {
                 Page* last = nullptr;
                 for (Page* page : Children<DocumentPageRel>(view.WindowZuna::GetDocument()))
@@ -889,6 +901,7 @@ protected:
                     last->GetTopMargin() + int32_t(DrawAimed(unsigned(std::max(1, UsablePageHeight(last)))));
                 PressAndRelease(view.viewport(), QPointF(PageToDevice(&view, h, v)));
             });
+            NoteMarksPlaced(&view, marks);
             break;
         }
         case AimedKind::kSolo:

@@ -12,6 +12,7 @@
 // (support/AttachedSymbols, support/DerivedState).
 #include "EngravedScore.h"
 #include "MarkedPage.h"
+#include "OpenInkFaults.h"
 #include "OpenMendFaults.h"
 #include "ShellFixture.h"
 
@@ -24,15 +25,23 @@
 #include "app/TaskImport.h"
 #include "app/ToolbarCommands.h"
 #include "display/InsertionCaret.h"
+#include "display/PageWalker.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "midi/TimelineCheck.h"
+#include "model/marks/PageText.h"
+#include "model/notes/Coda.h"
+#include "model/notes/NoteAttribute.h"
+#include "model/notes/StaffMeasureSymbol.h"
+#include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/preferences/ProgramSettings.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -47,6 +56,7 @@
 #include "resources/ShellAccelerators.h"
 #include "resources/ShellMenus.h"
 #include "resources/ToolbarResource.h"
+#include "store/CurrentPoolScope.h"
 #include "store/MemoryManager.h"
 #include "store/ObjectFile.h"
 #include "support/AttachedSymbols.h"
@@ -180,15 +190,19 @@ inline int OwnCommand(int command) {
 // whose purpose is the layout (how many measures a system holds, how many
 // systems a page holds, pages added: a page break the user asks for), and
 // "Ajouter > Mesures", which deals the systems it makes onto pages by the
-// count of systems each page is set to hold, a count the user sets; from the
-// menu or from a user button given the function. What the pages hold after
+// count of systems each page is set to hold, a count the user sets, and
+// "Centrage automatique" and "Mise en page", which spread the page's systems
+// over its height as the user asks; from the menu or from a user button
+// given the function.
+// What the pages hold after
 // them is what the user asked for, so the read-back no longer judges their use
 // (page_reading::PageLayout): a page of one system is what "one system a
 // page" asks.
 inline bool SetsPageLayout(int command) {
     command = OwnCommand(command);
     return command == kCmdMeasuresPerSystem || command == kCmdSystemsPerPage || command == kCmdAddPages ||
-           command == kCmdAddMeasures;
+           command == kCmdAddMeasures || command == kCmdCenterSystems || command == kCmdCenterStaves ||
+           command == kCmdPageLayout;
 }
 
 // The list of the faults the pages of the swept and random sessions' scores
@@ -453,6 +467,15 @@ protected:
             swept::kSessionReadingOpenFaults));
     }
 
+    // Where the ink of the window's pages meets, reaches into another
+    // system's or off the paper (support/PageInk), but the open faults listed
+    // in OpenInkFaults.h; each fault is led by `label`. The marks, chords and
+    // rests the user placed by hand stand where the user put them.
+    std::vector<std::string> UnlistedInkFaults(CZunaWinView& view, const std::string& label) const {
+        return swept::NotListedInkFaults(ScoreInkFaults(view.WindowZuna::GetDocument(), label,
+                                                        MarksPlacedByHand(&view), PlacedByHand(&view)));
+    }
+
     // A command ran on the current window: after one that turns stems
     // (swept::TurnsStems), which way that window's voices point is the
     // user's for as long as it is open.
@@ -509,6 +532,58 @@ protected:
             if (later && after.count(each)) placed[each] = after.at(each);
             later = later || each == symbol;
         }
+    }
+    // A click or drag with a palette tool ran on the window, whose drawn
+    // marks stood at `before` (MarkPlaces): the marks it made or moved
+    // (dynamics, texts, lines, graphic objects, lyrics) stand where the user
+    // put them, for as long as the window is open.
+    using MarkBounds = std::map<const DrawPatch*, std::vector<Rect>>;
+    static MarkBounds MarkPlaces(CZunaWinView* view) {
+        MarkBounds places;
+        Document* document = view ? view->WindowZuna::GetDocument() : nullptr;
+        if (!document) return places;
+        const CurrentPoolScope pool(view->GetPool());
+        for (Page* page : Children<DocumentPageRel>(document)) {
+            const auto keep = [&](DrawPatch* object) {
+                if (!IsPlacedMark(object)) return;
+                RectList rects;
+                object->AddBoundsToRegion(view->GetPort(), page, rects, nullptr);
+                places[object] = rects;
+            };
+            for (PageText* text : Children<PagePageTextRel>(page))
+                keep(text);
+            PageWalker walker(keep);
+            for (System* system : Children<PageSystemRel>(page))
+                walker.Measures(system);
+        }
+        view->GetPort()->SetOrigin(0, 0);
+        return places;
+    }
+    void NoteMarksPlaced(CZunaWinView* view, const MarkBounds& before) {
+        if (!view) return;
+        for (const auto& [object, rects] : MarkPlaces(view)) {
+            const auto was = before.find(object);
+            if (was == before.end() || was->second != rects) MarksPlacedByHandIn(view).insert(object);
+        }
+    }
+    // Whether the drawn object is a mark a click or a drag puts where the
+    // user points: not the music of a staff, which the program lays out.
+    static bool IsPlacedMark(const DrawPatch* object) {
+        return dynamic_cast<const StaffMeasureSymbol*>(object) ||
+               dynamic_cast<const VoiceSymbolAttribute*>(object) ||
+               dynamic_cast<const NoteAttribute*>(object) || dynamic_cast<const Coda*>(object) ||
+               dynamic_cast<const PageText*>(object);
+    }
+    ObjectsPlacedByHand& MarksPlacedByHandIn(CZunaWinView* view) {
+        for (auto& [window, marks] : _marksByHand)
+            if (window == view) return marks;
+        return _marksByHand.emplace_back(view, ObjectsPlacedByHand{}).second;
+    }
+    const ObjectsPlacedByHand& MarksPlacedByHand(const CZunaWinView* view) const {
+        static const ObjectsPlacedByHand kNone;
+        for (const auto& [window, marks] : _marksByHand)
+            if (window == view) return marks;
+        return kNone;
     }
     SymbolPlaces& PlacedByHandIn(CZunaWinView* view) {
         for (auto& [window, places] : _placedByHand)
@@ -703,6 +778,7 @@ private:
     std::vector<QPointer<CZunaWinView>> _parts;
     std::vector<QPointer<CZunaWinView>> _stemsByUser;
     std::vector<std::pair<QPointer<CZunaWinView>, SymbolPlaces>> _placedByHand;
+    std::vector<std::pair<QPointer<CZunaWinView>, ObjectsPlacedByHand>> _marksByHand;
     std::map<QDialog*, int> _confirmed;
     int _files = 0;
     int _opened = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PagePlaces.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,3 +43,24 @@ std::vector<NamedObject> AttributesOf(Page* page);
 // Empty when every object shows.
 std::vector<std::string> ObjectsWithoutInk(WinPort* port, Page* page, const Surface& picture,
                                            const std::vector<NamedObject>& objects);
+
+// The faults of a drawn page's ink as a musician reading the print finds
+// them. Every object of the page is drawn alone, as the printed page draws
+// it (a spanning symbol once, through its first anchor), on a surface fine
+// enough that a line space is some fourteen pixels, and its ink is given an
+// owner: the music of one staff of a system (its lines, chords, rests, clefs,
+// keys and meters, beams, ties, slurs, tuplets and the attributes of its
+// notes; a chord reaching over two staves belongs to both), the bar lines of
+// a system, or the mark itself (a syllable, a dynamic, a hairpin or other
+// line, a text, a tempo mark, a measure number, a page text). Then:
+// - no two owners' ink meets, beyond what engraving allows: a staff's music
+//   on its own lines and on the bar lines, lines (hairpins, octave, trill and
+//   pedal lines, endings, drawn lines) across staff and bar lines;
+// - no system's ink reaches into the band of another's: the lowest ink of a
+//   system stands above the highest of the one under it;
+// - nothing is drawn off the paper.
+// `placedByHand` (objects) and `symbolsByHand` (chords and rests) are the
+// user's and meet what they may, where the user put them. Each fault is one line naming the page, the
+// objects by kind, text, system, measure and staff, and where they meet.
+std::vector<std::string> InkFaults(Page* page, const ObjectsPlacedByHand& placedByHand = {},
+                                   const SymbolPlaces& symbolsByHand = {});

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 
+class DrawPatch;
 class VoiceSymbol;
 
 // Places that differ by no more than this many thousandths of the usable width stand in line.
@@ -32,3 +34,9 @@ inline bool StandsAsPlacedByHand(const SymbolPlaces& placedByHand, const VoiceSy
     const auto found = placedByHand.find(symbol);
     return found != placedByHand.end() && found->second == place;
 }
+
+// The objects the user placed by hand on a page, not the program: the marks
+// a click or a drag put where they stand (dynamics, texts, lines). The ink
+// check (PageInk) leaves them out of the ink they meet, as it leaves the
+// chords and rests the user moved sideways (SymbolPlaces).
+using ObjectsPlacedByHand = std::set<const DrawPatch*>;

@@ -1,0 +1,455 @@
+#pragma once
+
+// The faults the ink check of the drawn pages (support/PageInk) finds in the
+// command sweep and the random sessions that are known and being mended, one
+// line each: the state whose pages show it, the two kinds of drawn things
+// that meet (or the one drawn off the paper, or the lowest and highest ink of
+// two systems that reach into each other), and what a musician sees. Only a
+// fault that a line names passes; any other fails its test. A line goes when
+// its mend lands; ZUNA_SHOW_OPEN_FAULTS=1 writes every listed ink fault met
+// to standard error.
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace swept {
+
+// How the ink of a fault meets: two drawn things of different owners, a
+// thing and the paper's edge, a system's ink and the next system's.
+enum class InkMeeting { kMeets, kOffPaper, kIntoNextSystem };
+
+struct OpenInkFault {
+    // The start of the fault's lead: a sweep state ("Song", "QuintetTubaPart")
+    // or an example's name, whose copies the sweep and the random sessions
+    // open ("minuet-in-g" for "minuet-in-g-2.zun").
+    const char* state;
+    InkMeeting meeting;
+    // The kinds of the two drawn things in either order (the class that
+    // draws them, or "bar lines", "measure number"); for ink off the paper
+    // the second is empty. For systems, the lowest ink of the one above,
+    // then the highest of the one under it.
+    const char* first;
+    const char* second;
+    // What a musician reading the page sees.
+    const char* fault;
+};
+
+// A list that ends empty: each mend takes its lines out. What the check found
+// when it first ran, by the faults being mended:
+// - the song's third verse lies on the piano's top staff ("Song", a syllable
+//   meets a staff's lines);
+// - a part's systems are dealt without room for their ledger lines and
+//   marks: the tuba part's tempo marks on the notes of the system above
+//   (kIntoNextSystem);
+// - a part's or a score's title crosses its first system (a page text meets
+//   a staff's lines, the bar lines, a chord: the minuet);
+// - a part's dynamics land on its staff ("SongVoicePart", "SongPianoPart":
+//   a dynamic meets a staff's lines);
+// - a tempo mark raised over the measure numbers leaves the paper (a tempo
+//   mark drawn off the paper);
+// and, not yet in the issue's list: dynamics, syllables, hairpins, slurs,
+// pedal and octave lines of the score of attached symbols, written where its
+// writer put them, meet the notes that the program laid out around them;
+// codas and dynamics that commands add meet the notes; a page text the
+// user clicks by the paper's edge runs off it.
+inline const std::vector<OpenInkFault> kOpenInkFaults = {
+    {"Song", InkMeeting::kMeets, "ChordSymbol", "Dinamiche", "a chord (heads, stems, flags) meets a dynamic"},
+    {"Song", InkMeeting::kMeets, "ChordSymbol", "Liriche", "a chord (heads, stems, flags) meets a syllable"},
+    {"Song", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"Song", InkMeeting::kMeets, "Dinamiche", "SimpleStaff", "a dynamic meets a staff's lines"},
+    {"Song", InkMeeting::kMeets, "Dinamiche", "StaffBot", "a dynamic meets a staff's lines"},
+    {"Song", InkMeeting::kMeets, "Liriche", "StaffBot", "a syllable meets a staff's lines"},
+    {"SongVoicePart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
+    {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "SimpleStaff", "a dynamic meets a staff's lines"},
+    {"SongPianoPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
+    {"SongPianoPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "StaffBot", "a dynamic meets a staff's lines"},
+    {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Coda", "a chord (heads, stems, flags) meets a coda sign"},
+    {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Time",
+     "a chord (heads, stems, flags) meets a tempo mark"},
+    {"Quintet", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
+    {"QuintetTubaPart", InkMeeting::kIntoNextSystem, "ChordSymbol", "Time",
+     "a chord (heads, stems, flags), lowest of a system, reaches into the next system's a tempo mark"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Accident", "Dinamiche",
+     "an accidental meets a dynamic"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Coda",
+     "a chord (heads, stems, flags) meets a coda sign"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "PageText",
+     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "PageText", "StaffBot",
+     "a page text (title, subtitle, composer) meets a staff's lines"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "PageText", "Time",
+     "a page text (title, subtitle, composer) meets a tempo mark"},
+    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "PageText", "bar lines",
+     "a page text (title, subtitle, composer) meets the bar lines"},
+    {"AfterAnotherWindowClosed", InkMeeting::kOffPaper, "PageText", "",
+     "a page text (title, subtitle, composer) drawn off the paper"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Accident", "Time", "an accidental meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Accident", "measure number",
+     "an accidental meets a measure number"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "ChordSymbol",
+     "an articulation meets a chord (heads, stems, flags)"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Dinamiche", "an articulation meets a dynamic"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkOttava",
+     "an articulation meets an octave line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkPedale",
+     "an articulation meets a pedal line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "PageText",
+     "an articulation meets a page text (title, subtitle, composer)"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "SimpleStaff",
+     "an articulation meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "StaffBot",
+     "an articulation meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Time", "an articulation meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "ChordSymbol",
+     "a beam meets a chord (heads, stems, flags)"},
+    {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
+    {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "MarkHairpin", "a beam meets a hairpin"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
+     "a chord (heads, stems, flags) meets a chord (heads, stems, flags)"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "Liriche",
+     "a chord (heads, stems, flags) meets a syllable"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
+     "a chord (heads, stems, flags) meets a hairpin"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkIrreg",
+     "a chord (heads, stems, flags) meets a tuplet's number"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkOttava",
+     "a chord (heads, stems, flags) meets an octave line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
+     "a chord (heads, stems, flags) meets a pedal line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
+     "a chord (heads, stems, flags) meets a slur"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MeasureStaffText",
+     "a chord (heads, stems, flags) meets a staff text"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "PageText",
+     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "SimpleStaff",
+     "a chord (heads, stems, flags) meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
+     "a chord (heads, stems, flags) meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "Time",
+     "a chord (heads, stems, flags) meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "Liriche", "a dynamic meets a syllable"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "MarkHairpin", "a dynamic meets a hairpin"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkIrreg", "a syllable meets a tuplet's number"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkOttava", "a syllable meets an octave line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "Time", "a syllable meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "MarkOttava",
+     "a tuplet's number meets an octave line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "PageText",
+     "a tuplet's number meets a page text (title, subtitle, composer)"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "SimpleStaff",
+     "a tuplet's number meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "StaffBot",
+     "a tuplet's number meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "Time", "a tuplet's number meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "MarkPedale", "an octave line meets a pedal line"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "Time", "a pedal line meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "measure number",
+     "a pedal line meets a measure number"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
+     "a page text (title, subtitle, composer) meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "PageText", "Time",
+     "a page text (title, subtitle, composer) meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kMeets, "PageText", "measure number",
+     "a page text (title, subtitle, composer) meets a measure number"},
+    {"AttachedSymbols", InkMeeting::kMeets, "StaffBot", "Time", "a staff's lines meets a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kOffPaper, "ChordSymbol", "",
+     "a chord (heads, stems, flags) drawn off the paper"},
+    {"AttachedSymbols", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "Accident", "measure number",
+     "an accidental, lowest of a system, reaches into the next system's a measure number"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "ChordSymbol", "measure number",
+     "a chord (heads, stems, flags), lowest of a system, reaches into the next system's a measure number"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "Liriche", "Time",
+     "a syllable, lowest of a system, reaches into the next system's a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "Liriche", "measure number",
+     "a syllable, lowest of a system, reaches into the next system's a measure number"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkOttava", "measure number",
+     "an octave line, lowest of a system, reaches into the next system's a measure number"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkPedale", "Time",
+     "a pedal line, lowest of a system, reaches into the next system's a tempo mark"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MovingClaf", "ChordSymbol",
+     "a clef change, lowest of a system, reaches into the next system's a chord (heads, stems, flags)"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MovingClaf", "measure number",
+     "a clef change, lowest of a system, reaches into the next system's a measure number"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "StaffBot", "ChordSymbol",
+     "a staff's lines, lowest of a system, reaches into the next system's a chord (heads, stems, flags)"},
+    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "StaticClaf", "measure number",
+     "StaticClaf, lowest of a system, reaches into the next system's a measure number"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "ChordSymbol",
+     "an articulation meets a chord (heads, stems, flags)"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Dinamiche",
+     "an articulation meets a dynamic"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "StaffBot",
+     "an articulation meets a staff's lines"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Time",
+     "an articulation meets a tempo mark"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "ChordSymbol",
+     "a beam meets a chord (heads, stems, flags)"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "MarkHairpin", "a beam meets a hairpin"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
+     "a chord (heads, stems, flags) meets a chord (heads, stems, flags)"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
+     "a chord (heads, stems, flags) meets a hairpin"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkIrreg",
+     "a chord (heads, stems, flags) meets a tuplet's number"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
+     "a chord (heads, stems, flags) meets a pedal line"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
+     "a chord (heads, stems, flags) meets a slur"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "PageText",
+     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
+     "a chord (heads, stems, flags) meets a staff's lines"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Time",
+     "a chord (heads, stems, flags) meets a tempo mark"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkHairpin", "a dynamic meets a hairpin"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
+     "a dynamic meets a tuplet's number"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkIrreg", "StaffBot",
+     "a tuplet's number meets a staff's lines"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "StaffBot",
+     "a page text (title, subtitle, composer) meets a staff's lines"},
+    {"HandlesShown", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
+    {"ImportedPerformance", InkMeeting::kMeets, "Accident", "BeamMarker", "an accidental meets a beam"},
+    {"ImportedPerformance", InkMeeting::kMeets, "BeamMarker", "SimpleStaff", "a beam meets a staff's lines"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Coda",
+     "a chord (heads, stems, flags) meets a coda sign"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "PageText",
+     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
+     "a dynamic meets a tuplet's number"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "PageText", "StaffBot",
+     "a page text (title, subtitle, composer) meets a staff's lines"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "PageText", "Time",
+     "a page text (title, subtitle, composer) meets a tempo mark"},
+    {"MarkedFirstMeasures", InkMeeting::kMeets, "PageText", "bar lines",
+     "a page text (title, subtitle, composer) meets the bar lines"},
+    {"MarkedFirstMeasures", InkMeeting::kOffPaper, "PageText", "",
+     "a page text (title, subtitle, composer) drawn off the paper"},
+    {"MarkedRange", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
+    {"MarkedRange", InkMeeting::kMeets, "BeamMarker", "StaffBot", "a beam meets a staff's lines"},
+    {"MarkedRange", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"MarkedRange", InkMeeting::kMeets, "ChordSymbol", "PageText",
+     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
+    {"MarkedRange", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"MarkedRange", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
+    {"MarkedRange", InkMeeting::kMeets, "PageText", "StaffBot",
+     "a page text (title, subtitle, composer) meets a staff's lines"},
+    {"MarkedRange", InkMeeting::kMeets, "PageText", "Time",
+     "a page text (title, subtitle, composer) meets a tempo mark"},
+    {"MarkedRange", InkMeeting::kMeets, "PageText", "bar lines",
+     "a page text (title, subtitle, composer) meets the bar lines"},
+    {"MarkedRange", InkMeeting::kOffPaper, "PageText", "",
+     "a page text (title, subtitle, composer) drawn off the paper"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "Coda",
+     "a chord (heads, stems, flags) meets a coda sign"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "PageText",
+     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "PageText", "StaffBot",
+     "a page text (title, subtitle, composer) meets a staff's lines"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "PageText", "Time",
+     "a page text (title, subtitle, composer) meets a tempo mark"},
+    {"PendingCutElsewhere", InkMeeting::kMeets, "PageText", "bar lines",
+     "a page text (title, subtitle, composer) meets the bar lines"},
+    {"PendingCutElsewhere", InkMeeting::kOffPaper, "PageText", "",
+     "a page text (title, subtitle, composer) drawn off the paper"},
+    {"Playing", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
+    {"Playing", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"duo-four-pages", InkMeeting::kOffPaper, "ChordSymbol", "",
+     "a chord (heads, stems, flags) drawn off the paper"},
+    {"duo-four-pages", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
+    {"duo-one-page", InkMeeting::kMeets, "Accident", "StaffBot", "an accidental meets a staff's lines"},
+    {"duo-one-page", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
+     "a chord (heads, stems, flags) meets a staff's lines"},
+    {"duo-one-page", InkMeeting::kMeets, "PageText", "PageText",
+     "a page text (title, subtitle, composer) meets a page text (title, subtitle, composer)"},
+    {"duo-one-page", InkMeeting::kOffPaper, "ChordSymbol", "",
+     "a chord (heads, stems, flags) drawn off the paper"},
+    {"duo-one-page", InkMeeting::kOffPaper, "PageText", "",
+     "a page text (title, subtitle, composer) drawn off the paper"},
+    {"duo-one-page", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
+    {"minuet-in-g", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
+    {"minuet-in-g", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
+    {"minuet-in-g", InkMeeting::kMeets, "BeamMarker", "Liriche", "a beam meets a syllable"},
+    {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Coda",
+     "a chord (heads, stems, flags) meets a coda sign"},
+    {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
+     "a chord (heads, stems, flags) meets a dynamic"},
+    {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
+     "a chord (heads, stems, flags) meets a slur"},
+    {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "PageText",
+     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
+    {"minuet-in-g", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
+    {"minuet-in-g", InkMeeting::kMeets, "Dot", "MarkSlur", "a dot meets a slur"},
+    {"minuet-in-g", InkMeeting::kMeets, "Dot", "PageText",
+     "a dot meets a page text (title, subtitle, composer)"},
+    {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "MarkSlur", "a slur meets a slur"},
+    {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
+    {"minuet-in-g", InkMeeting::kMeets, "PageText", "StaffBot",
+     "a page text (title, subtitle, composer) meets a staff's lines"},
+    {"minuet-in-g", InkMeeting::kMeets, "PageText", "Time",
+     "a page text (title, subtitle, composer) meets a tempo mark"},
+    {"minuet-in-g", InkMeeting::kMeets, "PageText", "bar lines",
+     "a page text (title, subtitle, composer) meets the bar lines"},
+    {"minuet-in-g", InkMeeting::kOffPaper, "ChordSymbol", "",
+     "a chord (heads, stems, flags) drawn off the paper"},
+    {"minuet-in-g", InkMeeting::kOffPaper, "PageText", "",
+     "a page text (title, subtitle, composer) drawn off the paper"},
+    {"part", InkMeeting::kOffPaper, "PageText", "",
+     "a page text (title, subtitle, composer) drawn off the paper"},
+};
+
+namespace ink_fault {
+
+// The kind of a drawn thing's name: its words before what it says (a quoted
+// text), where it stands (a number) or a remark in parentheses.
+inline std::string KindOf(std::string_view name) {
+    size_t end = 0;
+    while (end < name.size()) {
+        const size_t space = name.find(' ', end);
+        if (space == std::string_view::npos) return std::string(name);
+        const char next = space + 1 < name.size() ? name[space + 1] : ' ';
+        if (next == '"' || next == '(' || (next >= '0' && next <= '9'))
+            return std::string(name.substr(0, space));
+        end = space + 1;
+    }
+    return std::string(name);
+}
+
+// A fault line of the ink check taken apart: its lead (up to "page N: "),
+// how it meets and the kinds of the things that meet.
+struct Parsed {
+    std::string lead;
+    InkMeeting meeting = InkMeeting::kMeets;
+    std::string first, second;
+};
+
+inline bool Parse(const std::string& line, Parsed& out) {
+    // The lead ends where the page is named.
+    size_t page = std::string::npos;
+    for (size_t at = line.find("page "); at != std::string::npos; at = line.find("page ", at + 1)) {
+        size_t digits = at + 5;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+            ++digits;
+        if (digits > at + 5 && line.compare(digits, 2, ": ") == 0) {
+            page = at;
+            break;
+        }
+    }
+    if (page == std::string::npos) return false;
+    out.lead = line.substr(0, page);
+    const std::string said = line.substr(line.find(": ", page) + 2);
+    constexpr std::string_view kSystems = "the ink of system ";
+    if (said.rfind(kSystems, 0) == 0) {
+        constexpr std::string_view kLowest = "its lowest, ";
+        constexpr std::string_view kHighest = "the highest under it, ";
+        const size_t lowest = said.find(kLowest);
+        const size_t highest = said.find(kHighest);
+        if (lowest == std::string::npos || highest == std::string::npos) return false;
+        out.meeting = InkMeeting::kIntoNextSystem;
+        out.first = KindOf(std::string_view(said).substr(lowest + kLowest.size()));
+        out.second = KindOf(std::string_view(said).substr(highest + kHighest.size()));
+        return true;
+    }
+    constexpr std::string_view kOffPaper = " is drawn off the paper";
+    if (const size_t off = said.find(kOffPaper); off != std::string::npos) {
+        out.meeting = InkMeeting::kOffPaper;
+        out.first = KindOf(std::string_view(said).substr(0, off));
+        return true;
+    }
+    constexpr std::string_view kMeets = " meets ";
+    const size_t meets = said.find(kMeets);
+    if (meets == std::string::npos) return false;
+    out.meeting = InkMeeting::kMeets;
+    out.first = KindOf(std::string_view(said).substr(0, meets));
+    out.second = KindOf(std::string_view(said).substr(meets + kMeets.size()));
+    return true;
+}
+
+// Whether the lead names the state: the state's name ends there, or a copy's
+// number or the file's extension follows it.
+inline bool LeadNames(const std::string& lead, std::string_view state) {
+    if (lead.rfind(state, 0) != 0) return false;
+    const char next = lead.size() > state.size() ? lead[state.size()] : ',';
+    return next == ',' || next == '-' || next == '.';
+}
+
+inline bool KindIs(const std::string& kind, const char* listed) {
+    return kind == listed;
+}
+
+inline bool Names(const OpenInkFault& open, const Parsed& fault) {
+    if (open.meeting != fault.meeting || !LeadNames(fault.lead, open.state)) return false;
+    if (fault.meeting == InkMeeting::kMeets)
+        return (KindIs(fault.first, open.first) && KindIs(fault.second, open.second)) ||
+               (KindIs(fault.second, open.first) && KindIs(fault.first, open.second));
+    return KindIs(fault.first, open.first) &&
+           (fault.meeting == InkMeeting::kOffPaper || KindIs(fault.second, open.second));
+}
+
+} // namespace ink_fault
+
+// The ink faults no line of the list names.
+inline std::vector<std::string> NotListedInkFaults(const std::vector<std::string>& faults) {
+    static const bool show = std::getenv("ZUNA_SHOW_OPEN_FAULTS") != nullptr;
+    std::vector<std::string> left;
+    for (const std::string& fault : faults) {
+        ink_fault::Parsed parsed;
+        const OpenInkFault* known = nullptr;
+        if (ink_fault::Parse(fault, parsed))
+            for (const OpenInkFault& open : kOpenInkFaults)
+                if (!known && ink_fault::Names(open, parsed)) known = &open;
+        if (!known) {
+            left.push_back(fault);
+            continue;
+        }
+        if (show)
+            std::fprintf(stderr, "open ink fault met [%s|%d|%s|%s]: %s\n", parsed.lead.c_str(),
+                         int(parsed.meeting), parsed.first.c_str(), parsed.second.c_str(), fault.c_str());
+    }
+    return left;
+}
+
+} // namespace swept
