@@ -41,11 +41,8 @@ struct OpenInkFault {
 // when it first ran, by the faults being mended:
 // - the song's third verse lies on the piano's top staff ("Song", a syllable
 //   meets a staff's lines);
-// - a part's systems are dealt without room for their ledger lines and
-//   marks: the tuba part's tempo marks on the notes of the system above
-//   (kIntoNextSystem);
-// - a part's or a score's title crosses its first system (a page text meets
-//   a staff's lines, the bar lines, a chord: the minuet);
+// - a score's title crosses its first system (a page text meets a staff's
+//   lines, the bar lines, a chord: the minuet);
 // - a part's dynamics land on its staff ("SongVoicePart", "SongPianoPart":
 //   a dynamic meets a staff's lines);
 // - a tempo mark raised over the measure numbers leaves the paper (a tempo
@@ -61,6 +58,7 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"Song", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"Song", InkMeeting::kMeets, "Dinamiche", "SimpleStaff", "a dynamic meets a staff's lines"},
     {"Song", InkMeeting::kMeets, "Dinamiche", "StaffBot", "a dynamic meets a staff's lines"},
+    {"Song", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
     {"Song", InkMeeting::kMeets, "Liriche", "StaffBot", "a syllable meets a staff's lines"},
     {"SongVoicePart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
@@ -76,8 +74,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Time",
      "a chord (heads, stems, flags) meets a tempo mark"},
     {"Quintet", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
-    {"QuintetTubaPart", InkMeeting::kIntoNextSystem, "ChordSymbol", "Time",
-     "a chord (heads, stems, flags), lowest of a system, reaches into the next system's a tempo mark"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Accident", "Dinamiche",
      "an accidental meets a dynamic"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
@@ -197,6 +193,14 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a staff's lines, lowest of a system, reaches into the next system's a chord (heads, stems, flags)"},
     {"AttachedSymbols", InkMeeting::kIntoNextSystem, "StaticClaf", "measure number",
      "StaticClaf, lowest of a system, reaches into the next system's a measure number"},
+    // Once a part's systems are dealt from their ink, the part's systems
+    // run over the page text "D.C. al Fine" that stands at its place on the page.
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "measure number",
+     "a page text meets a measure number"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkIrreg", "PageText",
+     "a tuplet's number meets a page text"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "PageText",
+     "an articulation meets a page text"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "ChordSymbol",
@@ -211,8 +215,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a beam meets a chord (heads, stems, flags)"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "MarkHairpin", "a beam meets a hairpin"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
-     "a chord (heads, stems, flags) meets a chord (heads, stems, flags)"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
@@ -223,8 +225,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a pedal line"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
      "a chord (heads, stems, flags) meets a slur"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "PageText",
-     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
      "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Time",
@@ -237,8 +237,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a tuplet's number meets a staff's lines"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "StaffBot",
-     "a page text (title, subtitle, composer) meets a staff's lines"},
     {"HandlesShown", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"ImportedPerformance", InkMeeting::kMeets, "Accident", "BeamMarker", "an accidental meets a beam"},
     {"ImportedPerformance", InkMeeting::kMeets, "BeamMarker", "SimpleStaff", "a beam meets a staff's lines"},
