@@ -21,6 +21,8 @@
 #include "model/notes/MarkUp.h"
 #include "model/notes/MultiPause.h"
 #include "model/notes/NoteOn.h"
+#include "model/notes/NoteValue.h"
+#include "model/notes/Pause.h"
 #include "model/notes/Tempo.h"
 #include "model/notes/Time.h"
 #include "model/structure/document/Document.h"
@@ -78,7 +80,9 @@ int PowerOfTwoUnit(int unit) {
 }
 
 // The length in whole notes that a measure plays: its meter, or the whole
-// beats its longest voice takes when that is more.
+// beats its longest voice takes when that is more. A voice that holds a
+// whole rest alone (grace chords aside) rests through the bar, whatever its
+// meter, as engravers write a bar's silence: in 3/4 it lasts three beats.
 double PlayedWholes(Measure* measure) {
     const int unit = PowerOfTwoUnit(measure->GetBeatUnit());
     const double meter = std::max(0, int(measure->GetBeats())) / double(unit);
@@ -86,8 +90,16 @@ double PlayedWholes(Measure* measure) {
     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
         for (Voice* voice : Children<MeasureStaffVoiceRel>(cell)) {
             double total = 0.0;
-            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-                if (!dynamic_cast<GraceChord*>(symbol)) total += SymbolDuration(symbol);
+            int symbols = 0;
+            bool wholeRest = false;
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
+                if (dynamic_cast<GraceChord*>(symbol)) continue;
+                total += SymbolDuration(symbol);
+                ++symbols;
+                auto* rest = dynamic_cast<Pause*>(symbol);
+                wholeRest = rest && rest->GetValueCode() == NoteValue::kWhole;
+            }
+            if (symbols == 1 && wholeRest) continue;
             longest = std::max(longest, total);
         }
     if (longest <= meter + kSameLength) return meter;
