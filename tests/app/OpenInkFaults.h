@@ -156,6 +156,18 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "StaffBot",
      "a tuplet's number meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "Time", "a tuplet's number meets a tempo mark"},
+    // Met after "Nb. de mesures par système", "Tuplets" and "Articulations"
+    // once verses kept their room below their staff: marks the fixture
+    // writes at fixed heights, or that these commands add, meet the staves
+    // and texts that now stand elsewhere.
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Liriche", "an articulation meets a syllable"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "StaticClaf",
+     "a hairpin meets the clef of the staff below"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "MeasureStaffText",
+     "a tuplet's number meets a staff text"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "SimpleStaff",
+     "a pedal line meets a staff's lines"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "StaticClaf", "a pedal line meets a clef"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "MarkPedale", "an octave line meets a pedal line"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "Time", "a pedal line meets a tempo mark"},
