@@ -7,6 +7,7 @@
 #include "app/CommandContext.h"
 #include "app/TaskSave.h"
 #include "dialogs/commands/Estrai.h"
+#include "edit/notes/DynamicMarkRoom.h"
 #include "edit/structure/MultiMeasureRests.h"
 #include "edit/structure/PartExtraction.h"
 #include "edit/structure/PartPages.h"
@@ -48,8 +49,8 @@ void ReportUnsaved(const QString& path) {
 }
 
 // Opens the part's file in a new score window, shows its runs of empty
-// measures as multi-measure rests, deals its systems over its pages as a
-// part's, draws it and writes it so: what drawing
+// measures as multi-measure rests, sets its dynamics clear of their staves'
+// ink, deals its systems over its pages as a part's, draws it and writes it so: what drawing
 // stores (a brace's extent) is in the file as a reopened and saved part
 // has it. A file that does not open leaves no window (the load says why).
 void OpenPart(const QString& path) {
@@ -62,6 +63,8 @@ void OpenPart(const QString& path) {
         BorrowedDeviceContext bracket(*view);
         // Multi-measure rests already in the part neither start nor join a run.
         CollapseMultiMeasureRests(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
+        // The dynamics stand clear of their staves' ink as the part draws its music.
+        DynamicMarkRoom::ClearEveryMark(view->GetPort(), view->WindowZuna::GetDocument());
         // The systems stand as a part's do, no longer where the score's stood.
         LayOutPartPages(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
         view->Redraw();

@@ -10,6 +10,7 @@
 #include "edit/SpannerAnchorFit.h"
 #include "edit/clipboard/PasteContext.h"
 #include "edit/clipboard/PasteTargetMapping.h"
+#include "edit/notes/DynamicMarkRoom.h"
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
@@ -226,6 +227,7 @@ void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t
             copy->SetOffset(position, offset.v);
         }
         MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, copy);
+        DynamicMarkRoom::ClearOfItsStaff(context.port, copy);
         FileIfShown(context, mapped.page, copy);
     });
     if (governs) DynamicMarkVelocities::Follow(target.document, before);

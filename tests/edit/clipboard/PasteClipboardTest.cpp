@@ -598,7 +598,8 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
     OpenScore& s = *source;
     ClipboardLists& lists = ClipboardLists::Instance();
     clip = PasteSource{};
-    s.score->Dynamics(s.Port(), s.At(0), 0, 3, 100, 500);
+    // Over the staff, clear of its lines: the paste keeps its height.
+    s.score->Dynamics(s.Port(), s.At(0), 0, 3, 100, -2500);
     StaffMeasureSymbol* dynamic =
         *Children<MeasureStaffMeasStaffSymRel>(s.score->MeasureStaffAt(s.At(0), 0)).begin();
     for (StaffMeasureSymbol* symbol :
@@ -634,7 +635,7 @@ TEST_F(PasteClipboardTest, MarksAndTextsArePastedOnTheMappedStavesAndPages) {
             Point offset{0, 0};
             pasted->GetOffset(offset);
             EXPECT_EQ(offset.h, 250) << "a single dynamic stands at the caret";
-            EXPECT_EQ(offset.v, 500);
+            EXPECT_EQ(offset.v, -2500);
         }
         if (auto* pasted = dynamic_cast<MeasureStaffText*>(symbol)) {
             ++staffTexts;
