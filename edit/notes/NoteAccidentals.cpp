@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -245,6 +246,22 @@ void UpdatePitch(GraphicPort* port, Note* note) {
     SoundEventUpkeep::SetNotePitch(note, SoundingPitch(port, note));
 }
 
+// Where the sign draws when it stands in its stem's first column, moved by
+// `shift` (page units): left of its note's head on a stem line at 0, at the
+// note's height on its staff. Signs drawn further left than their column
+// (a ledger line across them, a glyph wider than the gap) draw there.
+Rect FirstColumnInk(GraphicPort* port, Accident* sign, Note* note, Staff* staff, int32_t shift) {
+    Stem* stem = StemNoteRel::GetStem(note);
+    const int32_t lineSpace = staff->GetLineSpace();
+    if (!stem || !sign->GetGlyph() || lineSpace <= 0) return Rect{0, 0, 0, 0};
+    const int32_t height = staff->GetBottom() - (note->GetStep() - 1) * lineSpace / 2;
+    Rect ink = sign->GetBoundsAt(port, kFullGlyphSize, lineSpace, shift, height, stem);
+    const int32_t offset = sign->GetOffset().h * lineSpace / kNoteAccidentalsThousandths;
+    ink.left -= offset;
+    ink.right -= offset;
+    return ink;
+}
+
 } // namespace
 
 Accident* FindNoteAccidental(GenericNote* note) {
@@ -352,6 +369,7 @@ bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<S
         int16_t step;
         int32_t column;
         int32_t shift;
+        Rect ink; // where the sign draws in its stem's first column, page units
     };
     struct Signed {
         Note* note;
@@ -374,6 +392,7 @@ bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<S
     std::vector<Placed> placed;
     // The widest sign, and a fifth of a line space of air, make a column.
     std::unordered_map<Staff*, int32_t> widest;
+    int32_t columns = 0;
     for (const Signed& each : signs) {
         Note* note = each.note;
         Staff* staff = note->FindStaff();
@@ -386,16 +405,38 @@ bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<S
             });
             if (taken) ++column;
         }
-        placed.push_back(Placed{each.sign, staff, note->GetStep(), column, each.shift});
+        columns = std::max(columns, column + 1);
+        placed.push_back(Placed{each.sign, staff, note->GetStep(), column, each.shift,
+                                FirstColumnInk(port, each.sign, note, staff, each.shift)});
         Rect glyph{0, 0, 0, 0};
         if (each.sign->GetGlyph())
             each.sign->GetGlyph()->GetBounds(glyph, port, staff->GetLineSpace(), kFullGlyphSize);
         const int32_t width = glyph.right - glyph.left + staff->GetLineSpace() / kColumnAirFraction;
         widest[staff] = std::max({widest[staff], width, gNoteLayout.accidentalGap});
     }
+    // Each column stands a column's width left of the one before it, and
+    // further where the ink of one of its signs would come within the air of
+    // a sign of the columns before it at the same height: a sign drawn
+    // further left than its column (a ledger line across it, a glyph wider
+    // than the gap) takes the room it draws in.
+    std::map<std::pair<Staff*, int32_t>, int32_t> columnMove;
+    for (int32_t column = 0; column < columns; ++column)
+        for (const Placed& each : placed) {
+            if (each.column != column) continue;
+            int32_t& move =
+                columnMove.try_emplace({each.staff, column}, -widest[each.staff] * column).first->second;
+            if (each.ink.EmptyRect()) continue;
+            const int32_t air = each.staff->GetLineSpace() / kColumnAirFraction;
+            for (const Placed& before : placed) {
+                if (before.staff != each.staff || before.column >= column || before.ink.EmptyRect()) continue;
+                if (before.ink.bottom <= each.ink.top || each.ink.bottom <= before.ink.top) continue;
+                const int32_t beforeLeft = before.ink.left + columnMove[{before.staff, before.column}];
+                move = std::min(move, beforeLeft - air - each.ink.right);
+            }
+        }
     bool moved = false;
     for (const Placed& each : placed) {
-        const int32_t x = (each.shift - widest[each.staff] * each.column) * kNoteAccidentalsThousandths /
+        const int32_t x = (each.shift + columnMove[{each.staff, each.column}]) * kNoteAccidentalsThousandths /
                           each.staff->GetLineSpace();
         if (x == each.sign->GetOffset().h) continue;
         each.sign->SetOffset(x, each.sign->GetOffset().v);

@@ -53,7 +53,9 @@ int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32
 // down, each sign takes the column nearest the heads that no sign of a note
 // of its staff within 5 steps holds already. A column is as wide as the
 // widest sign and a fifth of a line space, and no narrower than the
-// accidental gap.
+// accidental gap; a column stands further left where the ink of one of its
+// signs would come within that fifth of a sign of the columns before it at
+// the same height (a sign there drawn left of a ledger line, say).
 void SetChordAccidentalColumns(GraphicPort* port, Stem* stem);
 // The signs of the notes of several stems that strike together on one staff
 // set in one set of columns, the same way, all of them walked from the

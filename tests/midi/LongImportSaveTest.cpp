@@ -75,9 +75,11 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // after the one before, its flags and dots a clearance further off what
     // follows, and the measures dealt to systems once by the room foreseen
     // for them at a system's start and within one (the systems made and
-    // removed while their headers are read move where later objects go).
+    // removed while their headers are read move where later objects go),
+    // and each column of a chord's signs standing clear of the ink of the
+    // columns before it where a ledger line moves one of them left.
     EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 4553061351287198927ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 17242393046668706358ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }
