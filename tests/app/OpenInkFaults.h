@@ -227,6 +227,12 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a beam meets a chord (heads, stems, flags)"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "MarkHairpin", "a beam meets a hairpin"},
+    // Since a part's dynamics are set clear of their staff when it opens:
+    // after a recording played on the keyboard, a chord of the part's upper
+    // staff meets a chord of the staff under it (the staves of a system keep
+    // no room between them for the recorded notes' ledger lines).
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
+     "a chord of one staff meets a chord of the staff under it"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
