@@ -37,39 +37,29 @@ struct OpenInkFault {
     const char* fault;
 };
 
-// A list that ends empty: each mend takes its lines out. What the check found
-// when it first ran, by the faults being mended:
-// - the song's third verse lies on the piano's top staff ("Song", a syllable
-//   meets a staff's lines);
+// A list that ends empty: each mend takes its lines out. Open when the check
+// first ran and since mended, their lines gone: the song's third verse on the
+// piano's top staff, a part's title across its first system, a part's
+// systems dealt without room for their ledger lines, dynamics clicked onto
+// their staff in the song and its parts. Still open:
 // - a score's title crosses its first system (a page text meets a staff's
 //   lines, the bar lines, a chord: the minuet);
-// - a part's dynamics land on its staff ("SongVoicePart", "SongPianoPart":
-//   a dynamic meets a staff's lines);
 // - a tempo mark raised over the measure numbers leaves the paper (a tempo
 //   mark drawn off the paper);
-// and, not yet in the list: dynamics, syllables, hairpins, slurs,
-// pedal and octave lines of the score of attached symbols, written where its
-// writer put them, meet the notes that the program laid out around them;
-// codas and dynamics that commands add meet the notes; a page text the
-// user clicks by the paper's edge runs off it.
+// - dynamics, syllables, hairpins, slurs, pedal and octave lines of the score
+//   of attached symbols, written where its writer put them, meet the notes
+//   that the program laid out around them;
+// - codas and dynamics that commands add meet the notes; a page text the
+//   user clicks by the paper's edge runs off it.
 inline const std::vector<OpenInkFault> kOpenInkFaults = {
-    {"Song", InkMeeting::kMeets, "ChordSymbol", "Dinamiche", "a chord (heads, stems, flags) meets a dynamic"},
-    {"Song", InkMeeting::kMeets, "ChordSymbol", "Liriche", "a chord (heads, stems, flags) meets a syllable"},
     {"Song", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"Song", InkMeeting::kMeets, "Dinamiche", "SimpleStaff", "a dynamic meets a staff's lines"},
-    {"Song", InkMeeting::kMeets, "Dinamiche", "StaffBot", "a dynamic meets a staff's lines"},
     {"Song", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
-    {"Song", InkMeeting::kMeets, "Liriche", "StaffBot", "a syllable meets a staff's lines"},
-    {"SongVoicePart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
-     "a chord (heads, stems, flags) meets a dynamic"},
     {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
-    {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "SimpleStaff", "a dynamic meets a staff's lines"},
     {"SongPianoPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"SongPianoPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "StaffBot", "a dynamic meets a staff's lines"},
     {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Coda", "a chord (heads, stems, flags) meets a coda sign"},
     {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Time",
      "a chord (heads, stems, flags) meets a tempo mark"},
@@ -209,10 +199,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     // run over the page text "D.C. al Fine" that stands at its place on the page.
     {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "measure number",
      "a page text meets a measure number"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkIrreg", "PageText",
-     "a tuplet's number meets a page text"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "PageText",
-     "an articulation meets a page text"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "ChordSymbol",
