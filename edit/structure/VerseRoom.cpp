@@ -169,20 +169,28 @@ int32_t GiveVersesRoom(GraphicPort* port, System* system) {
     return grown;
 }
 
-bool KeepGrownSystemsOnPages(GraphicPort* port, Document* document) {
+namespace {
+
+// How much each of the systems grew to give its verses room, each once; the
+// systems that did not grow are left out.
+std::map<System*, int32_t> GrowthForVerses(GraphicPort* port, const std::vector<System*>& systems) {
     std::map<System*, int32_t> growth;
-    if (port)
-        for (System* system : DocumentSystems(document))
+    for (System* system : systems)
+        if (!growth.count(system))
             if (const int32_t grown = GiveVersesRoom(port, system)) growth[system] = grown;
+    return growth;
+}
+
+} // namespace
+
+bool KeepGrownSystemsOnPages(GraphicPort* port, Document* document) {
+    const std::map<System*, int32_t> growth = GrowthForVerses(port, DocumentSystems(document));
     DealGrownSystems(port, document, growth);
     return !growth.empty();
 }
 
 bool KeepRoomForVerses(GraphicPort* port, Document* document, const std::vector<System*>& systems) {
-    std::map<System*, int32_t> growth;
-    for (System* system : systems)
-        if (!growth.count(system))
-            if (const int32_t grown = GiveVersesRoom(port, system)) growth[system] = grown;
+    const std::map<System*, int32_t> growth = GrowthForVerses(port, systems);
     if (growth.empty()) return false;
     DealGrownSystems(port, document, growth);
     return true;
