@@ -1,6 +1,7 @@
 #include "edit/notes/DynamicMarkRoom.h"
 
 #include "display/PageWalker.h"
+#include "edit/notes/StruckChordSymbols.h"
 #include "edit/structure/PageList.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
@@ -31,7 +32,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 namespace {
@@ -91,19 +91,6 @@ MarkPlaceInDynamicMarkRoom PlaceOf(GraphicPort* port, Dinamiche* mark) {
     mark->AddBoundsToRegion(port, context.page, rects, nullptr);
     if (!rects.empty()) at.box = rects.front();
     return at;
-}
-
-// The chords that the voices of the measure staff strike, by their chord
-// symbols, each once.
-std::vector<ChordSymbol*> ChordSymbolsOf(MeasureStaff* cell) {
-    std::vector<ChordSymbol*> found;
-    std::set<ChordSymbol*> met;
-    for (Voice* voice : Children<MeasureStaffVoiceRel>(cell))
-        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
-            if (auto* chord = dynamic_cast<Chords*>(symbol))
-                if (ChordSymbol* placed = chord->GetChordSymbol(); placed && met.insert(placed).second)
-                    found.push_back(placed);
-    return found;
 }
 
 // The ink the measure staff's music draws on the page: its chords (heads,

@@ -1,5 +1,6 @@
 #include "edit/structure/VerseRoom.h"
 
+#include "edit/notes/StruckChordSymbols.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/LyricsFollowStaves.h"
@@ -8,7 +9,6 @@
 #include "edit/structure/SystemGeometry.h"
 #include "model/marks/Liriche.h"
 #include "model/notes/ChordSymbol.h"
-#include "model/notes/Chords.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -17,7 +17,6 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
-#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
@@ -74,16 +73,12 @@ std::vector<Rect> VerseInk(GraphicPort* port, System* system, const Staff* staff
 // and flags), page units.
 std::vector<Rect> ChordInk(GraphicPort* port, System* system, const Staff* staff) {
     std::vector<Rect> inks;
-    std::set<ChordSymbol*> measured;
-    ForEachVoiceOn(system, staff, [&](Voice* voice) {
-        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice)) {
-            auto* chord = dynamic_cast<Chords*>(symbol);
-            ChordSymbol* drawn = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
-            if (!drawn || !measured.insert(drawn).second) continue;
-            const Rect ink = drawn->GetInkBounds(port);
-            if (!ink.EmptyRect()) inks.push_back(ink);
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+            if (cell->GetStaff() != staff) continue;
+            for (ChordSymbol* drawn : ChordSymbolsOf(cell))
+                if (const Rect ink = drawn->GetInkBounds(port); !ink.EmptyRect()) inks.push_back(ink);
         }
-    });
     return inks;
 }
 
