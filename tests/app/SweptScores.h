@@ -127,9 +127,7 @@ inline void Quarters(Player& player, int first, int last, const std::vector<uint
 }
 
 // The brass quintet: twelve bars, 4/4 then 3/4 (bars 6-8) then 4/4; the
-// first trumpet's triplet eighths in bar 3, the horn resting in bars 9 to 11
-// (in 4/4: a rest over bars of both meters plays the first bars' beats in all,
-// a fault not mended yet),
+// first trumpet's triplet eighths in bar 3, the horn resting in bars 9 to 11,
 // the tuba down to the E an octave and a sixth under the bass staff; tempo
 // 84, slower from the last beat of bar 2, faster from the third beat of bar
 // 10.
