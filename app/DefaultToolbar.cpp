@@ -100,6 +100,8 @@ int16_t DefaultToolbar::GetCurrentVoice() {
 void DefaultToolbar::FillPageCombo(int pages) {
     if (!_instance || !_instance->PageCombo()) return;
     QComboBox* list = _instance->PageCombo();
+    // Every closed edit step asks again: a list that counts the pages stays.
+    if (list->count() == pages) return;
     list->clear();
     for (int number = 1; number <= pages; ++number)
         list->addItem(QString::asprintf("%i", number));

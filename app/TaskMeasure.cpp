@@ -4,7 +4,6 @@
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
 #include "app/CrowdedSystemNotice.h"
-#include "app/DefaultToolbar.h"
 #include "app/MultiMeasureRestScope.h"
 #include "app/RelayoutFirstSystems.h"
 #include "app/TaskModal.h"
@@ -132,13 +131,12 @@ void RedrawWholeInTaskMeasure(CZunaWinView& view) {
 }
 
 // After a command that changed the pages: when the page shown no longer
-// exists, the window shows the last page; the tool bar's page list follows.
+// exists, the window shows the last page (the tool bar's page list follows
+// as the edit step closes).
 void KeepShownPage(CZunaWinView& view, int16_t shown) {
     Document* document = view.WindowZuna::GetDocument();
     if (shown > document->GetPageCount())
         if (Page* last = DocumentPageRel::FindPage(document, document->GetPageCount())) view.SetPage(last);
-    DefaultToolbar::FillPageCombo(document->GetPageCount());
-    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
 
 // The window shows the page that holds the measure of that number (or the
@@ -149,12 +147,6 @@ void ShowPageOfMeasure(CZunaWinView& view, int16_t number) {
     System* system = found ? SystemMeasureRel::GetSystem(found) : nullptr;
     Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
     if (page && page != view.GetPage()) view.SetPage(page);
-}
-
-// The tool bar's page list after the number of pages may have changed.
-void RefreshPageListInTaskMeasure(CZunaWinView& view) {
-    DefaultToolbar::FillPageCombo(view.PageCount());
-    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
 }
 
 // After measures were dealt to systems anew from `start` on: a system whose
@@ -417,7 +409,6 @@ void TaskMeasure::ApplyAddMeasures() {
     // The first new measure: the one numbered `measure` before it, the next after it.
     ShowPageOfMeasure(*view, before ? measure : int16_t(measure + 1));
     manager->EndEdit();
-    RefreshPageListInTaskMeasure(*view);
     RedrawWholeInTaskMeasure(*view);
 }
 
@@ -475,7 +466,6 @@ void TaskMeasure::ApplyRemoveMeasures() {
         kept = kept || page == shown;
     if (!kept)
         view->SetPage(DocumentPageRel::FindPage(_document, std::min(current, _document->GetPageCount())));
-    RefreshPageListInTaskMeasure(*view);
     manager->EndEdit();
     RedrawWholeInTaskMeasure(*view);
 }

@@ -3,7 +3,6 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
 #include "app/CommandContext.h"
-#include "app/DefaultToolbar.h"
 #include "app/NewUntitledWindow.h"
 #include "app/TaskLoad.h"
 #include "app/TaskStaff.h"
@@ -79,12 +78,6 @@ Page* RequiredPage(Document* document, int number, int line) {
     return page;
 }
 
-// The tool bar's page list after the number of pages or the page changed.
-void RefreshPageListInTaskPages(CZunaWinView& view) {
-    DefaultToolbar::FillPageCombo(view.PageCount());
-    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
-}
-
 // The end of a structure command: the whole window is drawn again, and
 // again after an Undo of the step.
 void RedrawWholeInTaskPages(CZunaWinView& view) {
@@ -152,7 +145,6 @@ void TaskPages::ApplyAddPages() {
     view->SetPage(RequiredPage(_document, page + count, __LINE__));
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
-    RefreshPageListInTaskPages(*view);
     RedrawWholeInTaskPages(*view);
 }
 
@@ -197,7 +189,6 @@ void TaskPages::ApplyRemovePages() {
     view->SetPage(RequiredPage(_document, shown, __LINE__));
     RenumberMeasures(_document);
     ShiftSystemsToLeftMargin(_document);
-    RefreshPageListInTaskPages(*view);
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
     RedrawWholeInTaskPages(*view);

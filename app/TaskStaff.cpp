@@ -70,12 +70,6 @@ void RunForInTaskStaff(void (*open)()) {
     open();
 }
 
-// The tool bar's page list after the number of pages may have changed.
-void RefreshPageListInTaskStaff(CZunaWinView& view) {
-    DefaultToolbar::FillPageCombo(view.PageCount());
-    if (view.GetPage()) DefaultToolbar::SelectPage(view.GetPage()->GetNumber());
-}
-
 } // namespace
 
 TaskStaff::TaskStaff(Document* document, WindowZuna* window) {
@@ -135,7 +129,6 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
         LayoutPageInstrumentNames();
     }
     if (view) {
-        RefreshPageListInTaskStaff(*view);
         view->Redraw();
         view->SetNeedsFullRedraw(true);
     }
@@ -164,7 +157,6 @@ void TaskStaff::ApplyAddStaves() {
         ShiftSystemsToLeftMargin(_document);
         KeepGrownSystemsOnPages(view->GetPort(), _document);
         manager->EndEdit();
-        RefreshPageListInTaskStaff(*view);
     }
     view->Redraw();
     view->SetNeedsFullRedraw(true);
@@ -369,7 +361,6 @@ void TaskStaff::ApplyStaffSettings(const std::vector<DSettaggiPentagramma::Chang
     // beside them), then the whole window is drawn.
     SetDrawContext(view->GetPort(), _document, view->GetPage(), view->GetSheet());
     LayoutPageInstrumentNames();
-    RefreshPageListInTaskStaff(*view);
     view->Redraw();
     view->SetNeedsFullRedraw(true);
 }

@@ -540,6 +540,10 @@ void WindowZuna::StepRolledBack() {
 void WindowZuna::StepClosed() {
     NoteStepEnd();
     SetDocumentModified(true);
+    // Whatever door added or removed pages in the step (a lyric clicked or
+    // pasted that sent systems on to a new page, a command, a recording),
+    // the page list counts the document's pages once it closes.
+    PagesChanged();
 }
 
 void WindowZuna::RecordingSuspended() {

@@ -274,7 +274,8 @@ protected:
     virtual void ScrollClient(int dx, int dy) {}
     virtual void InvalidateClient() {}
     virtual void SetDocumentModified(bool modified) {}
-    // The page list of the tool bar follows the document's pages.
+    // The page list of the tool bar follows the document's pages: asked when
+    // every edit step closes and after every undo and redo.
     virtual void PagesChanged() {}
 
 private:

@@ -20,6 +20,7 @@
 #include "ShellFixture.h"
 
 #include "app/BorrowedDeviceContext.h"
+#include "app/DefaultToolbar.h"
 #include "app/SymbolPalette.h"
 #include "app/TaskStaff.h"
 #include "dialogs/commands/DLiricheMFC.h"
@@ -137,6 +138,8 @@ protected:
         QCoreApplication::processEvents();
     }
     Document* Score() { return view->WindowZuna::GetDocument(); }
+    // The pages the tool bar's page list offers.
+    int PagesListed() const { return frame->Toolbar()->PageCombo()->count(); }
     Measure* MeasureAt(int index) { return DocumentMeasures(Score()).at(size_t(index)); }
     static Staff* StaffOf(System* system, int index) {
         for (Staff* staff : SystemStaffIterator(system))
@@ -342,7 +345,8 @@ TEST_F(VerseRoomTest, VersesPastedIntoTheNextSystemStandClearOfItsPiano) {
 // A page of five systems: the first system given three more verses by the
 // lyric tool, then the others given its six verses by "Coller", grow past
 // their share of the page, and the systems that no longer fit on it go on
-// to the next page, none lost.
+// to the next page, none lost; the tool bar's page list shows the new page
+// as the click or the paste that made it closes.
 TEST_F(VerseRoomTest, SystemsGrownForTheirVersesGoOnToTheNextPage) {
     WriteSong(kManySystems);
     Page* first = DocumentPages(Score()).front();
@@ -352,9 +356,15 @@ TEST_F(VerseRoomTest, SystemsGrownForTheirVersesGoOnToTheNextPage) {
         SingVerse(verse);
     EXPECT_LT(first->GetSystemCount(), held);
     EXPECT_EQ(Faults("six-verses"), "");
+    // The wizard's song has one page; the tool bar's page list counts the
+    // pages the systems went on to.
+    EXPECT_GT(Score()->GetPageCount(), 1);
+    EXPECT_EQ(PagesListed(), Score()->GetPageCount());
     CopyTheFirstMeasure();
-    for (size_t system = 1; system < size_t(first->GetSystemCount()); ++system)
+    for (size_t system = 1; system < size_t(first->GetSystemCount()); ++system) {
         PasteIntoSystem(system);
+        EXPECT_EQ(PagesListed(), Score()->GetPageCount()) << "pasted into system " << system;
+    }
     EXPECT_EQ(DocumentSystems(Score()).size(), systems);
     EXPECT_EQ(Faults("many-systems"), "");
 }
