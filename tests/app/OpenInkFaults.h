@@ -41,14 +41,18 @@ struct OpenInkFault {
 // first ran and since mended, their lines gone: the song's third verse on the
 // piano's top staff, a part's title across its first system, a part's
 // systems dealt without room for their ledger lines, dynamics clicked onto
-// their staff in the song and its parts. Still open:
+// their staff in the song and its parts, the marks of the score of attached
+// symbols written where no door of the program puts them. Still open:
 // - a score's title crosses its first system (a page text meets a staff's
 //   lines, the bar lines, a chord: the minuet);
 // - a tempo mark raised over the measure numbers leaves the paper (a tempo
 //   mark drawn off the paper);
-// - dynamics, syllables, hairpins, slurs, pedal and octave lines of the score
-//   of attached symbols, written where its writer put them, meet the notes
-//   that the program laid out around them;
+// - in the score of attached symbols and its piano's part, commands that add
+//   marks (articulations, tuplets, accidentals) or move music under the
+//   marks (a key signature, stems turned, beams, measures dealt anew) make
+//   them meet; the slur clicked from the piano's upper staff over the system
+//   break draws its second half through the lower staff's lines, its chord
+//   and its clef change; the part's "= 60" meets the upper staff's stems;
 // - codas and dynamics that commands add meet the notes; a page text the
 //   user clicks by the paper's edge runs off it.
 inline const std::vector<OpenInkFault> kOpenInkFaults = {
@@ -83,27 +87,11 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AfterAnotherWindowClosed", InkMeeting::kOffPaper, "PageText", "",
      "a page text (title, subtitle, composer) drawn off the paper"},
     {"AttachedSymbols", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Accident", "Time", "an accidental meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Accident", "measure number",
-     "an accidental meets a measure number"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "ChordSymbol",
-     "an articulation meets a chord (heads, stems, flags)"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Dinamiche", "an articulation meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkOttava",
      "an articulation meets an octave line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkPedale",
-     "an articulation meets a pedal line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "PageText",
-     "an articulation meets a page text (title, subtitle, composer)"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "SimpleStaff",
-     "an articulation meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "StaffBot",
-     "an articulation meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Time", "an articulation meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "ChordSymbol",
-     "a beam meets a chord (heads, stems, flags)"},
     {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
-    {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "MarkHairpin", "a beam meets a hairpin"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
      "a chord (heads, stems, flags) meets a chord (heads, stems, flags)"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
@@ -112,8 +100,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a syllable"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
      "a chord (heads, stems, flags) meets a hairpin"},
-    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkIrreg",
-     "a chord (heads, stems, flags) meets a tuplet's number"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkOttava",
      "a chord (heads, stems, flags) meets an octave line"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
@@ -130,89 +116,45 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "Time",
      "a chord (heads, stems, flags) meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "Liriche", "a dynamic meets a syllable"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "MarkHairpin", "a dynamic meets a hairpin"},
     {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
     {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkIrreg", "a syllable meets a tuplet's number"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkOttava", "a syllable meets an octave line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "Time", "a syllable meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "MarkOttava",
-     "a tuplet's number meets an octave line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "PageText",
-     "a tuplet's number meets a page text (title, subtitle, composer)"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "SimpleStaff",
-     "a tuplet's number meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "StaffBot",
-     "a tuplet's number meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "Time", "a tuplet's number meets a tempo mark"},
     // Met after "Nb. de mesures par système", "Tuplets" and "Articulations"
-    // once verses kept their room below their staff: marks the fixture
-    // writes at fixed heights, or that these commands add, meet the staves
-    // and texts that now stand elsewhere.
+    // once verses kept their room below their staff: marks that these
+    // commands add, or music they move, meet the marks and staves that stand
+    // by it.
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Liriche", "an articulation meets a syllable"},
+    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MeasureStaffText",
+     "an articulation meets a staff text"},
+    {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg", "a hairpin meets a tuplet's number"},
+    // After a recording played on the keyboard in real time, as its notes
+    // fell: the recording lays its measures out anew, and a syllable under
+    // the piano's lower staff comes to stand under the rising stroke of the
+    // pedal line, which keeps its place (also in the part).
+    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "StaticClaf",
      "a hairpin meets the clef of the staff below"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "MeasureStaffText",
-     "a tuplet's number meets a staff text"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "SimpleStaff",
-     "a pedal line meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "StaticClaf", "a pedal line meets a clef"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "MarkPedale", "an octave line meets a pedal line"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "Time", "a pedal line meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "measure number",
-     "a pedal line meets a measure number"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
      "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kMeets, "PageText", "Time",
-     "a page text (title, subtitle, composer) meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "PageText", "measure number",
      "a page text (title, subtitle, composer) meets a measure number"},
-    {"AttachedSymbols", InkMeeting::kMeets, "StaffBot", "Time", "a staff's lines meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kOffPaper, "ChordSymbol", "",
-     "a chord (heads, stems, flags) drawn off the paper"},
     {"AttachedSymbols", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "Accident", "measure number",
-     "an accidental, lowest of a system, reaches into the next system's a measure number"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "ChordSymbol", "measure number",
-     "a chord (heads, stems, flags), lowest of a system, reaches into the next system's a measure number"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "Liriche", "Time",
-     "a syllable, lowest of a system, reaches into the next system's a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "Liriche", "measure number",
-     "a syllable, lowest of a system, reaches into the next system's a measure number"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkOttava", "measure number",
-     "an octave line, lowest of a system, reaches into the next system's a measure number"},
     {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkPedale", "Time",
      "a pedal line, lowest of a system, reaches into the next system's a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MovingClaf", "ChordSymbol",
-     "a clef change, lowest of a system, reaches into the next system's a chord (heads, stems, flags)"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MovingClaf", "measure number",
-     "a clef change, lowest of a system, reaches into the next system's a measure number"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "StaffBot", "ChordSymbol",
-     "a staff's lines, lowest of a system, reaches into the next system's a chord (heads, stems, flags)"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "StaticClaf", "measure number",
-     "StaticClaf, lowest of a system, reaches into the next system's a measure number"},
     // Once a part's systems are dealt from their ink, the part's systems
     // run over the page text "D.C. al Fine" that stands at its place on the page.
     {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "measure number",
      "a page text meets a measure number"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "ChordSymbol",
-     "an articulation meets a chord (heads, stems, flags)"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Dinamiche",
      "an articulation meets a dynamic"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "StaffBot",
-     "an articulation meets a staff's lines"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Time",
      "an articulation meets a tempo mark"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "ChordSymbol",
-     "a beam meets a chord (heads, stems, flags)"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "MarkHairpin", "a beam meets a hairpin"},
     // Since a part's dynamics are set clear of their staff when it opens:
     // after a recording played on the keyboard, a chord of the part's upper
     // staff meets a chord of the staff under it (the staves of a system keep
@@ -223,22 +165,17 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
      "a chord (heads, stems, flags) meets a hairpin"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkIrreg",
-     "a chord (heads, stems, flags) meets a tuplet's number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
      "a chord (heads, stems, flags) meets a pedal line"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
      "a chord (heads, stems, flags) meets a slur"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
-     "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Time",
      "a chord (heads, stems, flags) meets a tempo mark"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkHairpin", "a dynamic meets a hairpin"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
      "a dynamic meets a tuplet's number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkIrreg", "StaffBot",
-     "a tuplet's number meets a staff's lines"},
+    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg",
+     "a hairpin meets a tuplet's number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
     {"HandlesShown", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},

@@ -1,8 +1,13 @@
 #include "support/AttachedSymbolsScore.h"
 
+#include "edit/SymbolAtPoint.h"
+#include "edit/notes/DynamicMarkRoom.h"
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/PlaybackUpkeep.h"
+#include "edit/notes/StemDirection.h"
+#include "edit/structure/StaffGroups.h"
 #include "edit/structure/TempoAndMeterInForce.h"
+#include "edit/structure/VerseRoom.h"
 #include "midi/TimelineCheck.h"
 #include "model/graphics/Linea.h"
 #include "model/marks/GenericText.h"
@@ -18,26 +23,38 @@
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
 #include "model/notes/ClafKinds.h"
+#include "model/notes/Dinamiche.h"
 #include "model/notes/Note.h"
 #include "model/notes/Stem.h"
+#include "model/structure/coordinates/VoiceSymbolCrd.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/preferences/LirichePref.h"
+#include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentFontRel.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
+#include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/HairpinMarkHairpinRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/OttavaMarkOttavaRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/PedaleMarkPedaleRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/DocStaff.h"
 #include "model/structure/staves/Staff.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "support/TempoMarks.h"
 #include "support/TieLinks.h"
+#include "tools/insert/LyricInsertion.h"
 
 #include <vector>
 
@@ -65,8 +82,18 @@ constexpr int kForte = 7;
 // Heights, thousandths of the line space below the top line.
 constexpr int32_t kBelowTheStaff = 6500;
 constexpr int32_t kAboveTheStaff = -2200;
-// A lyric's first baseline below the staff's top line, page units.
-constexpr int32_t kLyricBelowTheTop = 700;
+constexpr int32_t kUnderTheVerse = 7500;
+// The half opening of the hairpin, thousandths of the line space.
+constexpr int32_t kHalfOpening = 500;
+// The hairpin starts this far right of the last dynamics mark it follows.
+constexpr int32_t kAfterTheMark = 150;
+// Page tops: the first page's first system under the title, and the step
+// from one system's top to the next one's.
+constexpr int32_t kUnderTheTitle = 1200;
+constexpr int32_t kSystemStep = 4000;
+// The gap between the piano's staves, page units, as "Préférences" sets it:
+// room for the dynamics between the lower voice's stems and the lower staff.
+constexpr int16_t kPianoGap = 490;
 constexpr int32_t kLyricFontSize = 120;
 constexpr int32_t kTextFontSize = 189;
 constexpr int32_t kSlurThickness = 10;
@@ -87,6 +114,7 @@ public:
         Bass();
         Tempi();
         Texts();
+        Layout();
         Document* document = _score.GetDocument();
         TimelineCheck::Rebuild(document);
         DynamicMarkVelocities::ForEachChord(document, {},
@@ -116,25 +144,37 @@ private:
         spec.grace = grace;
         return _score.Chord(_port, At(number), spec);
     }
-    // Quarters through the measure, one per step.
+    // Quarters through the measure, one per step, their stems turned as the
+    // note tool turns them in a voice alone on its staff.
     std::vector<ChordSymbol*> Quarters(int number, int staff, const std::vector<int16_t>& steps) {
         std::vector<ChordSymbol*> chords;
+        Voice* voice = _score.VoiceNumbered(At(number), staff, 1);
         for (size_t i = 0; i < steps.size(); ++i)
-            chords.push_back(
-                Chord(number, staff, kFirstPlace + int32_t(i) * kQuarterStep, kQuarter, {steps[i]}));
+            chords.push_back(Chord(number, staff, kFirstPlace + int32_t(i) * kQuarterStep, kQuarter,
+                                   {steps[i]}, 1, ChooseStemDirection(voice, kQuarter, steps[i])));
         return chords;
     }
     static Note* FirstNote(ChordSymbol* chord) {
         auto* symbol = static_cast<Chords*>(ScoreBuilder::ChordOf(chord));
         return dynamic_cast<Note*>(Children<ChordNoteRel>(symbol).Next());
     }
+    // A syllable under the chord as the lyric tool puts it: two line spaces
+    // below the staff's bottom line, in the font of the document's lyric
+    // preferences.
     void Lyric(ChordSymbol* chord, const char* words) {
-        const int32_t top = FirstNote(chord)->FindStaff()->GetTop();
-        auto* lyric = new Liriche(
-            new GenericText(DocumentFontRel::AcquireFont(_port, Doc(), "Times New Roman", kLyricFontSize, 0),
-                            words),
-            0, top + kLyricBelowTheTop);
-        VoiceSymbolAttributeRel::Link(ScoreBuilder::ChordOf(chord), lyric);
+        VoiceSymbol* symbol = ScoreBuilder::ChordOf(chord);
+        Voice* voice = VoiceVoiceSymbolRel::par(symbol);
+        VoiceSymbolCrd crd(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        FillMeasureStaffPath(crd, MeasureStaffVoiceRel::GetMeasureStaff(voice));
+        crd.SetVoice(voice);
+        crd.SetVoiceSymbol(symbol);
+        auto* preferences = DocumentPreferencesRel::Get<LirichePref>(Doc());
+        ZunaFont* font =
+            preferences && preferences->GetFont()
+                ? DocumentFontRel::AcquireLike(_port, Doc(), preferences->GetFont())
+                : DocumentFontRel::AcquireFont(_port, Doc(), "Times New Roman", kLyricFontSize, 0);
+        Staff* staff = crd.GetStaff();
+        AddLyricToSymbol(_port, nullptr, staff->GetLineSpace(), crd, staff->GetBottom(), font, words);
     }
     template <class Mark, class Rel, class Symbol>
     void Span(Symbol* symbol, const std::vector<MeasureStaff*>& cells) {
@@ -143,6 +183,43 @@ private:
             MeasureStaffMeasStaffSymRel::Link(cell, mark);
             Rel::Link(symbol, mark);
         }
+    }
+
+    // The score laid out as the program lays out what a user writes: the
+    // piano's staves the double-staff gap of "Préférences" apart, the
+    // systems spread down their pages (the first page's under its title), the
+    // verses given their room below their staves, the dynamics marks moved
+    // clear of their staves' ink, and the hairpin drawn beside the marks
+    // under the piano's upper staff.
+    void Layout() {
+        const int16_t gap = gDoubleStaffSpacing;
+        gDoubleStaffSpacing = kPianoGap;
+        ResetDoubleStaffGaps(Doc());
+        gDoubleStaffSpacing = gap;
+        for (Page* page : Children<DocumentPageRel>(Doc())) {
+            int32_t top = page == _score.PageAt(0) ? kUnderTheTitle : page->GetTopMargin();
+            for (System* system : Children<PageSystemRel>(page)) {
+                system->SetTop(top);
+                top += kSystemStep;
+            }
+        }
+        KeepGrownSystemsOnPages(_port, Doc());
+        DynamicMarkRoom::ClearEveryMark(_port, Doc());
+        HairpinAfterTheMarks();
+    }
+
+    // A crescendo from after the last dynamics mark under the piano's upper
+    // staff in measure 1 to the middle of measure 2, at the marks' height,
+    // opening by a line space.
+    void HairpinAfterTheMarks() {
+        Dinamiche* last = nullptr;
+        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(Cell(1, kTreble)))
+            if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) last = mark;
+        Point at{kFirstPlace, kBelowTheStaff};
+        if (last) last->GetOffset(at);
+        Span<MarkHairpin, HairpinMarkHairpinRel>(
+            new Hairpin(Hairpin::kCrescendo, at.h + kAfterTheMark, at.v, 500, at.v - kHalfOpening),
+            {Cell(1, kTreble), Cell(2, kTreble)});
     }
 
     void Signatures() {
@@ -160,9 +237,10 @@ private:
         const std::vector<ChordSymbol*> second = Quarters(2, kViolin, {5, 6, 4});
         LinkTie(FirstNote(first[2]), FirstNote(second[0]));
         _score.SlurIn(At(2), kViolin, {{110, -600}, {300, -1400}, {500, -1400}, {700, -600}}, kSlurThickness);
-        _score.Dynamics(_port, At(1), kViolin, kForte, kFirstPlace, kBelowTheStaff);
+        // "p dolce" under measure 2, which has no syllables to meet.
+        _score.Dynamics(_port, At(2), kViolin, kPiano, kFirstPlace, kBelowTheStaff);
         Quarters(3, kViolin, {6, 5, 4});
-        _score.Dynamics(_port, At(3), kViolin, kPiano, kFirstPlace + kQuarterStep + kEighthStep,
+        _score.Dynamics(_port, At(3), kViolin, kForte, kFirstPlace + kQuarterStep + kEighthStep,
                         kBelowTheStaff);
         auto* text = new MeasureStaffText(
             new GenericText(DocumentFontRel::AcquireFont(_port, Doc(), "Times New Roman", kLyricFontSize, 2),
@@ -196,14 +274,11 @@ private:
             Chord(number, kTreble, kFirstPlace + kQuarterStep, number == 1 ? kQuarter : kHalf, {10}, 1, kUp);
             if (number == 1) Chord(number, kTreble, kFirstPlace + 2 * kQuarterStep, kQuarter, {8}, 1, kUp);
             for (int eighth = 0; eighth < 6; ++eighth)
-                Chord(number, kTreble, kFirstPlace + eighth * kEighthStep, kEighth, {int16_t(2 + eighth % 3)},
+                Chord(number, kTreble, kFirstPlace + eighth * kEighthStep, kEighth, {int16_t(3 + eighth % 2)},
                       2, kDown);
         }
         _score.Dynamics(_port, At(1), kTreble, kMezzoForte, kFirstPlace, kBelowTheStaff);
         _score.Dynamics(_port, At(1), kTreble, kPiano, kFirstPlace + 2 * kQuarterStep, kBelowTheStaff);
-        Span<MarkHairpin, HairpinMarkHairpinRel>(
-            new Hairpin(Hairpin::kCrescendo, kFirstPlace, kBelowTheStaff, 500, kBelowTheStaff),
-            {Cell(1, kTreble), Cell(2, kTreble)});
         ChordSpec chord;
         chord.docStaff = kTreble;
         chord.x = kFirstPlace;
@@ -222,7 +297,8 @@ private:
         Lyric(first[1], "re");
         Lyric(first[2], "mi");
         Lyric(Quarters(2, kBass, {6, 5, 4})[0], "fa");
-        Span<MarkPedale, PedaleMarkPedaleRel>(new Pedale(kFirstPlace, kBelowTheStaff, 800, kBelowTheStaff),
+        // The pedal line under the syllables.
+        Span<MarkPedale, PedaleMarkPedaleRel>(new Pedale(kFirstPlace, kUnderTheVerse, 800, kUnderTheVerse),
                                               {Cell(1, kBass), Cell(2, kBass)});
         for (int number : {3, 11}) {
             Chord(number, kBass, kFirstPlace, kQuarter, {3});
