@@ -7,7 +7,7 @@
 #include "app/CommandContext.h"
 #include "app/TaskSave.h"
 #include "dialogs/commands/Estrai.h"
-#include "edit/notes/DynamicMarkRoom.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/structure/MultiMeasureRests.h"
 #include "edit/structure/PartExtraction.h"
 #include "edit/structure/PartPages.h"
@@ -64,7 +64,7 @@ void OpenPart(const QString& path) {
         // Multi-measure rests already in the part neither start nor join a run.
         CollapseMultiMeasureRests(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
         // The dynamics stand clear of their staves' ink as the part draws its music.
-        DynamicMarkRoom::ClearEveryMark(view->GetPort(), view->WindowZuna::GetDocument());
+        MarkRoom::ClearEveryMark(view->GetPort(), view->WindowZuna::GetDocument());
         // The systems stand as a part's do, no longer where the score's stood.
         LayOutPartPages(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
         view->Redraw();

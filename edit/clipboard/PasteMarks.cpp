@@ -10,8 +10,8 @@
 #include "edit/SpannerAnchorFit.h"
 #include "edit/clipboard/PasteContext.h"
 #include "edit/clipboard/PasteTargetMapping.h"
-#include "edit/notes/DynamicMarkRoom.h"
 #include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/MarkRoom.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
 #include "model/marks/MarkSlur.h"
@@ -227,7 +227,7 @@ void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t
             copy->SetOffset(position, offset.v);
         }
         MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, copy);
-        DynamicMarkRoom::ClearOfItsStaff(context.port, copy);
+        MarkRoom::ClearOfTheInk(context.port, copy);
         FileIfShown(context, mapped.page, copy);
     });
     if (governs) DynamicMarkVelocities::Follow(target.document, before);

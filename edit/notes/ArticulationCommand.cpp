@@ -8,6 +8,7 @@
 #include "edit/DrawnObjectCache.h"
 #include "edit/RegionSelections.h"
 #include "edit/VoiceSymbolSelections.h"
+#include "edit/notes/MarkRoom.h"
 #include "model/marks/Irregular.h"
 #include "model/marks/MarkIrreg.h"
 #include "model/notes/ChordSymbol.h"
@@ -20,7 +21,9 @@
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
+#include "model/structure/relations/ChordSymbolChordRel.h"
 #include "model/structure/relations/MarkIrregIrregRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 
@@ -110,6 +113,7 @@ bool HasNoteArticulationHook() {
 void ApplyArticulations(GraphicPort* port, WindowSheet* sheet, uint16_t voice, int16_t kind, int16_t mode,
                         int32_t valueChoice, int16_t dots, int32_t numerator, int32_t denominator) {
     const char* glyph = ArticulationGlyphName(kind);
+    std::vector<Measure*> measures;
     if (glyph && gArticulate) {
         Selection staves = SelectAllDocStaves();
         for (ListElem* staffElement : SelectionIterator(staves)) {
@@ -122,9 +126,16 @@ void ApplyArticulations(GraphicPort* port, WindowSheet* sheet, uint16_t voice, i
                              NoteMatchesFilter(note, valueChoice, dots, numerator, denominator)))
                     notes.push_back(note);
             }
-            for (Note* note : notes)
+            for (Note* note : notes) {
                 gArticulate(port, sheet, note, glyph);
+                Chords* chord = ChordNoteRel::GetChord(note);
+                ChordSymbol* symbol = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+                if (Measure* measure = symbol ? MeasureMeasureSymbolRel::GetMeasure(symbol) : nullptr)
+                    measures.push_back(measure);
+            }
         }
     }
     ClearRegionObjectCache();
+    // An articulation that comes to stand on a mark pushes it away from its staff.
+    MarkRoom::ClearMarksOf(port, measures);
 }

@@ -10,6 +10,7 @@
 #include "edit/SelectionBuilders.h"
 #include "edit/notes/BeamFitting.h"
 #include "edit/notes/BeamLayout.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/notes/SharedStaffVoices.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/notes/Beam.h"
@@ -34,6 +35,7 @@
 #include "model/structure/relations/DocMeasureStaffRel.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
@@ -387,6 +389,7 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
     for (Beam* beam : turnedBeams)
         PutRestEndsOnStemLine(port, beam);
     SelectionIterator second(stems);
+    std::vector<Measure*> measures;
     for (ListElem* element : second) {
         auto* stem = static_cast<Stem*>(element->GetObject());
         RefitStemBeams(port, stem);
@@ -394,7 +397,11 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
         Note* note = stem->FirstNote();
         Check(note != nullptr, "n", kStemDirectionModule, __LINE__);
         RedrawChangedChord(sheet, chordSymbol);
+        if (Measure* measure = chordSymbol ? MeasureMeasureSymbolRel::GetMeasure(chordSymbol) : nullptr)
+            measures.push_back(measure);
     }
+    // Stems turned towards a mark push it away from its staff.
+    MarkRoom::ClearMarksOf(port, measures);
 }
 
 void SetStemDirectionAllStaves(GraphicPort* port, WindowSheet* sheet, bool up, int16_t voice) {

@@ -11,6 +11,7 @@
 #include "edit/notes/BeamInsertion.h"
 #include "edit/notes/BeamOperations.h"
 #include "edit/notes/CrossStaffBeams.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
@@ -285,5 +286,7 @@ TupletTally InsertTuplets(GraphicPort* port, WindowSheet* sheet, Document* docum
                 make(run, TupletGroups(run, n));
         }
     ClearRegionObjectCache();
+    // A tuplet's number that comes to stand on a mark pushes it away from its staff.
+    MarkRoom::ClearMarksOf(port, tally.retimed);
     return tally;
 }

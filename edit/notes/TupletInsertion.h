@@ -21,7 +21,8 @@ class WindowSheet;
 
 // How many runs the command made into tuplets, freed of their tuplet, and
 // left alone because the tuplet would have overfilled their measure; and the
-// measures of the runs made or freed, whose symbols now last otherwise.
+// measures of the runs made or freed, whose symbols now last otherwise. The
+// marks of those measures stand clear of the new numbers (MarkRoom).
 struct TupletTally {
     int32_t made = 0;
     int32_t removed = 0;

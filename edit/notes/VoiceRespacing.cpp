@@ -6,6 +6,7 @@
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/SelectionBuilders.h"
 #include "edit/notes/CarriedMarks.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/notes/VoiceDuration.h"
 #include "edit/structure/CrowdedSystems.h"
@@ -91,12 +92,15 @@ namespace {
 
 // Lays the measure out by time across its staves (only those listed, when
 // a list is given) in the width it has, and lets the sound and the marks
-// placed among its chords follow.
+// placed among its chords follow: along with them, and away from their
+// staves where the music now reaches them (MarkRoom).
 MeasureSpacing::Outcome LayOutMeasure(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
                                       bool crossStaffShift,
                                       const std::vector<MeasureStaff*>* only = nullptr) {
-    return CarriedMarks::Around(
+    MeasureSpacing::Outcome outcome = CarriedMarks::Around(
         measure, [&] { return MeasureSpacing::Lay(port, measure, exempt, crossStaffShift, only); });
+    MarkRoom::ClearMarksOf(port, measure, outcome.moved);
+    return outcome;
 }
 
 void Merge(MeasureSpacing::Outcome& into, const MeasureSpacing::Outcome& outcome) {
@@ -113,6 +117,9 @@ MeasureSpacing::Outcome ShareAndLay(GraphicPort* port, const std::vector<Measure
     outcome.widthsChanged = MeasureSpacing::ShareByNeeds(port, measures);
     for (Measure* measure : measures)
         Merge(outcome, LayOutMeasure(port, measure, exempt, crossStaffShift));
+    // Each measure's marks again, with the measures after it laid out too.
+    for (Measure* measure : measures)
+        MarkRoom::ClearMarksOf(port, measure, outcome.moved);
     return outcome;
 }
 
@@ -209,8 +216,15 @@ bool StandsAsItNeeds(GraphicPort* port, Measure* measure) {
 } // namespace
 
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure) {
-    if (!measure || !SpacesAutomatically(document) || StandsAsItNeeds(port, measure)) return;
-    RefileLaidOut(measure, SpaceMeasure(port, measure, nullptr, true));
+    if (!measure) return;
+    if (SpacesAutomatically(document) && !StandsAsItNeeds(port, measure)) {
+        RefileLaidOut(measure, SpaceMeasure(port, measure, nullptr, true));
+        return;
+    }
+    // The music the sign moved stays where it went: the marks stand clear of it.
+    MeasureSpacing::Outcome outcome;
+    MarkRoom::ClearMarksOf(port, measure, outcome.moved);
+    RefileLaidOut(measure, outcome);
 }
 
 void RespaceSystemForSigns(GraphicPort* port, Document* document, System* system) {

@@ -51,7 +51,8 @@ void RespaceVoice(GraphicPort* port, Voice* voice);
 // clef change, an accidental), when the document spaces automatically
 // ("Espacement automatique") and the sign meets what stands around it or
 // the measure has less width than it now needs (SpaceMeasure); the measure
-// staves that moved are re-filed as RespaceVoice re-files them.
+// staves that moved are re-filed as RespaceVoice re-files them. Else the
+// marks of the measure stand clear of the music the sign moved (MarkRoom).
 void RespaceMeasureForSign(GraphicPort* port, Document* document, Measure* measure);
 // The same for a system whose measures were shared out anew (measures
 // removed or added before them) by widths they had elsewhere: when the

@@ -1,6 +1,7 @@
 #include "tools/drag/CodaDrag.h"
 
 #include "display/WindowSheet.h"
+#include "edit/notes/MarkRoom.h"
 #include "model/notes/Coda.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -79,5 +80,7 @@ void CodaDrag::MoveElement(GraphicPort*, void*, int32_t dx, int32_t dy, bool) {
 }
 
 void CodaDrag::FinishElement(GraphicPort*, void*) {
+    // Dropped on the notes or marks of its measure, the sign goes up clear of them.
+    MarkRoom::ClearOfTheInk(_port, _coda);
     EndSheetDrag();
 }

@@ -16,6 +16,8 @@ class Page;
 // header, it passes into the next or previous measure of the score, across
 // systems; it stops at the first and last measure of the score and at the
 // last bar line of the window's page.
+// Dropped where it meets the ink of the music or marks around it, it goes
+// up clear of them (MarkRoom).
 class CodaDrag : public Dragger {
 public:
     // The staff unit for which the sign's measure header is measured.

@@ -1,7 +1,7 @@
 #include "tools/drag/StaffSymbolDrag.h"
 
 #include "display/WindowSheet.h"
-#include "edit/notes/DynamicMarkRoom.h"
+#include "edit/notes/MarkRoom.h"
 #include "model/marks/MeasureStaffText.h"
 #include "model/marks/SimboliVari.h"
 #include "model/notes/Dinamiche.h"
@@ -127,9 +127,9 @@ template <class Symbol> void StaffSymbolDrag<Symbol>::FinishElement(GraphicPort*
         Point offset{0, 0};
         _symbol->GetOffset(offset);
         if (_cell != _startCell || offset.h != _startX) SetUnderItsChord(_port, _symbol);
-        // A mark moved at all stands clear of its staff's ink where it is dropped.
+        // A mark moved at all stands clear of the ink around it where it is dropped.
         if (_cell != _startCell || offset.h != _startX || offset.v != _startY)
-            DynamicMarkRoom::ClearOfItsStaff(_port, _symbol);
+            MarkRoom::ClearOfTheInk(_port, _symbol);
         ReapplyMovedDynamic(StaffSymbolDocument(_cell), _symbol, _startCell, _startX, _startY);
     }
     EndSheetDrag();

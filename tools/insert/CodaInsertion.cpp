@@ -1,6 +1,7 @@
 #include "tools/insert/CodaInsertion.h"
 
 #include "display/WindowSheet.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "model/notes/Coda.h"
 #include "model/structure/coordinates/MeasureCrd.h"
@@ -35,6 +36,8 @@ Coda* PlaceCodaText(GraphicPort* port, WindowSheet* sheet, const MeasureCrd& coo
     coda->AlignRight(port);
     MeasureMeasureSymbolRel::Unlink(coda);
     MeasureMeasureSymbolRel::Insert(port, coordinate, coda);
+    // Over the notes and marks of its measure where they reach above the staff.
+    MarkRoom::ClearOfTheInk(port, coda);
     if (sheet && coordinate.GetPage() == sheet->GetPage()) sheet->Insert(coordinate.GetPage(), coda, true);
     return coda;
 }

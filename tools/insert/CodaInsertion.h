@@ -11,7 +11,9 @@ class WindowSheet;
 
 // The codas command's change of the score: a repeat instruction ("D.C.",
 // "D.S. al coda", "Fine" ...) over a measure, one staff unit above the
-// system, its text ending at the measure's right bar line. Runs inside the
+// system, its text ending at the measure's right bar line, and higher where
+// the notes or marks of its measure reach up there, so that it stands clear of
+// them (MarkRoom). Runs inside the
 // caller's edit step; the caller redraws or updates the window afterwards.
 namespace CodaInsertion {
 

@@ -2,8 +2,8 @@
 
 #include "display/WindowSheet.h"
 #include "display/ZunaClick.h"
-#include "edit/notes/DynamicMarkRoom.h"
 #include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ChordSymbol.h"
@@ -173,7 +173,7 @@ Dinamiche* PlaceDynamic(GraphicPort* port, const MeasureStaffCrd& crd, int32_t x
         before = DynamicMarkVelocities::Remember(crd.document,
                                                  DocMeasureStaffRel::GetDocStaff(crd.GetMeasureStaff()));
     MeasureStaffMeasStaffSymRel::InsertOrdered(crd.GetMeasureStaff(), mark);
-    DynamicMarkRoom::ClearOfItsStaff(port, mark);
+    MarkRoom::ClearOfTheInk(port, mark);
     if (sheet) sheet->Insert(crd.GetPage(), mark, false);
     if (setsVelocity) DynamicMarkVelocities::Follow(crd.document, before);
     return mark;

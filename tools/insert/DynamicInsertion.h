@@ -21,9 +21,9 @@ class WindowSheet;
 // the document's note-symbol preferences keep for the dynamic it shows. A
 // mark clicked with its glyph under a note's head is set at that chord's x
 // (UnderItsChord), so that it governs the note it is written under; a mark
-// whose glyph meets its staff's ink is moved away from the staff until it
-// stands clear (DynamicMarkRoom). Kinds 13 to 17 only place the mark. Runs
-// inside the dispatcher's edit step.
+// whose glyph meets the ink around it (its staff, the music, other marks) is
+// moved away from the staff until it stands clear (MarkRoom). Kinds 13 to 17
+// only place the mark. Runs inside the dispatcher's edit step.
 
 // The click entry: x from the page's left margin, y from the system's top.
 void InsertDynamic(const SystemCrd& crd, GraphicPort* port, int32_t x, int32_t y, int16_t kind,

@@ -1,0 +1,150 @@
+// Marks that clicks and commands add, or under which commands move the music,
+// stand clear of the notes and of each other, read back on the drawn page as
+// a musician reads it (support/PageInk): no ink of a dynamics mark or a coda
+// meets the ink of anything else, and none reaches into another system or
+// off the paper. Each door works on a score made as a user makes it:
+// - the wizard's song (a voice over a piano, three verses under the voice,
+//   "mp" over it, "mf" and a hairpin under the right hand): an "mf" clicked
+//   under the voice's first note, where the verses stand (it landed on verse
+//   3), and the first measure pasted into the second voice beside itself (the
+//   copies of its dynamics landed on them);
+// - the minuet, its page marked: a coda from "Répétitions > Codas, renvois"
+//   (it stood on the beamed notes over the staff), the stems turned up (onto
+//   the dynamics under the treble), its notes made triplets (their numbers
+//   on the dynamics) and a key signature (the notes moved under the marks).
+#include "MarkedPage.h"
+#include "SweptScores.h"
+
+#include "app/BorrowedDeviceContext.h"
+#include "app/SymbolPalette.h"
+#include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
+#include "model/structure/document/Measure.h"
+#include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffVoiceRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
+#include "model/structure/relations/VoiceVoiceSymbolRel.h"
+#include "model/structure/staves/Staff.h"
+#include "tools/insert/PaletteToolState.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace marks_clear_of_the_ink {
+
+constexpr int kMezzoForteItem = 6; // the dynamics palette's item, from 1
+
+enum class Score { kSong, kMarkedSong, kMarkedMinuet };
+
+// What the door does: a click of the dynamics palette, a paste, or a command.
+constexpr int kMezzoForteClick = -1;
+constexpr int kPasteBeside = -2;
+
+struct Door {
+    const char* name;
+    Score score;
+    int what; // a command id, or one of the two above
+};
+
+// The ink faults of the window's pages that a dynamics mark or a coda has a
+// part in; nothing is taken for placed by hand.
+std::vector<std::string> MarkInkFaults(CZunaWinView& view, const std::string& label) {
+    std::vector<std::string> faults;
+    for (const std::string& fault : ScoreInkFaults(view.WindowZuna::GetDocument(), label))
+        if (fault.find("Dinamiche") != std::string::npos || fault.find("Coda") != std::string::npos)
+            faults.push_back(fault);
+    return faults;
+}
+
+class MarksClearOfTheInkTest : public SweptScoresSession, public ::testing::WithParamInterface<Door> {
+public:
+    void TearDown() override {
+        ResetPaletteToolState();
+        SweptScoresSession::TearDown();
+    }
+
+    CZunaWinView* Make(Score score) {
+        if (score != Score::kMarkedMinuet) {
+            CZunaWinView* view = MakeSong();
+            if (view && score == Score::kMarkedSong) MarkPage(*view);
+            return view;
+        }
+        CZunaWinView* view = OpenCopy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
+        if (view) MarkPage(*view);
+        return view;
+    }
+
+    void Go(CZunaWinView& view, int what) {
+        if (what == kMezzoForteClick)
+            ClickMezzoForteUnderTheVoice(view);
+        else if (what == kPasteBeside)
+            Step([&] { PasteIntoTheSecondVoice(view, false); });
+        else
+            Step([this, what] { RunCommand(what); });
+    }
+
+    // "mf" from the dynamics palette, clicked a line space under the voice
+    // staff's bottom line, under the first note's head: over the verses.
+    void ClickMezzoForteUnderTheVoice(CZunaWinView& view) {
+        System* system = Children<PageSystemRel>(view.GetPage()).Next();
+        Measure* measure = Children<SystemMeasureRel>(system).Next();
+        MeasureStaff* cell = Children<MeasureMeasureStaffRel>(measure).Next();
+        Voice* voice = Children<MeasureStaffVoiceRel>(cell).Next();
+        auto* chord = dynamic_cast<Chords*>(Children<VoiceVoiceSymbolRel>(voice).Next());
+        ASSERT_TRUE(chord && chord->GetChordSymbol());
+        Rect head{0, 0, 0, 0};
+        {
+            BorrowedDeviceContext bracket(view);
+            head = chord->GetChordSymbol()->GetHeadBounds(view.GetPort());
+        }
+        const Staff* staff = cell->GetStaff();
+        Step([&] {
+            RunCommand(kCmdPaletteDynamics);
+            auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kDynamics));
+            ASSERT_TRUE(palette && PressPaletteButton(palette, kCmdToolDynamicsFirst + kMezzoForteItem - 1));
+            RunCommand(kCmdCursorInsert);
+            PressAndRelease(
+                view.viewport(),
+                QPointF(PageToDevice(&view, head.left + staff->GetLineSpace() / 4,
+                                     system->GetTop() + staff->GetBottom() + staff->GetLineSpace())));
+        });
+        Step([this] { RunCommand(kCmdCursorArrow); });
+    }
+};
+
+TEST_P(MarksClearOfTheInkTest, TheMarksStandClearOfTheInkAroundThem) {
+    const Door& door = GetParam();
+    CZunaWinView* view = Make(door.score);
+    ASSERT_NE(view, nullptr);
+    Go(*view, door.what);
+    EXPECT_EQ(MarkInkFaults(*view, std::string(door.name) + ", "), std::vector<std::string>{});
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+const Door kDoors[] = {
+    {"an mf clicked under the voice's verses", Score::kSong, kMezzoForteClick},
+    {"the first measure pasted into the second voice", Score::kSong, kPasteBeside},
+    {"the song's stems turned up", Score::kMarkedSong, kCmdStemsUp},
+    {"the song's triplets", Score::kMarkedSong, kCmdTuplets},
+    {"the song's articulations", Score::kMarkedSong, kCmdArticulations},
+    {"a key signature over the song", Score::kMarkedSong, kCmdKeySignature},
+    {"a coda", Score::kMarkedMinuet, kCmdCodas},
+    {"a key signature", Score::kMarkedMinuet, kCmdKeySignature},
+};
+
+INSTANTIATE_TEST_SUITE_P(Doors, MarksClearOfTheInkTest, ::testing::ValuesIn(kDoors),
+                         [](const ::testing::TestParamInfo<Door>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+} // namespace marks_clear_of_the_ink
