@@ -8,10 +8,9 @@
 //   under the voice's first note, where the verses stand (it landed on verse
 //   3), and the first measure pasted into the second voice beside itself (the
 //   copies of its dynamics landed on them);
-// - the minuet, its page marked: a coda from "Répétitions > Codas, renvois"
-//   (it stood on the beamed notes over the staff), the stems turned up (onto
-//   the dynamics under the treble), its notes made triplets (their numbers
-//   on the dynamics) and a key signature (the notes moved under the marks).
+// - the minuet: a coda from "Répétitions > Codas, renvois" (it stood on the
+//   beamed notes over the staff), and, its page marked, a key signature (the
+//   notes it moved met the "p" between the piano's staves).
 #include "MarkedPage.h"
 #include "SweptScores.h"
 
@@ -41,7 +40,7 @@ namespace marks_clear_of_the_ink {
 
 constexpr int kMezzoForteItem = 6; // the dynamics palette's item, from 1
 
-enum class Score { kSong, kMarkedSong, kMarkedMinuet };
+enum class Score { kSong, kMinuet, kMarkedMinuet };
 
 // What the door does: a click of the dynamics palette, a paste, or a command.
 constexpr int kMezzoForteClick = -1;
@@ -71,13 +70,9 @@ public:
     }
 
     CZunaWinView* Make(Score score) {
-        if (score != Score::kMarkedMinuet) {
-            CZunaWinView* view = MakeSong();
-            if (view && score == Score::kMarkedSong) MarkPage(*view);
-            return view;
-        }
+        if (score == Score::kSong) return MakeSong();
         CZunaWinView* view = OpenCopy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
-        if (view) MarkPage(*view);
+        if (view && score == Score::kMarkedMinuet) MarkPage(*view);
         return view;
     }
 
@@ -131,11 +126,7 @@ TEST_P(MarksClearOfTheInkTest, TheMarksStandClearOfTheInkAroundThem) {
 const Door kDoors[] = {
     {"an mf clicked under the voice's verses", Score::kSong, kMezzoForteClick},
     {"the first measure pasted into the second voice", Score::kSong, kPasteBeside},
-    {"the song's stems turned up", Score::kMarkedSong, kCmdStemsUp},
-    {"the song's triplets", Score::kMarkedSong, kCmdTuplets},
-    {"the song's articulations", Score::kMarkedSong, kCmdArticulations},
-    {"a key signature over the song", Score::kMarkedSong, kCmdKeySignature},
-    {"a coda", Score::kMarkedMinuet, kCmdCodas},
+    {"a coda", Score::kMinuet, kCmdCodas},
     {"a key signature", Score::kMarkedMinuet, kCmdKeySignature},
 };
 

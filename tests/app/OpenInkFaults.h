@@ -42,37 +42,32 @@ struct OpenInkFault {
 // piano's top staff, a part's title across its first system, a part's
 // systems dealt without room for their ledger lines, dynamics clicked onto
 // their staff in the song and its parts, the marks of the score of attached
-// symbols written where no door of the program puts them. Still open:
+// symbols written where no door of the program puts them, codas on the notes
+// over the staff and dynamics that the notes moved under by commands (a key
+// signature, a recording, a paste) met. Still open:
 // - a score's title crosses its first system (a page text meets a staff's
 //   lines, the bar lines, a chord: the minuet);
 // - a tempo mark raised over the measure numbers leaves the paper (a tempo
 //   mark drawn off the paper);
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
-//   marks (a key signature, stems turned, beams, measures dealt anew) make
-//   them meet; the slur clicked from the piano's upper staff over the system
-//   break draws its second half through the lower staff's lines, its chord
-//   and its clef change; the part's "= 60" meets the upper staff's stems;
-// - codas and dynamics that commands add meet the notes; a page text the
-//   user clicks by the paper's edge runs off it.
+//   marks make them meet; the slur clicked from the piano's upper staff over
+//   the system break draws its second half through the lower staff's lines,
+//   its chord and its clef change; the part's "= 60" meets the upper staff's
+//   stems;
+// - a dynamic between a piano's staves, where the gap holds no clear place
+//   for it, meets the stems turned up into it, the numbers of tuplets, the
+//   chords a recording or a paste brings and the copy a paste brings of it;
+//   a page text the user clicks by the paper's edge runs off it.
 inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"Song", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"Song", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
-    {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
     {"SongPianoPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
-    {"SongPianoPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
-     "a chord (heads, stems, flags) meets a dynamic"},
     {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Coda", "a chord (heads, stems, flags) meets a coda sign"},
     {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Time",
      "a chord (heads, stems, flags) meets a tempo mark"},
     {"Quintet", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
-    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Accident", "Dinamiche",
-     "an accidental meets a dynamic"},
-    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
-    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Coda",
-     "a chord (heads, stems, flags) meets a coda sign"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "PageText",
@@ -181,10 +176,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"HandlesShown", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"ImportedPerformance", InkMeeting::kMeets, "Accident", "BeamMarker", "an accidental meets a beam"},
     {"ImportedPerformance", InkMeeting::kMeets, "BeamMarker", "SimpleStaff", "a beam meets a staff's lines"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Coda",
-     "a chord (heads, stems, flags) meets a coda sign"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "PageText",
@@ -200,7 +191,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a page text (title, subtitle, composer) meets the bar lines"},
     {"MarkedFirstMeasures", InkMeeting::kOffPaper, "PageText", "",
      "a page text (title, subtitle, composer) drawn off the paper"},
-    {"MarkedRange", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"MarkedRange", InkMeeting::kMeets, "BeamMarker", "StaffBot", "a beam meets a staff's lines"},
     {"MarkedRange", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
@@ -216,10 +206,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a page text (title, subtitle, composer) meets the bar lines"},
     {"MarkedRange", InkMeeting::kOffPaper, "PageText", "",
      "a page text (title, subtitle, composer) drawn off the paper"},
-    {"PendingCutElsewhere", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
-    {"PendingCutElsewhere", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
-    {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "Coda",
-     "a chord (heads, stems, flags) meets a coda sign"},
     {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "PageText",
@@ -233,7 +219,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a page text (title, subtitle, composer) meets the bar lines"},
     {"PendingCutElsewhere", InkMeeting::kOffPaper, "PageText", "",
      "a page text (title, subtitle, composer) drawn off the paper"},
-    {"Playing", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"Playing", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"duo-four-pages", InkMeeting::kOffPaper, "ChordSymbol", "",
@@ -249,11 +234,7 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"duo-one-page", InkMeeting::kOffPaper, "PageText", "",
      "a page text (title, subtitle, composer) drawn off the paper"},
     {"duo-one-page", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
-    {"minuet-in-g", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
-    {"minuet-in-g", InkMeeting::kMeets, "BeamMarker", "Coda", "a beam meets a coda sign"},
     {"minuet-in-g", InkMeeting::kMeets, "BeamMarker", "Liriche", "a beam meets a syllable"},
-    {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Coda",
-     "a chord (heads, stems, flags) meets a coda sign"},
     {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
