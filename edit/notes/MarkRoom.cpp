@@ -7,7 +7,6 @@
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/structure/PageList.h"
 #include "model/marks/MarkSlur.h"
-#include "model/marks/MarkValue.h"
 #include "model/marks/PageText.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Coda.h"
@@ -188,9 +187,9 @@ void MoveBy(DrawPatch* mark, int32_t distance, int32_t lineSpace) {
 }
 
 // Whether the drawn object is ink a mark stands clear of: not the mark, nor
-// a slur or tie, which hug the notes whose ink is read.
+// a slur, whose bounds take in the whole arc over the notes whose ink is read.
 bool IsInkToClear(DrawPatch* object, DrawPatch* mark) {
-    return object != mark && !dynamic_cast<MarkSlur*>(object) && !dynamic_cast<MarkValue*>(object);
+    return object != mark && !dynamic_cast<MarkSlur*>(object);
 }
 
 // The measure and those beside it in the same system: the music a mark near

@@ -21,21 +21,22 @@ class MeasureStaff;
 // system), the chords with their ledger lines, stems, flags and note
 // attributes, the beams, rests, lyrics, tuplet numbers and other attributes
 // of the voices, the other marks (dynamics, texts, hairpins and lines, codas,
-// tempo marks, endings) and the page's titles; slurs and ties, which hug the
-// notes whose ink is read, are left out. A mark that stands clear keeps its
-// place. One whose ink meets that ink, or comes within a quarter of a line
-// space of it, moves on its side of the staff (under it when its middle
-// stands below the staff's middle, over it otherwise) to the nearest place
-// where it stands clear, away from the staff where two are as near: between
-// its staff's lines and those of the next staff of its system (or, over a
-// system's first staff, the paper's edge), never into them. Where that side has no such place (a
-// voice with its verses under it and the next staff close below), a dynamics
-// mark goes to the nearest clear place on its staff's other side. A dynamics
-// mark of a two-staff instrument's staff only goes where it keeps the hands
-// it governs: its standing between the staves, or not, says whether it
-// governs both (DynamicMarkVelocities). Where a mark finds no clear place, it
-// takes the place on its own side that meets the least ink (a mark between a
-// piano's staves stays between them).
+// tempo marks, endings) and the page's titles; slurs, whose bounds take in
+// the whole arc over the notes whose ink is read, are left out. A mark that
+// stands clear keeps its place. One whose ink meets that ink, or comes within
+// a quarter of a line space of it, moves on its side of the staff (under it
+// when its middle stands below the staff's middle, over it otherwise) to the
+// nearest place where it stands clear, away from the staff where two are as
+// near: between its staff's lines and those of the next staff of its system
+// (or, over a system's first staff, the paper's edge), never into them.
+// Where that side has no such place (a voice with its verses under it and
+// the next staff close below), a dynamics mark goes to the nearest clear
+// place on its staff's other side. A dynamics mark of a two-staff
+// instrument's staff only goes where it keeps the hands it governs: its
+// standing between the staves, or not, says whether it governs both
+// (DynamicMarkVelocities). Where a mark finds no clear place, it takes the
+// place on its own side that meets the least ink (a mark between a piano's
+// staves stays between them).
 class MarkRoom {
 public:
     // The white kept between a mark's ink and the ink around it, in

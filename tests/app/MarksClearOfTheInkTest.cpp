@@ -11,6 +11,7 @@
 // - the minuet: a coda from "Répétitions > Codas, renvois" (it stood on the
 //   beamed notes over the staff), and, its page marked, a key signature (the
 //   notes it moved met the "p" between the piano's staves).
+// Each page is kept as build/artifacts/marks-clear-<door>.png.
 #include "MarkedPage.h"
 #include "SweptScores.h"
 
@@ -29,6 +30,8 @@
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
 #include "tools/insert/PaletteToolState.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,14 @@ struct Door {
     Score score;
     int what; // a command id, or one of the two above
 };
+
+// The door's name in letters and digits only.
+std::string FileName(const char* name) {
+    std::string letters;
+    for (const char* c = name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) letters += *c;
+    return letters;
+}
 
 // The ink faults of the window's pages that a dynamics mark or a coda has a
 // part in; nothing is taken for placed by hand.
@@ -119,6 +130,11 @@ TEST_P(MarksClearOfTheInkTest, TheMarksStandClearOfTheInkAroundThem) {
     CZunaWinView* view = Make(door.score);
     ASSERT_NE(view, nullptr);
     Go(*view, door.what);
+    // The page as the window shows it, kept for the eye.
+    view->UpdateNow();
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(view->viewport()->grab().save(QString(ZUNA_TEST_ARTIFACTS) + "/marks-clear-" +
+                                              QString::fromStdString(FileName(door.name)) + ".png"));
     EXPECT_EQ(MarkInkFaults(*view, std::string(door.name) + ", "), std::vector<std::string>{});
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
@@ -132,10 +148,7 @@ const Door kDoors[] = {
 
 INSTANTIATE_TEST_SUITE_P(Doors, MarksClearOfTheInkTest, ::testing::ValuesIn(kDoors),
                          [](const ::testing::TestParamInfo<Door>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
+                             return FileName(info.param.name);
                          });
 
 } // namespace marks_clear_of_the_ink

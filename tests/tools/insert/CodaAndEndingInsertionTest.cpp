@@ -1,4 +1,5 @@
-// Codas over numbered measures, right-aligned above the system, on the
+// Codas over numbered measures, right-aligned above the system (a second one
+// over a measure above the first), on the
 // measure's own page also when the window shows another; repeat endings made,
 // relabelled, removed and refused over runs of measures, within a system,
 // across systems and on another page; Undo.
@@ -53,11 +54,18 @@ TEST_F(CodaAndEndingInsertionTest, ACodaStandsAtTheRightOfItsMeasureOnItsOwnPage
         {1, 2, "D.C.", true},  {6, 3, "D.S. al fine", true}, {10, 5, "Fine", true},
         {11, 5, "Fine", true}, {12, 8, "Fine", false},       {9, 17, "Segno", false},
     };
+    Coda* before = nullptr;
     for (const auto& c : cases) {
         Coda* coda = AddCoda(c.type, c.number);
         EXPECT_EQ(coda->GetText(), c.text);
         EXPECT_EQ(MeasureMeasureSymbolRel::GetMeasure(coda), Built(c.number - 1));
-        EXPECT_EQ(coda->GetOffset().v, CodaInsertion::kCodaY);
+        // A second coda over a measure stands over the first, clear of it.
+        const bool second = before && MeasureMeasureSymbolRel::GetMeasure(before) == Built(c.number - 1);
+        if (second)
+            EXPECT_LT(coda->GetOffset().v, before->GetOffset().v) << c.text;
+        else
+            EXPECT_EQ(coda->GetOffset().v, CodaInsertion::kCodaY) << c.text;
+        before = coda;
         EXPECT_EQ(sheet->Contains(coda), c.filed) << c.number;
         // Right-aligned: the text ends near the measure's right bar line, past its middle.
         EXPECT_GT(coda->GetOffset().h, 400) << c.text;
