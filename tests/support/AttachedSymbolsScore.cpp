@@ -1,8 +1,8 @@
 #include "support/AttachedSymbolsScore.h"
 
 #include "edit/SymbolAtPoint.h"
-#include "edit/notes/DynamicMarkRoom.h"
 #include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/notes/PlaybackUpkeep.h"
 #include "edit/notes/StemDirection.h"
 #include "edit/structure/StaffGroups.h"
@@ -204,7 +204,7 @@ private:
             }
         }
         KeepGrownSystemsOnPages(_port, Doc());
-        DynamicMarkRoom::ClearEveryMark(_port, Doc());
+        MarkRoom::ClearEveryMark(_port, Doc());
         HairpinAfterTheMarks();
     }
 
