@@ -101,10 +101,10 @@ void PropagateAccidental(GraphicPort* port, WindowSheet* sheet, Document* docume
                 DeleteSign(sheet, document, sign);
         }
         if (!shows || kept || name.empty()) continue;
-        // A new sign takes a column of its own among the signs of its chord.
-        const int32_t x = FreeAccidentalOffset(StemNoteRel::GetStem(note), note, gNoteLayout.accidentalGap);
-        auto* sign = new Accident(x, 0, AcquireFontSymbol(port, document, name.c_str()));
+        // A new sign takes its column among the signs of its chord.
+        auto* sign = new Accident(0, 0, AcquireFontSymbol(port, document, name.c_str()));
         GenericNoteAttributeRel::Link(note, sign);
+        SetChordAccidentalColumns(port, StemNoteRel::GetStem(note), sheet);
         if (sheet) sheet->Insert(sheet->GetPage(), sign, true);
     }
 }

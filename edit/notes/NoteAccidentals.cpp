@@ -236,9 +236,7 @@ void AddSignInNoteAccidentals(GraphicPort* port, WindowSheet* sheet, Note* note,
     if (!glyph) return;
     auto* sign = new Accident(0, 0, glyph);
     GenericNoteAttributeRel::Link(note, sign);
-    const int32_t x =
-        ComputeAccidentalOffset(port, StemNoteRel::GetStem(note), note, gNoteLayout.accidentalGap);
-    sign->SetOffset(x, 0);
+    SetChordAccidentalColumns(port, StemNoteRel::GetStem(note), sheet);
     if (sheet) sheet->Insert(PageDrawContext::Current().page, sign, false);
 }
 
@@ -344,25 +342,25 @@ uint8_t AccidentalInForce(GraphicPort* port, Note* note) {
     return implied;
 }
 
-int32_t ComputeAccidentalOffset(GraphicPort*, Stem* stem, Note* note, int32_t gap) {
-    int32_t count = 0;
-    if (stem)
-        for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
-            auto* other = static_cast<Note*>(generic);
-            if (other == note || !FindNoteAccidental(other)) continue;
-            if (std::abs(other->GetStep() - note->GetStep()) < kAccidentalColumnReach) ++count;
-        }
-    Staff* staff = note->FindStaff();
-    const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
-    if (lineSpace <= 0) return 0;
-    return (-gap * count) * kNoteAccidentalsThousandths / lineSpace;
-}
+namespace {
 
-void SetChordAccidentalColumns(GraphicPort* port, Stem* stem) {
-    SetMomentAccidentalColumns(port, {{stem, 0}});
-}
+// A sign and the x offset its column gives it, thousandths of its staff's
+// line space.
+struct ColumnOffset {
+    Accident* sign;
+    Staff* staff;
+    int32_t x;
+};
 
-bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems) {
+// The offsets of the signs of the notes of the stems in one set of columns:
+// walking from the highest note down, each sign takes the column nearest the
+// heads that no sign of a note of its staff within 5 steps holds already. A
+// column is as wide as the widest sign and a fifth of a line space, and no
+// narrower than `gap`; each column stands a column's width left of the one
+// before it, and further where the ink of one of its signs would come within
+// that fifth of a sign of the columns before it at the same height.
+std::vector<ColumnOffset> ColumnOffsets(GraphicPort* port,
+                                        const std::vector<std::pair<Stem*, int32_t>>& stems, int32_t gap) {
     struct Placed {
         Accident* sign;
         Staff* staff;
@@ -412,13 +410,10 @@ bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<S
         if (each.sign->GetGlyph())
             each.sign->GetGlyph()->GetBounds(glyph, port, staff->GetLineSpace(), kFullGlyphSize);
         const int32_t width = glyph.right - glyph.left + staff->GetLineSpace() / kColumnAirFraction;
-        widest[staff] = std::max({widest[staff], width, gNoteLayout.accidentalGap});
+        widest[staff] = std::max({widest[staff], width, gap});
     }
-    // Each column stands a column's width left of the one before it, and
-    // further where the ink of one of its signs would come within the air of
-    // a sign of the columns before it at the same height: a sign drawn
-    // further left than its column (a ledger line across it, a glyph wider
-    // than the gap) takes the room it draws in.
+    // A sign drawn further left than its column (a ledger line across it, a
+    // glyph wider than the gap) takes the room it draws in.
     std::map<std::pair<Staff*, int32_t>, int32_t> columnMove;
     for (int32_t column = 0; column < columns; ++column)
         for (const Placed& each : placed) {
@@ -434,34 +429,45 @@ bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<S
                 move = std::min(move, beforeLeft - air - each.ink.right);
             }
         }
+    std::vector<ColumnOffset> offsets;
+    for (const Placed& each : placed)
+        offsets.push_back(ColumnOffset{each.sign, each.staff,
+                                       (each.shift + columnMove[{each.staff, each.column}]) *
+                                           kNoteAccidentalsThousandths / each.staff->GetLineSpace()});
+    return offsets;
+}
+
+} // namespace
+
+bool SetChordAccidentalColumns(GraphicPort* port, Stem* stem, WindowSheet* sheet, int32_t gap) {
+    if (!stem) return false;
     bool moved = false;
-    for (const Placed& each : placed) {
-        const int32_t x = (each.shift + columnMove[{each.staff, each.column}]) * kNoteAccidentalsThousandths /
-                          each.staff->GetLineSpace();
-        if (x == each.sign->GetOffset().h) continue;
-        each.sign->SetOffset(x, each.sign->GetOffset().v);
+    for (const ColumnOffset& each : ColumnOffsets(port, {{stem, 0}}, gap)) {
+        const Point offset = each.sign->GetOffset();
+        if (each.x == offset.h) continue;
+        // A sign the sheet holds is taken out where it stood and filed again
+        // where it stands now, its cells repainted.
+        const bool filed = sheet && sheet->Contains(each.sign);
+        if (filed) sheet->Remove(each.sign, false, true);
+        each.sign->SetOffset(each.x, offset.v);
+        if (filed) sheet->Insert(sheet->GetPage(), each.sign, false);
         moved = true;
     }
     return moved;
 }
 
-int32_t FreeAccidentalOffset(Stem* stem, Note* note, int32_t gap) {
-    Staff* staff = note->FindStaff();
-    const int32_t lineSpace = staff ? staff->GetLineSpace() : 0;
-    if (lineSpace <= 0) return 0;
-    std::vector<int32_t> taken;
-    if (stem)
-        for (GenericNote* generic : LinkedChildrenOf<StemNoteRel>(stem)) {
-            auto* other = static_cast<Note*>(generic);
-            if (other == note || std::abs(other->GetStep() - note->GetStep()) >= kAccidentalColumnReach)
-                continue;
-            if (Accident* sign = FindNoteAccidental(other)) taken.push_back(sign->GetOffset().h);
-        }
-    // One column more than the signs near it always leaves one free.
-    for (int32_t column = 0;; ++column) {
-        const int32_t offset = (-gap * column) * kNoteAccidentalsThousandths / lineSpace;
-        if (std::find(taken.begin(), taken.end(), offset) == taken.end()) return offset;
+bool SetChordAccidentalColumns(GraphicPort* port, Stem* stem, WindowSheet* sheet) {
+    return SetChordAccidentalColumns(port, stem, sheet, gNoteLayout.accidentalGap);
+}
+
+bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems) {
+    bool moved = false;
+    for (const ColumnOffset& each : ColumnOffsets(port, stems, gNoteLayout.accidentalGap)) {
+        if (each.x == each.sign->GetOffset().h) continue;
+        each.sign->SetOffset(each.x, each.sign->GetOffset().v);
+        moved = true;
     }
+    return moved;
 }
 
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note) {

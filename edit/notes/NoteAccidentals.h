@@ -45,29 +45,26 @@ bool NoMovingClefBetween(GraphicPort* port, MeasureStaff* measureStaff, Note* a,
 // The kind in force at the note from the notes before it at its step in its
 // voice and measure (with no in-measure clef between), else the key's.
 uint8_t AccidentalInForce(GraphicPort* port, Note* note);
-// The x offset of the note's sign, thousandths of its staff's line space: one
-// gap further left for every other note of the stem within 5 steps that
-// already carries a sign.
-int32_t ComputeAccidentalOffset(GraphicPort* port, Stem* stem, Note* note, int32_t gap);
-// The signs of the stem's notes set in columns: walking from the highest note
-// down, each sign takes the column nearest the heads that no sign of a note
-// of its staff within 5 steps holds already. A column is as wide as the
-// widest sign and a fifth of a line space, and no narrower than the
-// accidental gap; a column stands further left where the ink of one of its
-// signs would come within that fifth of a sign of the columns before it at
-// the same height (a sign there drawn left of a ledger line, say).
-void SetChordAccidentalColumns(GraphicPort* port, Stem* stem);
+// The one placement of a chord's signs, which every door that gives a note a
+// sign calls (a palette click, a note clicked or recorded into a chord, a
+// paste, a transposition, a note dragged, the import, the note options):
+// the signs of the stem's notes set in columns, walking from the highest
+// note down, each sign in the column nearest the heads that no sign of a
+// note of its staff within 5 steps holds already. A column is as wide as
+// the widest sign and a fifth of a line space, and no narrower than the
+// accidental gap (`gap`, page units, else the published one); a column
+// stands further left where the ink of one of its signs would come within
+// that fifth of a sign of the columns before it at the same height (a sign
+// drawn left of a ledger line that crosses it, say). Signs the sheet holds
+// and that move are filed again where they now stand. True when a sign moved.
+bool SetChordAccidentalColumns(GraphicPort* port, Stem* stem, WindowSheet* sheet = nullptr);
+bool SetChordAccidentalColumns(GraphicPort* port, Stem* stem, WindowSheet* sheet, int32_t gap);
 // The signs of the notes of several stems that strike together on one staff
 // set in one set of columns, the same way, all of them walked from the
 // highest note down; each stem's signs stand its distance further right
 // (page units, negative for left) of where its own heads would put them.
 // True when a sign moved.
 bool SetMomentAccidentalColumns(GraphicPort* port, const std::vector<std::pair<Stem*, int32_t>>& stems);
-// The x offset for a new sign of the note, in the same units: the first
-// column, counted leftwards from the note one gap at a time, where no sign of
-// another note of the stem within 5 steps stands, so that the signs of a
-// chord never stand over each other.
-int32_t FreeAccidentalOffset(Stem* stem, Note* note, int32_t gap);
 // The document's glyph "#" ["G"] letter of the kind, acquired.
 FontSymbol* AcquireAccidentalGlyph(GraphicPort* port, Document* document, uint8_t kind, Note* note);
 // The kind that moves a natural degree by the difference in semitones (-2

@@ -121,15 +121,7 @@ void SetNoteHeadSize(const std::vector<Note*>& notes, int32_t size) {
 
 void ReplaceNoteAccidentals(GraphicPort* port, const std::vector<Stem*>& stems, int32_t gap) {
     for (Stem* stem : stems)
-        for (GenericNote* generic : Children<StemNoteRel>(stem)) {
-            auto* note = dynamic_cast<Note*>(generic);
-            if (!note) continue;
-            for (NoteAttribute* attribute : Children<GenericNoteAttributeRel>(note))
-                if (auto* sign = dynamic_cast<Accident*>(attribute)) {
-                    const Point offset = sign->GetOffset();
-                    sign->SetOffset(ComputeAccidentalOffset(port, stem, note, gap), offset.v);
-                }
-        }
+        SetChordAccidentalColumns(port, stem, nullptr, gap);
 }
 
 void ApplyNoteOptions(GraphicPort* port, WindowSheet* sheet, int16_t shape, uint16_t voice) {

@@ -39,8 +39,7 @@ void AddSignInVoiceAccidentalRefresh(GraphicPort* port, WindowSheet* sheet, Docu
     if (!glyph) return;
     auto* sign = new Accident(0, 0, glyph);
     GenericNoteAttributeRel::Link(note, sign);
-    sign->SetOffset(
-        ComputeAccidentalOffset(port, StemNoteRel::GetStem(note), note, gNoteLayout.accidentalGap), 0);
+    SetChordAccidentalColumns(port, StemNoteRel::GetStem(note), sheet);
     if (sheet && page) sheet->Insert(page, sign, false);
 }
 
@@ -76,5 +75,8 @@ void RefreshVoiceAccidentals(GraphicPort* port, Voice* voice, WindowSheet* sheet
             if (auto* note = dynamic_cast<Note*>(generic)) notes.push_back(note);
         for (Note* note : notes)
             RefreshNote(port, sheet, document, page, note);
+        // Signs brought in with their chord (a paste) take their columns
+        // here as well as those the refresh gave.
+        if (!notes.empty()) SetChordAccidentalColumns(port, StemNoteRel::GetStem(notes.front()), sheet);
     }
 }

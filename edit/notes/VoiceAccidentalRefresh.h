@@ -10,7 +10,7 @@ class WindowSheet;
 // when it has none (a sign it already shows is kept as it is). Under "une
 // seule note" a note without an alteration of its own gets a natural sign
 // when an alteration is in force at its step. Rests are skipped; grace notes
-// take the grace glyphs. Signs are placed with the accidental gap of the note
-// settings and filed in the sheet on their note's page (none without a
-// sheet). Inside the caller's edit step.
+// take the grace glyphs. Every chord's signs then stand in their columns
+// (SetChordAccidentalColumns), new signs filed in the sheet on their note's
+// page (none without a sheet). Inside the caller's edit step.
 void RefreshVoiceAccidentals(GraphicPort* port, Voice* voice, WindowSheet* sheet);

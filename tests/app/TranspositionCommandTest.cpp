@@ -450,9 +450,10 @@ TEST_F(TranspositionCommandTest, StemsBeamsAndSlursFollowTheTransposedNotesAsAtE
 }
 
 // The signs that a transposition gives the notes of one chord stand in
-// columns of their own, as note entry spaces them: a third or a triad up an
-// augmented fourth is F#4 A#4 (C#5), whose sharps would otherwise be drawn
-// over each other. Each later sign stands one accidental gap further left.
+// columns of their own, as note entry and the import set them: a third or a
+// triad up an augmented fourth is F#4 A#4 (C#5), whose sharps would
+// otherwise be drawn over each other. The highest sign stands by the heads,
+// each lower one in a column further left, and no two signs' ink meets.
 TEST_F(TranspositionCommandTest, TheSignsOfAChordStandInColumnsOfTheirOwn) {
     constexpr int16_t kAugmentedFourth = 12;
     const struct {
@@ -482,17 +483,23 @@ TEST_F(TranspositionCommandTest, TheSignsOfAChordStandInColumnsOfTheirOwn) {
         SelectThePage();
         const std::vector<uint8_t> before = Bytes();
         Chromatic(kAugmentedFourth);
-        std::vector<int32_t> columns;
-        for (Note* note : PageNotes()) {
+        // The signs from the highest note down.
+        std::vector<Note*> notes = PageNotes();
+        std::sort(notes.begin(), notes.end(), [](Note* a, Note* b) { return a->GetStep() > b->GetStep(); });
+        std::vector<Accident*> signs;
+        for (Note* note : notes) {
             Accident* sign = FindNoteAccidental(note);
             ASSERT_NE(sign, nullptr);
             EXPECT_EQ(sign->GetGlyph()->GetName(), std::string("#d"));
-            columns.push_back(sign->GetOffset().h);
+            signs.push_back(sign);
         }
-        std::sort(columns.begin(), columns.end());
-        const int32_t gap = gNoteLayout.accidentalGap * 1000 / ScoreBuilder::kLineSpace;
-        for (size_t i = 0; i < columns.size(); ++i)
-            EXPECT_EQ(columns[i], -gap * int32_t(columns.size() - 1 - i)) << i;
+        EXPECT_EQ(signs.front()->GetOffset().h, 0);
+        for (size_t i = 1; i < signs.size(); ++i) {
+            EXPECT_LT(signs[i]->GetOffset().h, signs[i - 1]->GetOffset().h) << i;
+            const Rect right = signs[i - 1]->GetPageBounds(view->GetPort());
+            const Rect left = signs[i]->GetPageBounds(view->GetPort());
+            EXPECT_LT(left.right, right.left) << i;
+        }
         EXPECT_TRUE(
             SamePixels(ShownPage(view), FullyRedrawnPage(view), std::string("chord-signs-") + c.what));
         const std::vector<uint8_t> after = Bytes();

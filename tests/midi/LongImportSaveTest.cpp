@@ -77,9 +77,11 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // for them at a system's start and within one (the systems made and
     // removed while their headers are read move where later objects go),
     // and each column of a chord's signs standing clear of the ink of the
-    // columns before it where a ledger line moves one of them left.
-    EXPECT_EQ(file.Bytes().size(), 2840222u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 17242393046668706358ull);
+    // columns before it where a ledger line moves one of them left, the
+    // columns set as each sign is written, so that the notes are spaced
+    // with the signs where they stand.
+    EXPECT_EQ(file.Bytes().size(), 2842242u);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 10530280186198967489ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

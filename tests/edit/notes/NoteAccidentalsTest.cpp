@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,17 +158,19 @@ TEST_F(NoteAccidentalsTest, ABracketedSignTogglesOnItsOwnAndKeepsTheKindItShows)
 
 struct ColumnCase {
     std::vector<int16_t> steps; // from the top, as the stem lists them
-    std::vector<int> columns;   // the gaps left of the head, same order
+    std::vector<int> columns;   // the columns left of the heads, same order
 };
 
-TEST_F(NoteAccidentalsTest, SignsOfADenseChordStandInColumnsInTheOrderTheyCame) {
-    const int32_t gap = gNoteLayout.accidentalGap;
-    const int32_t lineSpace = ScoreBuilder::kLineSpace;
+// Whichever order the signs come in (here from the lowest up), the highest
+// stands by the heads and each lower one takes the column nearest them that
+// no sign within five steps holds; each column stands further left than the
+// one before it.
+TEST_F(NoteAccidentalsTest, SignsOfADenseChordStandInColumnsFromTheHighestDown) {
     const ColumnCase cases[] = {
-        {{5, 3, 1}, {2, 1, 0}},       // C E G added from the bottom
+        {{5, 3, 1}, {0, 1, 2}},       // C E G added from the bottom
         {{7, 1}, {0, 0}},             // six steps apart: one column
-        {{6, 5, 4, 3}, {3, 2, 1, 0}}, // a cluster
-        {{9, 4, 3}, {1, 1, 0}},       // the top is 5 steps from the middle
+        {{6, 5, 4, 3}, {0, 1, 2, 3}}, // a cluster
+        {{9, 4, 3}, {0, 1, 0}},       // the middle is 5 steps from the top
     };
     for (const ColumnCase& c : cases) {
         Build();
@@ -174,11 +178,20 @@ TEST_F(NoteAccidentalsTest, SignsOfADenseChordStandInColumnsInTheOrderTheyCame) 
         uint8_t kind = 0;
         for (auto it = notes.rbegin(); it != notes.rend(); ++it)
             SetNoteAccidental(&port, nullptr, *it, "_Bemolle_", kind);
-        std::vector<int> columns;
+        // The signs' offsets, right to left: a column's number is its place.
+        std::vector<int32_t> offsets;
         for (Note* note : notes)
-            columns.push_back(FindNoteAccidental(note)
-                                  ? -FindNoteAccidental(note)->GetOffset().h * lineSpace / 1000 / gap
-                                  : -1);
+            if (Accident* sign = FindNoteAccidental(note)) offsets.push_back(sign->GetOffset().h);
+        std::sort(offsets.begin(), offsets.end(), std::greater<>());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+        EXPECT_EQ(offsets.front(), 0) << "top step " << c.steps.front();
+        std::vector<int> columns;
+        for (Note* note : notes) {
+            Accident* sign = FindNoteAccidental(note);
+            columns.push_back(
+                sign ? int(std::find(offsets.begin(), offsets.end(), sign->GetOffset().h) - offsets.begin())
+                     : -1);
+        }
         EXPECT_EQ(columns, c.columns) << "top step " << c.steps.front();
     }
 }
