@@ -9,13 +9,16 @@
 #include "model/notes/Accident.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/ClafSignature.h"
 #include "model/notes/Dot.h"
 #include "model/notes/DrawPatch.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/MovingClaf.h"
 #include "model/notes/Note.h"
 #include "model/notes/Pause.h"
+#include "model/notes/StaticClaf.h"
 #include "model/notes/Stem.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
@@ -58,7 +61,7 @@ namespace in_measure_spacing {
 
 constexpr int32_t kPlacesPerMeasure = 1000;
 constexpr double kPlacesPerMeasureD = 1000.0;
-// Where a whole rest stands: the middle of the measure.
+// Where a whole rest stands in a measure not drawn: the middle of its usable width.
 constexpr int32_t kCentre = 500;
 // The room kept between two drawn symbols: thousandths of the line space.
 constexpr int32_t kClearance = 150;
@@ -178,6 +181,9 @@ struct SpacingCell {
     bool drawn = false;
 
     int32_t PageX(int32_t place) const { return PageXAfter(header, place); }
+    // The measure's left and right edges, as PageX gives places.
+    int32_t LeftX() const { return left - originH; }
+    int32_t RightX() const { return left + width - originH; }
     // A clef change is placed after the header measured at its staff's line space.
     int32_t ClefPageX(int32_t place) const { return PageXAfter(clefHeader, place); }
     // The places a distance on the page takes, rounded up.
@@ -302,9 +308,10 @@ struct Regular {
     VoiceSymbol* symbol = nullptr;
     size_t cell = 0;
     Voice* voice = nullptr;
-    double time = 0.0;     // whole notes from the measure's start
-    int32_t durationPlace; // where the voice's durations alone put it
-    bool centred = false;  // a whole rest
+    double time = 0.0;              // whole notes from the measure's start
+    int32_t durationPlace;          // where the voice's durations alone put it
+    bool centred = false;           // a whole rest
+    int32_t centredPlace = kCentre; // where a whole rest's ink is centred in its measure
     size_t moment = kNone;
     Extent extent;
     int32_t ownLeft = 0;        // what its heads alone draw left of its place
@@ -402,6 +409,8 @@ public:
         for (const Regular& regular : _regulars)
             if (!regular.centred)
                 current[regular.moment] = std::min(current[regular.moment], StoredPlace(regular.symbol));
+            else if (Writes(regular.cell) && StoredPlace(regular.symbol) != regular.centredPlace)
+                return false;
         for (size_t m = 0; m < current.size(); ++m) {
             if (current[m] < _cells[_leadCell[m]].Places(_leads[m]) || current[m] > Upper(m)) return false;
             if (m > 0 && current[m] <= current[m - 1]) return false;
@@ -455,6 +464,7 @@ private:
         if (_regulars.empty() && _runs.empty()) return false;
         SetSideBySide();
         MeasureExtents();
+        CentreWholeRests();
         BuildNeeds();
         BuildSyllableNeeds();
         IndexNeeds();
@@ -604,6 +614,40 @@ private:
     static ChordSymbol* ChordSymbolOf(const Regular& regular) {
         auto* chord = KindCast<Chords>(regular.symbol);
         return chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+    }
+
+    // A whole rest alone in its measure (a whole-bar rest) stands with its
+    // ink centred between where the measure's music starts, after the ink of
+    // the clef, key and time signature that open it (else its left edge, the
+    // bar line before it), and the ink of its closing bar line: the one
+    // place every door that lays a measure out gives it.
+    void CentreWholeRests() {
+        for (Regular& regular : _regulars) {
+            const SpacingCell& cell = _cells[regular.cell];
+            if (!regular.centred || !cell.drawn || cell.room <= 0) continue;
+            const int32_t start = std::max(cell.LeftX(), HeaderInkRight(regular.cell));
+            const int32_t end = cell.RightX() - cell.barline;
+            const int32_t middle = start + (end - start) / 2;
+            // The rest's ink stands `extent` around its anchor.
+            const int32_t anchor = middle - (regular.extent.right - regular.extent.left) / 2;
+            regular.centredPlace = std::clamp(cell.PlaceAt(anchor), 0, kPlacesPerMeasure);
+        }
+    }
+    // The right edge of the ink of the clefs, key and time signatures at the
+    // start of the cell's measure staff; INT32_MIN without them.
+    int32_t HeaderInkRight(size_t index) const {
+        const SpacingCell& cell = _cells[index];
+        int32_t right = INT32_MIN;
+        for (StaffMeasureSymbol* symbol : LinkedChildrenOf<MeasureStaffMeasStaffSymRel>(cell.measureStaff)) {
+            if (!dynamic_cast<StaticClaf*>(symbol) && !dynamic_cast<ClafSignature*>(symbol) &&
+                !dynamic_cast<TimeSignature*>(symbol))
+                continue;
+            RectList rects;
+            symbol->AddBoundsToRegion(_port, nullptr, rects, nullptr);
+            for (const Rect& rect : rects)
+                if (!rect.EmptyRect()) right = std::max(right, rect.right);
+        }
+        return right;
     }
 
     // The widest head of the chords of each staff of the measure, page units.
@@ -993,7 +1037,8 @@ private:
     void Write(const std::vector<int32_t>& places, VoiceSymbol* exempt, bool crossStaffShift,
                MeasureSpacing::Outcome& outcome);
     int32_t PlaceOf(const std::vector<int32_t>& places, size_t regular) const {
-        return _regulars[regular].centred ? kCentre : places[_regulars[regular].moment];
+        return _regulars[regular].centred ? _regulars[regular].centredPlace
+                                          : places[_regulars[regular].moment];
     }
     std::vector<int32_t> GracePlaces(const GraceRun& run, const std::vector<int32_t>& places) const;
     int32_t ClefPlaceFor(const ClefChange& clef, const std::vector<int32_t>& places) const;

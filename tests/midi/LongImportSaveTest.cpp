@@ -79,9 +79,10 @@ TEST_F(LongImportSaveTest, ALongImportedScoreSavesTheKeptBytes) {
     // and each column of a chord's signs standing clear of the ink of the
     // columns before it where a ledger line moves one of them left, the
     // columns set as each sign is written, so that the notes are spaced
-    // with the signs where they stand.
+    // with the signs where they stand, and each whole-bar rest's ink centred
+    // between where its bar's music starts and its closing bar line.
     EXPECT_EQ(file.Bytes().size(), 2842242u);
-    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 10530280186198967489ull);
+    EXPECT_EQ(Fnv1aInLongImportSaveTest(file.Bytes()), 11483818804622165941ull);
     window->GetPort()->SetHDC(nullptr);
     window.reset();
 }

@@ -122,7 +122,8 @@ TEST_F(VoiceRespacingTest, AWholeRestAloneIsCentredAndRestsAmongChordsTakeTheRun
     measure->SetBeats(3);
     Pause* whole = Rest(1, 10);
     RespaceVoice(&port, VoiceOne());
-    EXPECT_EQ(whole->GetOffset().h, 500);
+    // In the middle of the measure, its ink centred there.
+    EXPECT_NEAR(whole->GetOffset().h, 500, 10);
     ChordSymbol* quarter = Chord(4, 5);
     Pause* half = Rest(2, 20);
     RespaceVoice(&port, VoiceOne());
