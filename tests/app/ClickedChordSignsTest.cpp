@@ -7,7 +7,8 @@
 // columns take their room from where each sign draws, as the import sets
 // them; the same chords in a triplet ("Tuplets" 3:2), as the imported
 // quintet's triplets hold them. Read on the drawn page after every click
-// (support/EngravingCheck), and after Undo and Redo of the last sign.
+// (support/EngravingCheck), and after Undo and Redo of the last sign. The
+// scores are kept as build/artifacts/clicked-chord-signs-*.zun.
 #include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
@@ -43,10 +44,12 @@
 #include "tools/insert/PaletteToolState.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -184,7 +187,8 @@ TEST_P(ClickedChordSignsTest, TheSharpsOfAChordClickedInStandInColumnsThatDoNotT
     for (int i = 0; i < c.chords; ++i)
         ClickChord(c.chord);
     if (c.chords == kTripletNotes) MarkTriplet();
-    // The first chord's sharps hold for the rest of the measure.
+    // The first chord's sharps; the chord after it, plain, takes its
+    // naturals from them.
     Chords* chord = ChordsOfTheMeasure().front();
     std::vector<uint8_t> beforeLast;
     for (int16_t step : c.sharpened) {
@@ -202,6 +206,14 @@ TEST_P(ClickedChordSignsTest, TheSharpsOfAChordClickedInStandInColumnsThatDoNotT
     ASSERT_TRUE(RunCommand(kCmdEditRedo));
     EXPECT_TRUE(SavedBytes() == signed_);
     EXPECT_EQ(Faults("redone"), "");
+    // Kept for a musician to open.
+    std::string name;
+    for (const char* at = c.name; *at; ++at)
+        name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '-';
+    QDir().mkpath(ZUNA_TEST_ARTIFACTS);
+    EXPECT_TRUE(WriteFileBytes(QString(ZUNA_TEST_ARTIFACTS) + "/clicked-chord-signs-" +
+                                   QString::fromStdString(name) + ".zun",
+                               signed_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chords, ClickedChordSignsTest, ::testing::ValuesIn(kSignsCases),
