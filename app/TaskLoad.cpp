@@ -8,6 +8,7 @@
 #include "midi/MIDIGrace.h"
 #include "midi/MIDIUtility.h"
 #include "midi/VoiceLeaving.h"
+#include "model/marks/PageText.h"
 #include "model/notes/Chords.h"
 #include "model/notes/GraceChord.h"
 #include "model/structure/document/Document.h"
@@ -27,6 +28,7 @@
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/MeasureTimeElementRel.h"
+#include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -254,6 +256,15 @@ void GiveVersesRoomOnOpen(WindowZuna* window, Document* document) {
     KeepRoomForVerses(window->GetPort(), document, DocumentSystems(document));
     MemoryManager::Instance()->EndEdit();
 }
+// A file whose page texts reach off the paper (clicked, dragged or pasted
+// by its edge before a text was kept on it) opens with them on the paper.
+void KeepPageTextsOnPaperOnOpen(WindowZuna* window, Document* document) {
+    MemoryManager::Instance()->BeginEdit();
+    for (Page* page : Children<DocumentPageRel>(document))
+        for (PageText* text : Children<PagePageTextRel>(page))
+            text->KeepOnPaper(window->GetPort());
+    MemoryManager::Instance()->EndEdit();
+}
 } // namespace
 
 bool TaskLoad::Load(const QString& path) {
@@ -291,6 +302,7 @@ bool TaskLoad::Load(const QString& path) {
     FollowSoloStavesOnOpen(document);
     LaySpannerAnchorsOnOpen(document);
     GiveVersesRoomOnOpen(window, document);
+    KeepPageTextsOnPaperOnOpen(window, document);
     MemoryManager::ResumeRecording();
     window->ClearUndo();
     window->ClearModified();

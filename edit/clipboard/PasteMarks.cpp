@@ -105,6 +105,8 @@ void PastePageTexts(PasteContext& context, const MeasureStaffCrd& target, int32_
         if (!copy) return;
         copy->SetPosition(x, y);
         PagePageTextRel::Link(page, copy);
+        // The pointer may stand off the paper: the text prints whole on it.
+        if (context.port) copy->KeepOnPaper(context.port);
         if (context.sheet) context.sheet->Insert(page, copy, false);
     });
 }

@@ -18,7 +18,8 @@ struct PasteContext;
 // Every staff text stands at the paste position, its height kept.
 void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t position);
 // Every page text lands at the pointer's point on the caret's page, given
-// from the page's left and top margins.
+// from the page's left and top margins, moved onto the paper where its ink
+// would reach off it (PageText::KeepOnPaper).
 void PastePageTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t x, int32_t y);
 // A hairpin keeps the marks that can be placed; one without any is dropped.
 void PasteHairpins(PasteContext& context, const MeasureStaffCrd& target);

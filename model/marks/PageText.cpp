@@ -1,9 +1,12 @@
 #include "model/marks/PageText.h"
 
 #include "model/marks/GenericText.h"
+#include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/relations/DocumentFontSymbolRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int32_t kPageTextPointers[] = {4, 8, 20};
@@ -59,6 +62,26 @@ Rect PageText::PageRect(GraphicPort* port) {
     const Rect r = _text->Bounds(port, _x, _y, kPageTextPercentage);
     if (r.EmptyRect()) return r;
     return Rect{r.left + origin.h, r.top + origin.v, r.right + origin.h, r.bottom + origin.v};
+}
+
+namespace {
+// How far a span from `low` to `high` moves to lie within 0..`extent`: up to
+// its low end at 0 where it is longer than that.
+int32_t ShiftOntoPaper(int32_t low, int32_t high, int32_t extent) {
+    if (low < 0) return -low;
+    if (high > extent) return std::max(extent - high, -low);
+    return 0;
+}
+} // namespace
+
+bool PageText::KeepOnPaper(GraphicPort* port) {
+    const Rect ink = PageRect(port);
+    if (ink.EmptyRect()) return false;
+    const int32_t dx = ShiftOntoPaper(ink.left, ink.right, Document::_pageWidth);
+    const int32_t dy = ShiftOntoPaper(ink.top, ink.bottom, Document::_pageHeight);
+    if (dx == 0 && dy == 0) return false;
+    SetPosition(_x + dx, _y + dy);
+    return true;
 }
 
 void PageText::Draw(GraphicPort* port, Page*, bool) {

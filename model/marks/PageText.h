@@ -57,6 +57,17 @@ public:
     // The rectangle in page units.
     Rect PageRect(GraphicPort* port);
 
+    // The one rule for where a free text may stand: its ink on the paper.
+    // Where the ink reaches past an edge of the paper, the text moves by as
+    // little as brings it back (onto the left and top edges when it is wider
+    // or taller than the paper), so that what the user clicked, dragged or
+    // pasted by the paper's edge prints whole. Every door that places or
+    // moves a page text calls it: the text tool's click (with the text its
+    // dialog prepared), the text's drag, paste and the opening of a file.
+    // True when the text moved; a text
+    // without a page or ink stays.
+    bool KeepOnPaper(GraphicPort* port);
+
     Bot2T<PageText, 50, 3> _page; // 4: member: page (PagePageTextRel)
 
 private:

@@ -13,10 +13,12 @@ PageTextDrag::~PageTextDrag() {
     EndSheetDrag();
 }
 
-void PageTextDrag::MoveElement(GraphicPort*, void*, int32_t dx, int32_t dy, bool) {
+void PageTextDrag::MoveElement(GraphicPort* port, void*, int32_t dx, int32_t dy, bool) {
     Point at{0, 0};
     _text->GetPosition(at);
     _text->SetPosition(at.h + dx, at.v + dy);
+    // Dragged past the paper's edge, the text stops at it.
+    if (port) _text->KeepOnPaper(port);
     if (GetSheet()->DraggedObjects()) GetSheet()->DragUpdate();
 }
 

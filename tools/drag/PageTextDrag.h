@@ -7,8 +7,8 @@
 
 class PageText;
 
-// The drag of a free text of a page: it follows the pointer in page units,
-// without limit, and stays on its page.
+// The drag of a free text of a page: it follows the pointer in page units as
+// far as the paper's edges (PageText::KeepOnPaper), and stays on its page.
 class PageTextDrag : public Dragger {
 public:
     PageTextDrag(int32_t x, int32_t y, WindowSheet* sheet, PageText* text);

@@ -86,12 +86,14 @@ MeasureStaffText* CreateStaffTextAllStaves(GraphicPort* port, const SystemCrd& c
     return staffText;
 }
 
-PageText* CreatePageText(GraphicPort*, WindowSheet* sheet, const SystemCrd& crd, int32_t x, int32_t y,
+PageText* CreatePageText(GraphicPort* port, WindowSheet* sheet, const SystemCrd& crd, int32_t x, int32_t y,
                          ZunaFont* font, const char* text) {
     Page* page = crd.GetPage();
     const int32_t pageY = y + crd.GetSystem()->GetTop() - page->GetTopMargin();
     auto* pageText = new PageText(new GenericText(font, text), x, pageY);
     PagePageTextRel::Link(page, pageText);
+    // Clicked by the paper's edge, the text prints whole on the paper.
+    if (port) pageText->KeepOnPaper(port);
     if (sheet) sheet->Insert(page, pageText, false);
     return pageText;
 }

@@ -33,7 +33,8 @@ SimboliVari* CreateSimboloVario(GraphicPort* port, const MeasureStaffCrd& crd, i
                                 const char* glyph, WindowSheet* sheet);
 // The texts take the font's reference. The staff texts go among the measure
 // staff's symbols in order of x; the page text stores x unchanged and y from
-// the page's top margin.
+// the page's top margin, moved onto the paper where its ink would reach off
+// it (PageText::KeepOnPaper).
 MeasureStaffText* CreateStaffTextAllStaves(GraphicPort* port, const SystemCrd& crd, int32_t x, int32_t y,
                                            ZunaFont* font, const char* text, WindowSheet* sheet);
 MeasureStaffText* CreateStaffText(GraphicPort* port, const SystemCrd& crd, int32_t x, int32_t y,
