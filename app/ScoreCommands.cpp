@@ -12,6 +12,7 @@
 #include "dialogs/commands/DFont.h"
 #include "display/PageDrawContext.h"
 #include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemRoom.h"
 #include "platform/ui/WaitCursor.h"
 #include "port/WinPort.h"
 #include "resources/CommandIds.h"
@@ -30,6 +31,10 @@ void ScoreCommands::CenterSystems(bool staves) {
         SpreadSystemsOnPage(document, view->GetPage());
     else
         SpreadSystemTops(document, view->GetPage());
+    // Spread from the top margin, the systems stand under the titles and
+    // clear of each other.
+    const int16_t page = view->GetPage()->GetNumber();
+    KeepSystemsClearOnPages(view->GetPort(), document, page, page);
     manager->EndEdit();
     view->Redraw();
     view->SetNeedsFullRedraw(true);

@@ -35,6 +35,7 @@
 #include "edit/structure/MeasureReflow.h"
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemRoom.h"
 #include "edit/structure/SystemStartRefresh.h"
 #include "edit/structure/SystemStartSymbols.h"
 #include "model/structure/document/Document.h"
@@ -310,6 +311,8 @@ void TaskMeasure::ApplyMeasuresPerSystem() {
             RespaceSystemsFromForSigns(view->GetPort(), _document, SystemMeasureRel::GetSystem(refilled));
         }
     }
+    // Systems dealt anew stand under the titles and clear of each other.
+    KeepSystemsClearOnPages(view->GetPort(), _document);
     KeepShownPage(*view, shown);
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
@@ -356,6 +359,9 @@ void TaskMeasure::ApplySystemsPerPage() {
         SetSystemsPerPage(view, count);
     else
         SetSystemsPerPageInRange(view, count, from, to);
+    // Spread from the top margin, the systems stand under the titles and
+    // clear of each other.
+    KeepSystemsClearOnPages(view->GetPort(), _document);
     KeepShownPage(*view, shown);
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
@@ -496,6 +502,9 @@ void TaskMeasure::ApplyTempo() {
                                          toBeat, dialog.GetMetronome(), dialog.GetForm(),
                                          dialog.GetStartValue(), dialog.GetEndValue());
     }
+    // A tempo mark raises the ink over its system: the system stands clear
+    // of the titles and of the system above.
+    KeepSystemsClearOnPages(view->GetPort(), _document);
     manager->EndEdit();
     view->Redraw();
     view->SetNeedsFullRedraw(true);

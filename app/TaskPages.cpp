@@ -20,6 +20,7 @@
 #include "edit/structure/PageInsertion.h"
 #include "edit/structure/PageMargins.h"
 #include "edit/structure/SystemGeometry.h"
+#include "edit/structure/SystemRoom.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/preferences/PagePref.h"
@@ -230,6 +231,9 @@ void TaskPages::ApplyPageLayout() {
     FitSystemsToPageWidth(_document);
     ShiftSystemsToLeftMargin(_document);
     UpdateFirstSystemIndents(view->GetPort(), _document);
+    // On the new paper every page's systems stand under its titles and
+    // clear of each other.
+    KeepSystemsClearOnPages(view->GetPort(), _document);
     manager->EndEdit();
     // A fitted zoom fits the new page (within the zoom's bounds).
     if (view->GetZoomChoice() == WindowZuna::kChoiceFitPage)

@@ -88,28 +88,16 @@ StaffBand BandOf(System* system) {
     return band;
 }
 
-// How far a system's ink reaches above its first staff line (up) and below
-// its last (down); 0 where it stays within.
-struct Reach {
-    int32_t up = 0;
-    int32_t down = 0;
-};
+} // namespace
 
-// The reach of the ink of each system of the page, read from the bounds of
-// everything the page's drawing files for the system (PageWalker: its
-// staves, measures and their numbers, chords with their notes, ledger lines,
-// stems and attributes, beams, rests, lyrics, dynamics, hairpins and other
-// lines, texts, tempo marks, endings). A piece of ink standing nearer the
-// staves of another system of the page (a tie or a line running on over a
-// system break, drawn from its first anchor) counts for that one.
-std::vector<Reach> PageInkReach(GraphicPort* port, Page* page) {
+std::vector<InkReach> PageInkReach(GraphicPort* port, Page* page) {
     std::vector<System*> systems;
     std::vector<StaffBand> bands;
     for (System* system : Children<PageSystemRel>(page)) {
         systems.push_back(system);
         bands.push_back(BandOf(system));
     }
-    std::vector<Reach> reach(systems.size());
+    std::vector<InkReach> reach(systems.size());
     for (size_t index = 0; index < systems.size(); ++index) {
         if (bands[index].Empty()) continue;
         PageWalker walker([&](DrawPatch* object) {
@@ -132,6 +120,8 @@ std::vector<Reach> PageInkReach(GraphicPort* port, Page* page) {
     }
     return reach;
 }
+
+namespace {
 
 // The top of the first staff of the page's first system, were that system to
 // stand at the page's top margin, as a part's first system does; INT32_MAX
@@ -161,13 +151,13 @@ std::pair<int32_t, int32_t> StaffExtent(System* system, int32_t& lineSpace) {
 
 // The farthest the ink of any system reaches above its first staff line and
 // below its last, as drawn, and the largest line space of the document.
-Reach DocumentInkReach(GraphicPort* port, Document* document, int32_t& lineSpace) {
-    Reach reach;
+InkReach DocumentInkReach(GraphicPort* port, Document* document, int32_t& lineSpace) {
+    InkReach reach;
     lineSpace = 0;
     for (System* system : DocumentSystems(document))
         StaffExtent(system, lineSpace);
     for (Page* page : DocumentPages(document))
-        for (const Reach& own : PageInkReach(port, page)) {
+        for (const InkReach& own : PageInkReach(port, page)) {
             reach.up = std::max(reach.up, own.up);
             reach.down = std::max(reach.down, own.down);
         }
@@ -207,7 +197,7 @@ void MakeRoomUnderHeadings(GraphicPort* port, WindowSheet* sheet, Page* page, in
 
 // How many systems a page holds (PartSystemsPerPage) where the systems' ink
 // reaches `reach` beyond their staves.
-int16_t SystemsPerPage(Document* document, const Reach& reach) {
+int16_t SystemsPerPage(Document* document, const InkReach& reach) {
     int32_t tallest = 0;
     int32_t lineSpace = 0;
     int32_t usable = INT32_MAX;
@@ -235,7 +225,7 @@ int32_t LyricsReachBelow(GraphicPort* port, System* system, int32_t bottom) {
 
 int16_t PartSystemsPerPage(Document* document, GraphicPort* port) {
     int32_t lineSpace = 0;
-    return SystemsPerPage(document, port ? DocumentInkReach(port, document, lineSpace) : Reach{});
+    return SystemsPerPage(document, port ? DocumentInkReach(port, document, lineSpace) : InkReach{});
 }
 
 void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) {
@@ -247,7 +237,7 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
     for (Page* page : pages)
         for (PageText* text : Children<PagePageTextRel>(page))
             texts.emplace_back(text, page);
-    Reach ink;
+    InkReach ink;
     if (port) {
         int32_t lineSpace = 0;
         ink = DocumentInkReach(port, document, lineSpace);

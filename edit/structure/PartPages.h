@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Document;
 class GraphicPort;
+class Page;
 class System;
 class WindowSheet;
 
@@ -29,6 +31,22 @@ class WindowSheet;
 // lines, stems, beams, rests, lyrics, dynamics, lines, texts, tempo marks,
 // measure numbers). Without a port the staves alone count.
 int16_t PartSystemsPerPage(Document* document, GraphicPort* port = nullptr);
+// How far a system's ink reaches above its first staff line (up) and below
+// its last (down), page units; 0 where it stays within.
+struct InkReach {
+    int32_t up = 0;
+    int32_t down = 0;
+};
+// The reach of the ink of each system of the page, in page order, read
+// through `port` from the bounds of everything the page's drawing files for
+// the system (its staves, measures and their numbers, chords with their
+// notes, ledger lines, stems and attributes, beams, rests, lyrics, dynamics,
+// hairpins and other lines, texts, tempo marks, endings). A piece of ink
+// standing nearer the staves of another system of the page (a tie or a line
+// running on over a system break, drawn from its first anchor) counts for
+// that one. A system without staves reaches nowhere.
+std::vector<InkReach> PageInkReach(GraphicPort* port, Page* page);
+
 // How far the system's lyrics reach below the page y `bottom`, as drawn
 // through `port`; 0 where they stay above it.
 int32_t LyricsReachBelow(GraphicPort* port, System* system, int32_t bottom);

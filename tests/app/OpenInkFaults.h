@@ -44,9 +44,10 @@ struct OpenInkFault {
 // their staff in the song and its parts, the marks of the score of attached
 // symbols written where no door of the program puts them, codas on the notes
 // over the staff and dynamics that the notes moved under by commands (a key
-// signature, a recording, a paste) met. Still open:
-// - a score's title crosses its first system (a page text meets a staff's
-//   lines, the bar lines, a chord: the minuet);
+// signature, a recording, a paste) met, a score's title crossed by its first
+// system once "Centrage automatique", "Mise en page" or the counts of systems
+// and measures laid the systems from the top margin (the minuet), a page text
+// clicked, dragged or pasted by the paper's edge running off it. Still open:
 // - a tempo mark raised over the measure numbers leaves the paper (a tempo
 //   mark drawn off the paper);
 // - in the score of attached symbols and its piano's part, commands that add
@@ -54,11 +55,11 @@ struct OpenInkFault {
 //   marks make them meet; the slur clicked from the piano's upper staff over
 //   the system break draws its second half through the lower staff's lines,
 //   its chord and its clef change; the part's "= 60" meets the upper staff's
-//   stems;
+//   stems; "D.C. al Fine", a page text by the music, stays where it was put
+//   while the layout commands move the systems under it;
 // - a dynamic between a piano's staves, where the gap holds no clear place
 //   for it, meets the stems turned up into it, the numbers of tuplets, the
-//   chords a recording or a paste brings and the copy a paste brings of it;
-//   a page text the user clicks by the paper's edge runs off it.
+//   chords a recording or a paste brings and the copy a paste brings of it.
 inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"Song", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"Song", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
@@ -70,17 +71,7 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"Quintet", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
-    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "PageText",
-     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "PageText", "StaffBot",
-     "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "PageText", "Time",
-     "a page text (title, subtitle, composer) meets a tempo mark"},
-    {"AfterAnotherWindowClosed", InkMeeting::kMeets, "PageText", "bar lines",
-     "a page text (title, subtitle, composer) meets the bar lines"},
-    {"AfterAnotherWindowClosed", InkMeeting::kOffPaper, "PageText", "",
-     "a page text (title, subtitle, composer) drawn off the paper"},
     {"AttachedSymbols", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Dinamiche", "an articulation meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkOttava",
@@ -178,47 +169,17 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"ImportedPerformance", InkMeeting::kMeets, "BeamMarker", "SimpleStaff", "a beam meets a staff's lines"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "PageText",
-     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
      "a dynamic meets a tuplet's number"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "PageText", "StaffBot",
-     "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "PageText", "Time",
-     "a page text (title, subtitle, composer) meets a tempo mark"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "PageText", "bar lines",
-     "a page text (title, subtitle, composer) meets the bar lines"},
-    {"MarkedFirstMeasures", InkMeeting::kOffPaper, "PageText", "",
-     "a page text (title, subtitle, composer) drawn off the paper"},
     {"MarkedRange", InkMeeting::kMeets, "BeamMarker", "StaffBot", "a beam meets a staff's lines"},
     {"MarkedRange", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
-    {"MarkedRange", InkMeeting::kMeets, "ChordSymbol", "PageText",
-     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
     {"MarkedRange", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"MarkedRange", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
-    {"MarkedRange", InkMeeting::kMeets, "PageText", "StaffBot",
-     "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"MarkedRange", InkMeeting::kMeets, "PageText", "Time",
-     "a page text (title, subtitle, composer) meets a tempo mark"},
-    {"MarkedRange", InkMeeting::kMeets, "PageText", "bar lines",
-     "a page text (title, subtitle, composer) meets the bar lines"},
-    {"MarkedRange", InkMeeting::kOffPaper, "PageText", "",
-     "a page text (title, subtitle, composer) drawn off the paper"},
     {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
-    {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "PageText",
-     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
     {"PendingCutElsewhere", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"PendingCutElsewhere", InkMeeting::kMeets, "PageText", "StaffBot",
-     "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"PendingCutElsewhere", InkMeeting::kMeets, "PageText", "Time",
-     "a page text (title, subtitle, composer) meets a tempo mark"},
-    {"PendingCutElsewhere", InkMeeting::kMeets, "PageText", "bar lines",
-     "a page text (title, subtitle, composer) meets the bar lines"},
-    {"PendingCutElsewhere", InkMeeting::kOffPaper, "PageText", "",
-     "a page text (title, subtitle, composer) drawn off the paper"},
     {"Playing", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"duo-four-pages", InkMeeting::kOffPaper, "ChordSymbol", "",
@@ -231,34 +192,18 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a page text (title, subtitle, composer) meets a page text (title, subtitle, composer)"},
     {"duo-one-page", InkMeeting::kOffPaper, "ChordSymbol", "",
      "a chord (heads, stems, flags) drawn off the paper"},
-    {"duo-one-page", InkMeeting::kOffPaper, "PageText", "",
-     "a page text (title, subtitle, composer) drawn off the paper"},
     {"duo-one-page", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"minuet-in-g", InkMeeting::kMeets, "BeamMarker", "Liriche", "a beam meets a syllable"},
     {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
      "a chord (heads, stems, flags) meets a slur"},
-    {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "PageText",
-     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
     {"minuet-in-g", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"minuet-in-g", InkMeeting::kMeets, "Dot", "MarkSlur", "a dot meets a slur"},
-    {"minuet-in-g", InkMeeting::kMeets, "Dot", "PageText",
-     "a dot meets a page text (title, subtitle, composer)"},
     {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "MarkSlur", "a slur meets a slur"},
     {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
-    {"minuet-in-g", InkMeeting::kMeets, "PageText", "StaffBot",
-     "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"minuet-in-g", InkMeeting::kMeets, "PageText", "Time",
-     "a page text (title, subtitle, composer) meets a tempo mark"},
-    {"minuet-in-g", InkMeeting::kMeets, "PageText", "bar lines",
-     "a page text (title, subtitle, composer) meets the bar lines"},
     {"minuet-in-g", InkMeeting::kOffPaper, "ChordSymbol", "",
      "a chord (heads, stems, flags) drawn off the paper"},
-    {"minuet-in-g", InkMeeting::kOffPaper, "PageText", "",
-     "a page text (title, subtitle, composer) drawn off the paper"},
-    {"part", InkMeeting::kOffPaper, "PageText", "",
-     "a page text (title, subtitle, composer) drawn off the paper"},
 };
 
 namespace ink_fault {

@@ -1,0 +1,168 @@
+#include "edit/structure/SystemRoom.h"
+
+#include "edit/structure/PageList.h"
+#include "edit/structure/PartPages.h"
+#include "model/marks/PageText.h"
+#include "model/structure/document/Document.h"
+#include "model/structure/document/Page.h"
+#include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
+#include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/PagePageTextRel.h"
+#include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/RelationRoles.h"
+#include "model/structure/staves/Staff.h"
+#include "port/Rect.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+// A system of a page as its ink stands: its staff lines from `top` to
+// `bottom` (page y) and how far its ink reaches beyond them.
+struct SystemInk {
+    System* system = nullptr;
+    int32_t top = INT32_MAX;
+    int32_t bottom = INT32_MIN;
+    InkReach reach;
+    int32_t InkTop() const { return top - reach.up; }
+    int32_t InkBottom() const { return bottom + reach.down; }
+    int32_t Span() const { return InkBottom() - InkTop(); }
+};
+
+// The systems of the page that have staves, in page order, with their ink;
+// `lineSpace` becomes the largest line space among their staves.
+std::vector<SystemInk> SystemsInk(GraphicPort* port, Page* page, int32_t& lineSpace) {
+    const std::vector<InkReach> reach = PageInkReach(port, page);
+    std::vector<SystemInk> systems;
+    lineSpace = 0;
+    size_t index = 0;
+    for (System* system : Children<PageSystemRel>(page)) {
+        SystemInk ink;
+        ink.system = system;
+        for (Staff* staff : SystemStaffIterator(system)) {
+            ink.top = std::min(ink.top, system->GetTop() + staff->GetTop());
+            ink.bottom = std::max(ink.bottom, system->GetTop() + staff->GetBottom());
+            lineSpace = std::max(lineSpace, staff->GetLineSpace());
+        }
+        if (index < reach.size()) ink.reach = reach[index];
+        ++index;
+        if (ink.top <= ink.bottom) systems.push_back(ink);
+    }
+    return systems;
+}
+
+// Whether the page text is one of the page's titles: its ink begins above
+// the last staff line of the page's first system, as the layout dealt it
+// (a title the layout laid the system across is one too).
+bool IsTitle(const Rect& ink, const SystemInk& first) {
+    return !ink.EmptyRect() && ink.top < first.bottom;
+}
+
+// The highest the first system's ink may reach: `clearance` under the ink
+// of the page's titles; where the page has none, as high as it stands.
+int32_t UnderTheTitles(GraphicPort* port, Page* page, const SystemInk& first, int32_t clearance) {
+    int32_t floor = first.InkTop();
+    for (PageText* text : Children<PagePageTextRel>(page))
+        if (const Rect ink = text->PageRect(port); IsTitle(ink, first))
+            floor = std::max(floor, ink.bottom + clearance);
+    return floor;
+}
+
+// Where the page's systems' staff lines begin as they stand, each moved
+// down where its ink comes nearer than `clearance` to what stands above it.
+std::vector<int32_t> MovedDownWhereNeeded(const std::vector<SystemInk>& systems, int32_t floor,
+                                          int32_t clearance) {
+    std::vector<int32_t> tops;
+    int32_t above = floor;
+    for (const SystemInk& ink : systems) {
+        const int32_t top = std::max(ink.top, above + ink.reach.up);
+        tops.push_back(top);
+        above = top + (ink.bottom - ink.top) + ink.reach.down + clearance;
+    }
+    return tops;
+}
+
+// The same, each system as close under the one above as its ink allows.
+std::vector<int32_t> AsCloseAsTheInkAllows(const std::vector<SystemInk>& systems, int32_t floor,
+                                           int32_t clearance) {
+    std::vector<int32_t> tops;
+    int32_t above = floor;
+    for (const SystemInk& ink : systems) {
+        tops.push_back(above + ink.reach.up);
+        above += ink.Span() + clearance;
+    }
+    return tops;
+}
+
+// How far under the system, its staff lines beginning at `top`, the page
+// reaches: its last staff line within the bottom margin, its ink on the
+// paper; negative where it reaches past.
+int32_t RoomUnder(const SystemInk& ink, int32_t top, Page* page) {
+    const int32_t bottom = top + (ink.bottom - ink.top);
+    return std::min(Document::_pageHeight - page->GetBottomMargin() - bottom,
+                    Document::_pageHeight - bottom - ink.reach.down);
+}
+
+// The tops moved on by a share of `room` each: the i-th (from 0) by i /
+// `shares` of it, the first not at all.
+void ShareRoom(std::vector<int32_t>& tops, int32_t room, int64_t shares) {
+    if (shares <= 0) return;
+    for (size_t i = 1; i < tops.size(); ++i)
+        tops[i] += static_cast<int32_t>(int64_t(room) * int64_t(i) / shares);
+}
+
+// The page's systems moved down under its titles and where their ink needs
+// room, or set as close as their ink allows where that runs past the page;
+// where even so they reach past it, moved down together as far as the page
+// holds them (the count of systems is the user's: their ink may then meet).
+// Nothing moves up past where the layout dealt it but in the close set.
+// True when a system moved.
+bool PlaceClearOfEachOther(GraphicPort* port, Page* page) {
+    int32_t lineSpace = 0;
+    const std::vector<SystemInk> systems = SystemsInk(port, page, lineSpace);
+    if (systems.empty()) return false;
+    const int32_t clearance = kPartMarksClearance * lineSpace;
+    const int32_t floor = UnderTheTitles(port, page, systems.front(), clearance);
+    std::vector<int32_t> tops = MovedDownWhereNeeded(systems, floor, clearance);
+    if (RoomUnder(systems.back(), tops.back(), page) < 0) {
+        const int32_t first = tops.front();
+        tops = AsCloseAsTheInkAllows(systems, floor, clearance);
+        const int32_t room = RoomUnder(systems.back(), tops.back(), page);
+        if (room >= 0) {
+            // A share of the room under each system, the last one's kept under it.
+            ShareRoom(tops, room, static_cast<int64_t>(systems.size()));
+        } else {
+            // As the layout dealt them, all moved down together as far as
+            // the first needs and the last one's staves stay on the page.
+            const SystemInk& last = systems.back();
+            const int32_t staffRoom = Document::_pageHeight - page->GetBottomMargin() - last.bottom;
+            const int32_t shift = std::max(0, std::min(first - systems.front().top, staffRoom));
+            for (size_t i = 0; i < systems.size(); ++i)
+                tops[i] = systems[i].top + shift;
+        }
+    }
+    bool moved = false;
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (const int32_t shift = tops[i] - systems[i].top; shift != 0) {
+            systems[i].system->SetTop(systems[i].system->GetTop() + shift);
+            moved = true;
+        }
+    return moved;
+}
+
+} // namespace
+
+bool KeepSystemsClearOnPages(GraphicPort* port, Document* document, int16_t fromPage, int16_t toPage) {
+    if (!port || !document) return false;
+    bool moved = false;
+    const std::vector<Page*> pages = DocumentPages(document);
+    for (size_t index = 0; index < pages.size(); ++index) {
+        const int64_t number = int64_t(index) + 1;
+        if (number < fromPage || number > toPage) continue;
+        moved = PlaceClearOfEachOther(port, pages[index]) || moved;
+    }
+    return moved;
+}

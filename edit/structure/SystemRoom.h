@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+class Document;
+class GraphicPort;
+
+// The room of a score's systems on their pages, read from the ink that is
+// drawn (PageInkReach: notes and ledger lines, lyrics, dynamics, lines,
+// texts, tempo marks, measure numbers):
+// - the first system of a page stands with its highest ink a line space
+//   under the ink of the page's titles (its free texts that begin above the
+//   first system's last staff line);
+// - every other system stands with its highest ink a line space under the
+//   lowest ink of the system above it.
+// A layout deals the systems first (even steps from the top margin, a
+// share of the page each); this rule then moves down the systems whose ink
+// does not stand so, and nothing up, so that a page whose systems are clear
+// keeps them where they stand (a page without titles keeps its first system
+// where it is dealt). Where the page's last system would then reach past the
+// bottom margin or its ink past the paper, the page's systems stand as close
+// as their ink allows from under the titles, the room left shared evenly
+// under them; where even that does not fit, they stand as the layout dealt
+// them, moved down together as far as the first needs and the last one's
+// staves stay within the bottom margin: the count of systems a page holds
+// is the user's, and their ink may then meet. The page's texts keep their places:
+// they are the user's.
+//
+// Every door that lays systems on a page calls it inside its edit step,
+// after its own layout: "Centrage automatique", "Mise en page", "Nb. de
+// systèmes par page", "Nb. de mesures par système" and a tempo mark set by
+// "Tempo". Pages `fromPage` to `toPage` (numbered from 1) are laid out. A
+// null port measures nothing. Returns whether a system moved: the caller
+// redraws the window in full.
+bool KeepSystemsClearOnPages(GraphicPort* port, Document* document, int16_t fromPage = 1,
+                             int16_t toPage = std::numeric_limits<int16_t>::max());
