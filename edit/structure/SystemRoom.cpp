@@ -97,6 +97,24 @@ std::vector<int32_t> AsCloseAsTheInkAllows(const std::vector<SystemInk>& systems
     return tops;
 }
 
+// The systems as the layout dealt them, moved into the room under the
+// titles: the first down as far as its ink needs, the others by less in
+// proportion to their distance from the page's bottom margin, so that even
+// steps stay even.
+std::vector<SystemInk> UnderTheTitlesAsDealt(std::vector<SystemInk> systems, int32_t floor, Page* page) {
+    const SystemInk& first = systems.front();
+    const int64_t down = int64_t(floor) + first.reach.up - first.top;
+    const int64_t end = int64_t(Document::_pageHeight) - page->GetBottomMargin();
+    const int64_t span = end - first.top;
+    if (down <= 0 || span <= 0) return systems;
+    for (SystemInk& ink : systems) {
+        const auto shift = static_cast<int32_t>(down * std::max<int64_t>(0, end - ink.top) / span);
+        ink.top += shift;
+        ink.bottom += shift;
+    }
+    return systems;
+}
+
 // How far under the system, its staff lines beginning at `top`, the page
 // reaches: its last staff line within the bottom margin, its ink on the
 // paper; negative where it reaches past.
@@ -126,7 +144,8 @@ bool PlaceClearOfEachOther(GraphicPort* port, Page* page) {
     if (systems.empty()) return false;
     const int32_t clearance = kPartMarksClearance * lineSpace;
     const int32_t floor = UnderTheTitles(port, page, systems.front(), clearance);
-    std::vector<int32_t> tops = MovedDownWhereNeeded(systems, floor, clearance);
+    std::vector<int32_t> tops =
+        MovedDownWhereNeeded(UnderTheTitlesAsDealt(systems, floor, page), floor, clearance);
     if (RoomUnder(systems.back(), tops.back(), page) < 0) {
         const int32_t first = tops.front();
         tops = AsCloseAsTheInkAllows(systems, floor, clearance);

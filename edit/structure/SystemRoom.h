@@ -18,14 +18,14 @@ class GraphicPort;
 // share of the page each); this rule then moves down the systems whose ink
 // does not stand so, and nothing up, so that a page whose systems are clear
 // keeps them where they stand (a page without titles keeps its first system
-// where it is dealt). Where the page's last system would then reach past the
-// bottom margin or its ink past the paper, the page's systems stand as close
-// as their ink allows from under the titles, the room left shared evenly
-// under them; where even that does not fit, they stand as the layout dealt
-// them, moved down together as far as the first needs and the last one's
-// staves stay within the bottom margin: the count of systems a page holds
-// is the user's, and their ink may then meet. The page's texts keep their places:
-// they are the user's.
+// where it is dealt). A first system moved under the titles takes the
+// others down by less, in proportion to their distance from the bottom
+// margin, so that systems dealt at even steps stay at even steps. Where the page's last system would then
+// reach past the bottom margin or its ink past the paper, the page's systems stand as close as their ink
+// allows from under the titles, the room left shared evenly under them; where even that does not fit, they
+// stand as the layout dealt them, moved down together as far as the first needs and the last one's staves
+// stay within the bottom margin: the count of systems a page holds is the user's, and their ink may then
+// meet. The page's texts keep their places: they are the user's.
 //
 // Every door that lays systems on a page calls it inside its edit step,
 // after its own layout: "Centrage automatique", "Mise en page", "Nb. de
