@@ -126,8 +126,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
      "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kMeets, "PageText", "measure number",
-     "a page text (title, subtitle, composer) meets a measure number"},
     {"AttachedSymbols", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkPedale", "Time",
      "a pedal line, lowest of a system, reaches into the next system's a tempo mark"},
