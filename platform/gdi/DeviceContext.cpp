@@ -854,8 +854,8 @@ bool DeviceContext::LineTo(int x, int y) {
         // Joins the lines gathered before it when the painter holds its pen.
         if (!pen.IsThin() && GatherLine(stroke, pen, 0)) return true;
         if (pen.IsThin() && _vector && GatherLine(stroke, pen, 1)) return true;
-    } else if (!_gathered.indexes.isEmpty()) {
-        // Waits behind the glyphs gathered before it, for the lines after it.
+    } else if (!_gathered.indexes.isEmpty() || !_gatheredFills.empty()) {
+        // Waits behind the glyphs or fills gathered before it, for the lines after it.
         if (!pen.IsThin() && StartLinesAfterGlyphs(stroke, pen, 0)) return true;
         if (pen.IsThin() && _vector && StartLinesAfterGlyphs(stroke, pen, 1)) return true;
     }
@@ -909,6 +909,7 @@ bool DeviceContext::FillsClippedStroke(const Pen& pen, const QLineF& stroke) {
     const QRectF area = QRectF(_state.clip->boundingRect()).translated(-translation);
     const QPolygonF shape = ClippedStrokeOutline(stroke, pen.Width(), pen.GetCap() == Pen::Cap::Square, area);
     if (shape.isEmpty()) return stroke.length() > 0;
+    if (GatherFill(shape, pen.GetColor())) return true;
     // The painter keeps the clip it holds, which cuts nothing.
     std::optional<QRegion> clip = std::move(_state.clip);
     _state.clip = _applied.clip;
@@ -1411,7 +1412,7 @@ bool DeviceContext::PainterHoldsTextState() const {
 }
 
 bool DeviceContext::GlyphsApartFromLines(const QString& string, const QList<QPointF>& positions) const {
-    if (_gatheredLines.lines.empty()) return true;
+    if (_gatheredLines.shadedAreas.empty() && _gatheredFills.empty()) return true;
     // Glyphs that stand one for each character (single characters, numbers,
     // texts laid out without ligatures) are measured character by character;
     // any other text is not gathered over lines.
@@ -1423,14 +1424,15 @@ bool DeviceContext::GlyphsApartFromLines(const QString& string, const QList<QPoi
         const QRectF ink = QRectF(positions[i].x() + box.originX, positions[i].y() - box.originY,
                                   box.blackBoxX, box.blackBoxY)
                                .adjusted(-kSpare, -kSpare, kSpare, kSpare);
-        for (const QRectF& area : _gatheredLines.areas)
+        for (const QRectF& area : _gatheredLines.shadedAreas)
             if (area.intersects(ink)) return false;
+        if (!ApartFromGatheredFills(ink)) return false;
     }
     return true;
 }
 
 bool DeviceContext::GatherGlyphs(int x, int y, const QString& string) {
-    if (_gathered.indexes.isEmpty() && _gatheredLines.lines.empty()) return false;
+    if (_gathered.indexes.isEmpty() && _gatheredLines.lines.empty() && _gatheredFills.empty()) return false;
     if (!_gathered.indexes.isEmpty() && _gathered.color != _state.textColor) return false;
     // The painter must hold what this text would set.
     if (!PainterHoldsTextState()) return false;
@@ -1472,13 +1474,21 @@ void DeviceContext::StartGatheredLines(const QLineF& line, const Pen& pen, int h
     _gatheredLines.hairlineWidth = hairlineWidth;
     _gatheredLines.lines.assign(1, line);
     _gatheredLines.areas.assign(1, StrokeArea(line, pen, hairlineWidth));
+    const bool wholePixels = CoversWholePixels(line, pen, hairlineWidth);
+    _gatheredLines.wholePixels.assign(1, wholePixels);
+    _gatheredLines.shadedAreas.clear();
+    if (!wholePixels) _gatheredLines.shadedAreas.push_back(_gatheredLines.areas[0]);
 }
 
 bool DeviceContext::StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, int hairlineWidth) {
     if (!GathersLines() || !_applied.valid || !_sharedPainter || !_sharedPainter->isActive() ||
-        pen.GetColor() != _gathered.color)
+        (!_gathered.indexes.isEmpty() && pen.GetColor() != _gathered.color))
         return false;
     if (!PainterHoldsLineState()) return false;
+    // Drawn before the gathered fills: it may not shade pixels they shade.
+    if (!CoversWholePixels(line, pen, hairlineWidth) &&
+        !ApartFromGatheredFills(StrokeArea(line, pen, hairlineWidth)))
+        return false;
     PreparePen(*_sharedPainter, pen, hairlineWidth);
     StartGatheredLines(line, pen, hairlineWidth);
     return true;
@@ -1509,19 +1519,66 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
     // Strokes of one path that touch the same pixels would be shaded as one
     // shape there, not one over the other: a line near any gathered starts
     // a path of its own.
+    // Lines that cover whole pixels only shade them alike in one path or
+    // in two.
     const QRectF area = StrokeArea(line, pen, hairlineWidth);
-    for (const QRectF& other : _gatheredLines.areas)
-        if (other.intersects(area)) return false;
+    const bool wholePixels = CoversWholePixels(line, pen, hairlineWidth);
+    for (std::size_t i = 0; i < _gatheredLines.areas.size(); ++i)
+        if (!(wholePixels && _gatheredLines.wholePixels[i]) && _gatheredLines.areas[i].intersects(area))
+            return false;
+    if (!wholePixels && !ApartFromGatheredFills(area)) return false;
     _gatheredLines.lines.push_back(line);
     _gatheredLines.areas.push_back(area);
+    _gatheredLines.wholePixels.push_back(wholePixels);
+    if (!wholePixels) _gatheredLines.shadedAreas.push_back(area);
+    return true;
+}
+
+bool DeviceContext::CoversWholePixels(const QLineF& line, const Pen& pen, int hairlineWidth) {
+    const bool flat = pen.IsThin() || pen.GetCap() == Pen::Cap::Flat;
+    const qreal width = pen.IsThin() ? hairlineWidth : pen.Width();
+    if (!flat || width <= 0) return false;
+    const auto whole = [](qreal value) { return value == std::floor(value); };
+    const qreal half = width / 2;
+    if (line.y1() == line.y2())
+        return whole(line.x1()) && whole(line.x2()) && whole(line.y1() - half) && whole(line.y1() + half);
+    if (line.x1() == line.x2())
+        return whole(line.y1()) && whole(line.y2()) && whole(line.x1() - half) && whole(line.x1() + half);
+    return false;
+}
+
+bool DeviceContext::ApartFromGatheredFills(const QRectF& area) const {
+    for (const GatheredFill& fill : _gatheredFills)
+        if (fill.area.intersects(area)) return false;
+    return true;
+}
+
+bool DeviceContext::HoldsGathered() const {
+    return !_gathered.indexes.isEmpty() || !_gatheredLines.lines.empty() || !_gatheredFills.empty();
+}
+
+bool DeviceContext::GatherFill(const QPolygonF& shape, Color color) {
+    // The fill is drawn after what is gathered before it, under the state
+    // the painter holds for them: its origin, hints and mix, and a clip
+    // that cuts nothing (FillsClippedStroke asks that of it).
+    if (_gatheredFills.size() >= kMostGatheredFills || !_vector || !DrawsAsSolePainterUser() || _changed ||
+        !_applied.valid || !_sharedPainter || !_sharedPainter->isActive())
+        return false;
+    const QPoint translation(_state.viewportOrigin.x - _state.windowOrigin.x,
+                             _state.viewportOrigin.y - _state.windowOrigin.y);
+    if (_applied.translation != translation || _applied.antialias != _state.antialias ||
+        _applied.composition != CompositionFor(_state.mix))
+        return false;
+    constexpr qreal kSpare = 2.0;
+    _gatheredFills.push_back(
+        GatheredFill{shape, color, shape.boundingRect().adjusted(-kSpare, -kSpare, kSpare, kSpare)});
     return true;
 }
 
 void DeviceContext::FlushGathered() const {
     // The glyphs first: the lines gathered with them keep apart from every
     // glyph drawn after them.
-    if (_sharedPainter && (!_gathered.indexes.isEmpty() || !_gatheredLines.lines.empty()))
-        ApplyPendingClip(*_sharedPainter);
+    if (_sharedPainter && HoldsGathered()) ApplyPendingClip(*_sharedPainter);
     if (!_gathered.indexes.isEmpty()) {
         QGlyphRun run;
         run.setRawFont(_gathered.face);
@@ -1531,12 +1588,26 @@ void DeviceContext::FlushGathered() const {
         _gathered.positions.clear();
         if (_sharedPainter && _sharedPainter->isActive()) _sharedPainter->drawGlyphRun(QPointF(0, 0), run);
     }
-    if (_gatheredLines.lines.empty()) return;
-    std::vector<QLineF> lines;
-    lines.swap(_gatheredLines.lines);
-    _gatheredLines.areas.clear();
-    if (_sharedPainter && _sharedPainter->isActive())
-        _sharedPainter->drawLines(lines.data(), int(lines.size()));
+    if (!_gatheredLines.lines.empty()) {
+        std::vector<QLineF> lines;
+        lines.swap(_gatheredLines.lines);
+        _gatheredLines.areas.clear();
+        _gatheredLines.wholePixels.clear();
+        _gatheredLines.shadedAreas.clear();
+        if (_sharedPainter && _sharedPainter->isActive())
+            _sharedPainter->drawLines(lines.data(), int(lines.size()));
+    }
+    if (_gatheredFills.empty()) return;
+    // The fills last, as they were gathered after every glyph and every line
+    // whose pixels they share: the painter's pen is put away once for them.
+    std::vector<GatheredFill> fills;
+    fills.swap(_gatheredFills);
+    if (!_sharedPainter || !_sharedPainter->isActive()) return;
+    _sharedPainter->setPen(Qt::NoPen);
+    for (const GatheredFill& fill : fills) {
+        PrepareBrush(*_sharedPainter, Brush::Solid(fill.color));
+        _sharedPainter->drawPolygon(fill.shape, Qt::OddEvenFill);
+    }
 }
 
 TextExtent DeviceContext::GetTextExtent(const char* text, int length) const {

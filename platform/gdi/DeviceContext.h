@@ -11,6 +11,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRawFont>
 #include <QRegion>
 #include <functional>
@@ -312,8 +313,36 @@ private:
         int hairlineWidth = 0;
         std::vector<QLineF> lines;
         std::vector<QRectF> areas;
+        // Whether each line covers whole pixels only (CoversWholePixels).
+        std::vector<bool> wholePixels;
+        // The areas of the lines whose edges fall between pixels: ink drawn
+        // after them over these may not be drawn before them.
+        std::vector<QRectF> shadedAreas;
     };
     mutable GatheredLines _gatheredLines;
+    // Whether the stroke of the line covers whole device pixels only: it
+    // runs along an axis, its ends cut flat and its edges on pixel bounds,
+    // so that whatever else of its colour is drawn over it, before or after,
+    // gives the same pixels.
+    static bool CoversWholePixels(const QLineF& line, const Pen& pen, int hairlineWidth);
+    // The shapes wide lines leave inside their clips (FillsClippedStroke),
+    // gathered to be filled after the gathered glyphs and lines, each in the
+    // colour of its line, the painter's pen put away once for all of them.
+    static constexpr std::size_t kMostGatheredFills = 64;
+    struct GatheredFill {
+        QPolygonF shape;
+        Color color;
+        QRectF area;
+    };
+    mutable std::vector<GatheredFill> _gatheredFills;
+    // Gathers the shape a clipped wide line leaves when the painter holds
+    // the state it is filled in; false when it must be filled now.
+    bool GatherFill(const QPolygonF& shape, Color color);
+    // Whether ink over `area`, gathered now, would be drawn before no
+    // gathered fill it meets.
+    bool ApartFromGatheredFills(const QRectF& area) const;
+    // Whether anything is gathered and not drawn yet.
+    bool HoldsGathered() const;
     std::function<void(const IntRect&)> _changed;
     State _state;
     std::vector<State> _saved;

@@ -621,9 +621,10 @@ TEST(DeviceContext, TextsReachAPrinterAsGlyphsWhereTheirLayoutPutsThem) {
 
 // A print job's lines drawn one after another with one pen reach the printer
 // as one path while they keep apart (strokes of one path touching the same
-// pixels would be shaded as one shape there); a line near one gathered, a
-// change of pen or clip, other drawing and the end of the page draw the
-// lines gathered so far first.
+// pixels would be shaded as one shape there) or cover whole pixels only (a
+// staff's lines and the stems and bar lines across them); a slanted line
+// near one gathered, a change of pen or clip, other drawing and the end of
+// the page draw the lines gathered so far first.
 TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
     StateCountingDevice device;
     QPainter painter(&device);
@@ -637,12 +638,15 @@ TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
         dc.MoveTo(0, y);
         dc.LineTo(100, y);
     }
+    dc.MoveTo(60, 0);
+    dc.LineTo(60, 60);
     EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
-    dc.MoveTo(50, 0);
-    dc.LineTo(50, 60);
+    // Five pixels wide through a pixel's corner: its edges fall between pixels.
     dc.SelectPen(gdi::Pen(gdi::Pen::Style::Solid, gdi::Pen::Cap::Flat, true, 5, gdi::kBlack));
     dc.MoveTo(200, 0);
     dc.LineTo(200, 60);
+    dc.MoveTo(204, 0);
+    dc.LineTo(204, 60);
     dc.MoveTo(300, 0);
     dc.LineTo(300, 60);
     gdi::Region band(IntRect{0, 0, 600, 400});
@@ -656,13 +660,15 @@ TEST(DeviceContext, LinesApartInARowReachAPrinterAsOnePath) {
     painter.end();
     EXPECT_EQ(device.engine.drawn, "SSSSSS");
     // The wide lines cut by the band are filled as what the band leaves of them.
-    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1, 2, 1}));
+    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{4, 1, 2, 1}));
 }
 
 // A print job's glyphs and lines drawn in turn (noteheads and their stems)
 // reach the printer as one run and one path, the glyphs first, while each
-// glyph keeps apart from the lines drawn before it: a glyph drawn over a
-// gathered line draws the run and the path first, so that it shades over it.
+// glyph keeps apart from the lines drawn before it whose edges fall between
+// pixels: a glyph drawn over such a gathered line draws the run and the path
+// first, so that it shades over it. A glyph over a line that covers whole
+// pixels only (a stem) is gathered: its pixels are the same drawn before it.
 TEST(DeviceContext, GlyphsAndLinesInTurnReachAPrinterAsOneRunAndOnePath) {
     StateCountingDevice device;
     QPainter painter(&device);
@@ -679,13 +685,63 @@ TEST(DeviceContext, GlyphsAndLinesInTurnReachAPrinterAsOneRunAndOnePath) {
         dc.MoveTo(x + 22, 40);
         dc.LineTo(x + 22, 0);
     }
-    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
     dc.TextOut(225, 30, "o", 1);
-    EXPECT_EQ(device.engine.drawn, "TS") << "a glyph over a gathered line";
+    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
+    // Five pixels wide through a pixel's corner: its edges fall between pixels.
+    dc.SelectPen(gdi::Pen(gdi::Pen::Style::Solid, gdi::Pen::Cap::Flat, true, 5, gdi::kBlack));
+    dc.MoveTo(422, 40);
+    dc.LineTo(422, 0);
+    EXPECT_EQ(device.engine.drawn, "TS") << "a line of another pen";
+    dc.TextOut(410, 30, "o", 1);
+    EXPECT_EQ(device.engine.drawn, "TSS") << "a glyph over a gathered line whose edges fall between pixels";
     dc.FlushGathered();
     painter.end();
-    EXPECT_EQ(device.engine.drawn, "TST");
-    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3}));
+    EXPECT_EQ(device.engine.drawn, "TSST");
+    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{3, 1}));
+}
+
+// A print job's beams (wide lines cut by a clip of one rectangle), drawn in
+// turn with the heads and stems of their chords, are gathered with them and
+// filled after them, the pen put away once for all of them: the printer's
+// engine writes its whole graphics state out again at each change of pen.
+// A glyph or a slanted line over a gathered beam draws what is gathered
+// first, so that it shades over the beam.
+TEST(DeviceContext, BeamsDrawnInTurnWithHeadsAndStemsReachAPrinterAfterThem) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetLeastLineWidth(3);
+    dc.SetBackgroundTransparent(true);
+    dc.SelectFont(gdi::Font(gdi::FontDescription{-40, 0, 0, 0, 0, false, false, false, "DejaVu Sans"}));
+    gdi::Region page(IntRect{0, 0, 600, 800});
+    dc.SelectClipRegion(&page);
+    for (int x : {10, 210}) {
+        for (int head : {0, 100}) {
+            dc.TextOut(x + head, 250, "o", 1);
+            dc.MoveTo(x + head + 22, 240);
+            dc.LineTo(x + head + 22, 100 + head / 10);
+        }
+        gdi::Region cut(IntRect{x + 22, 0, x + 123, 300});
+        dc.SelectClipRegion(&cut);
+        dc.SelectPen(gdi::Pen::Geometric(gdi::kBlack, 9, gdi::Pen::Cap::Square));
+        dc.MoveTo(x + 22, 100);
+        dc.LineTo(x + 122, 110);
+        dc.SelectClipRegion(&page);
+        dc.SelectPen(gdi::Pen::StockBlack());
+    }
+    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
+    const int pensBefore = device.engine.pens;
+    dc.TextOut(100, 125, "o", 1);
+    EXPECT_EQ(device.engine.drawn, "TSSS") << "a glyph over a gathered beam";
+    EXPECT_EQ(device.engine.pens - pensBefore, 2) << "the stems' pen, then none for both beams";
+    dc.FlushGathered();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "TSSST");
+    EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{4}));
 }
 
 // A printer is handed a polygon without the points inside its level and
