@@ -148,6 +148,12 @@ private:
 
     // Text.
     void MakePortFont();
+    // The device ink box of a character in the font MakePortFont made (the
+    // measuring context's font when it made none), measured once a font.
+    Rect CharBoundsInPortFont(unsigned char c);
+    // The same box measured now on the measuring context.
+    Rect MeasuredCharBounds(unsigned char c);
+    static constexpr std::size_t kCharacters = 256;
     int StyleBits() const { return _bold | _italic; }
     // The font at the unscaled size that texts are measured with, or null;
     // it stays the port's.

@@ -9,6 +9,8 @@
 #include "port/WinFont.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -265,12 +267,45 @@ void WinPort::StringInk(const char* text, Rect& out) {
 
 void WinPort::GetCharBoundsDevice(Rect& out, unsigned char c) {
     MakePortFont();
+    out = CharBoundsInPortFont(c);
+}
+
+Rect WinPort::CharBoundsInPortFont(unsigned char c) {
+    if (_textSize == 0 || !fontHandle) return MeasuredCharBounds(c);
+    // The boxes of the port fonts used last, the last one first, each
+    // holding its font: a port font never changes, and a printed page's
+    // port, new for each page, measures the glyphs of the page before.
+    // Never destroyed: fonts must not outlive the font system torn down at exit.
+    struct KeptBoxes {
+        std::shared_ptr<const gdi::Font> font;
+        std::array<Rect, kCharacters> boxes{};
+        std::bitset<kCharacters> known;
+    };
+    constexpr std::size_t kMostFonts = 32;
+    static auto& kept = *new std::vector<KeptBoxes>;
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const KeptBoxes& each) { return each.font == fontHandle; });
+    if (found == kept.end()) {
+        if (kept.size() >= kMostFonts) kept.pop_back();
+        found = kept.insert(kept.begin(), KeptBoxes{fontHandle});
+    } else if (found != kept.begin()) {
+        std::rotate(kept.begin(), found, found + 1);
+        found = kept.begin();
+    }
+    if (!found->known[c]) {
+        found->boxes[c] = MeasuredCharBounds(c);
+        found->known[c] = true;
+    }
+    return found->boxes[c];
+}
+
+Rect WinPort::MeasuredCharBounds(unsigned char c) {
     gdi::DeviceContext& dc = MeasuringContext();
     if (_textSize != 0 && fontHandle) dc.SelectFont(*fontHandle);
     gdi::GlyphBox box;
     dc.GetGlyphBox(c, box);
-    out = Rect{box.originX, -box.originY, box.blackBoxX + box.originX, box.blackBoxY - box.originY};
     SelectStockFont();
+    return Rect{box.originX, -box.originY, box.blackBoxX + box.originX, box.blackBoxY - box.originY};
 }
 
 void WinPort::GetCharBounds(Rect& out, unsigned char c) {
@@ -289,8 +324,7 @@ void WinPort::DrawChar(unsigned char c, int h, int v, char alignment) {
     ScalePoint(p);
     p.h += _deviceOffset.h;
     p.v += _deviceOffset.v;
-    Rect box;
-    GetCharBoundsDevice(box, drawn);
+    const Rect box = CharBoundsInPortFont(drawn);
     int penH;
     if (alignment == 'r')
         penH = p.h - (box.right - 1);
