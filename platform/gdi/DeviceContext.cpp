@@ -1486,8 +1486,8 @@ bool DeviceContext::StartLinesAfterGlyphs(const QLineF& line, const Pen& pen, in
         return false;
     if (!PainterHoldsLineState()) return false;
     // Drawn before the gathered fills: it may not shade pixels they shade.
-    if (!CoversWholePixels(line, pen, hairlineWidth) &&
-        !ApartFromGatheredFills(StrokeArea(line, pen, hairlineWidth)))
+    if (!ApartFromGatheredFills(StrokeArea(line, pen, hairlineWidth),
+                                CoversWholePixels(line, pen, hairlineWidth), pen.GetColor()))
         return false;
     PreparePen(*_sharedPainter, pen, hairlineWidth);
     StartGatheredLines(line, pen, hairlineWidth);
@@ -1518,15 +1518,14 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
     if (!PainterHoldsLineState()) return false;
     // Strokes of one path that touch the same pixels would be shaded as one
     // shape there, not one over the other: a line near any gathered starts
-    // a path of its own.
-    // Lines that cover whole pixels only shade them alike in one path or
-    // in two.
+    // a path of its own, unless both cover whole pixels only, which shade
+    // them alike in one path or in two.
     const QRectF area = StrokeArea(line, pen, hairlineWidth);
     const bool wholePixels = CoversWholePixels(line, pen, hairlineWidth);
     for (std::size_t i = 0; i < _gatheredLines.areas.size(); ++i)
         if (!(wholePixels && _gatheredLines.wholePixels[i]) && _gatheredLines.areas[i].intersects(area))
             return false;
-    if (!wholePixels && !ApartFromGatheredFills(area)) return false;
+    if (!ApartFromGatheredFills(area, wholePixels, pen.GetColor())) return false;
     _gatheredLines.lines.push_back(line);
     _gatheredLines.areas.push_back(area);
     _gatheredLines.wholePixels.push_back(wholePixels);
@@ -1547,9 +1546,9 @@ bool DeviceContext::CoversWholePixels(const QLineF& line, const Pen& pen, int ha
     return false;
 }
 
-bool DeviceContext::ApartFromGatheredFills(const QRectF& area) const {
+bool DeviceContext::ApartFromGatheredFills(const QRectF& area, bool wholePixels, Color color) const {
     for (const GatheredFill& fill : _gatheredFills)
-        if (fill.area.intersects(area)) return false;
+        if (!(wholePixels && fill.color == color) && fill.area.intersects(area)) return false;
     return true;
 }
 

@@ -339,8 +339,9 @@ private:
     // the state it is filled in; false when it must be filled now.
     bool GatherFill(const QPolygonF& shape, Color color);
     // Whether ink over `area`, gathered now, would be drawn before no
-    // gathered fill it meets.
-    bool ApartFromGatheredFills(const QRectF& area) const;
+    // gathered fill it meets. Ink of a fill's colour that covers whole
+    // pixels only (`wholePixels`) gives the same pixels under it as over it.
+    bool ApartFromGatheredFills(const QRectF& area, bool wholePixels = false, Color color = kBlack) const;
     // Whether anything is gathered and not drawn yet.
     bool HoldsGathered() const;
     std::function<void(const IntRect&)> _changed;

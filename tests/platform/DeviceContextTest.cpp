@@ -744,6 +744,37 @@ TEST(DeviceContext, BeamsDrawnInTurnWithHeadsAndStemsReachAPrinterAfterThem) {
     EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{4}));
 }
 
+// A stem of another colour than a gathered beam it meets is not drawn before
+// the beam: the beam is filled first, so that the stem stands over it.
+TEST(DeviceContext, AStemOfAnotherColourOverAGatheredBeamDrawsTheBeamFirst) {
+    StateCountingDevice device;
+    QPainter painter(&device);
+    gdi::DeviceContext dc;
+    dc.SetPainter(&painter);
+    dc.SetSolePainterUser(true);
+    dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+    dc.SetVectorDevice(true);
+    dc.SetLeastLineWidth(3);
+    gdi::Region page(IntRect{0, 0, 600, 800});
+    dc.SelectClipRegion(&page);
+    dc.MoveTo(32, 240);
+    dc.LineTo(32, 100);
+    gdi::Region cut(IntRect{32, 0, 133, 300});
+    dc.SelectClipRegion(&cut);
+    dc.SelectPen(gdi::Pen::Geometric(gdi::MakeColor(200, 0, 0), 9, gdi::Pen::Cap::Square));
+    dc.MoveTo(32, 100);
+    dc.LineTo(132, 110);
+    dc.SelectClipRegion(&page);
+    dc.SelectPen(gdi::Pen::StockBlack());
+    EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
+    dc.MoveTo(82, 240);
+    dc.LineTo(82, 100);
+    EXPECT_EQ(device.engine.drawn, "SS") << "a black stem over a red beam";
+    dc.FlushGathered();
+    painter.end();
+    EXPECT_EQ(device.engine.drawn, "SSS");
+}
+
 // A printer is handed a polygon without the points inside its level and
 // upright runs (a flattened curve's steps along one row), which its engine
 // would write out one by one: the outline is the same. Corners, turns back
