@@ -43,6 +43,9 @@ constexpr int32_t kVerseAirLineSpaces = 1;
 // that must not move the staves once more.
 constexpr int32_t kVerseRoomSlackDivisor = 4;
 constexpr int32_t kNoInk = INT32_MIN;
+// The step between two verses sung on one note, in line spaces: the lyric
+// tool puts each new verse that far under the one before.
+constexpr int32_t kVerseStepLineSpaces = 2;
 
 // Visits every voice of the system's measures drawn on the staff.
 template <class Visit> void ForEachVoiceOn(System* system, const Staff* staff, Visit visit) {
@@ -146,7 +149,83 @@ void DealGrownSystems(GraphicPort* port, Document* document, const std::map<Syst
     if (moved) RespaceSystemsFromForSigns(port, document, moved);
 }
 
+// The lyrics of one voice number on a staff of the system, with the reach
+// of their heights and of their ink.
+struct VoiceVerses {
+    std::vector<Liriche*> lyrics;
+    int32_t highest = INT32_MAX; // the least height (y offset)
+    int32_t lowest = kNoInk;     // the greatest height
+    int32_t inkTop = INT32_MAX;
+    int32_t inkBottom = kNoInk;
+};
+
+// The lyrics sung on the staff in the system, by voice number in order.
+std::map<uint16_t, VoiceVerses> VersesByVoice(GraphicPort* port, System* system, const Staff* staff) {
+    std::map<uint16_t, VoiceVerses> voices;
+    ForEachVoiceOn(system, staff, [&](Voice* voice) {
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
+                    VoiceVerses& verses = voices[voice->GetNumber()];
+                    verses.lyrics.push_back(lyric);
+                    verses.highest = std::min(verses.highest, lyric->GetOffset().v);
+                    verses.lowest = std::max(verses.lowest, lyric->GetOffset().v);
+                    const Rect ink = lyric->GetPageInk(port);
+                    if (ink.EmptyRect()) continue;
+                    verses.inkTop = std::min(verses.inkTop, static_cast<int32_t>(ink.top));
+                    verses.inkBottom = std::max(verses.inkBottom, static_cast<int32_t>(ink.bottom));
+                }
+    });
+    return voices;
+}
+
+// How far a voice's verses must move down to stand under the verses above
+// them: the voice's first verse a verse step under the lowest verse above,
+// and its ink clear of theirs (a verse of several lines reaches further).
+int32_t DropUnderVersesAbove(const VoiceVerses& verses, int32_t lowestAbove, int32_t inkBottomAbove,
+                             int32_t step) {
+    int32_t drop = lowestAbove + step - verses.highest;
+    if (inkBottomAbove != kNoInk && verses.inkBottom != kNoInk)
+        drop = std::max(drop, inkBottomAbove + 1 - verses.inkTop);
+    return std::max(drop, 0);
+}
+
+// The verses of the voices sung on one staff of the system stand one under
+// another, in the order of the voices' numbers: a voice's highest verse goes
+// a verse step (the two line spaces the lyric tool leaves between the verses
+// of one note) under the lowest verse of the voices before it, its ink clear
+// of theirs, so that the syllables of two voices sung at one place never print
+// over each other. Each voice's verses move together, keeping their own steps;
+// nothing moves up, and verses already clear stay where they are. Whether a
+// lyric moved.
+bool SetVoicesVersesApart(GraphicPort* port, System* system, const Staff* staff) {
+    const std::map<uint16_t, VoiceVerses> voices = VersesByVoice(port, system, staff);
+    if (voices.size() < 2) return false;
+    const int32_t step = kVerseStepLineSpaces * staff->GetLineSpace();
+    bool moved = false;
+    int32_t lowestAbove = kNoInk;
+    int32_t inkBottomAbove = kNoInk;
+    for (const auto& [number, verses] : voices) {
+        int32_t drop = 0;
+        if (lowestAbove != kNoInk) drop = DropUnderVersesAbove(verses, lowestAbove, inkBottomAbove, step);
+        for (Liriche* lyric : drop > 0 ? verses.lyrics : std::vector<Liriche*>{})
+            lyric->SetOffset(lyric->GetOffset().h, lyric->GetOffset().v + drop);
+        moved = moved || drop > 0;
+        lowestAbove = std::max(lowestAbove, verses.lowest + drop);
+        if (verses.inkBottom != kNoInk) inkBottomAbove = std::max(inkBottomAbove, verses.inkBottom + drop);
+    }
+    return moved;
+}
+
 } // namespace
+
+bool SetVersesOfVoicesApart(GraphicPort* port, System* system) {
+    if (!port || !system) return false;
+    bool moved = false;
+    for (Staff* staff : SystemStaffIterator(system))
+        moved = SetVoicesVersesApart(port, system, staff) || moved;
+    return moved;
+}
 
 int32_t GiveVersesRoom(GraphicPort* port, System* system) {
     if (!port || !system) return 0;
@@ -176,17 +255,30 @@ std::map<System*, int32_t> GrowthForVerses(GraphicPort* port, const std::vector<
     return growth;
 }
 
+// The verses of the voices of each staff of the systems set one under
+// another, each system once; whether a lyric moved.
+bool SetVersesOfVoicesApart(GraphicPort* port, const std::vector<System*>& systems) {
+    bool moved = false;
+    std::set<System*> done;
+    for (System* system : systems)
+        if (done.insert(system).second) moved = SetVersesOfVoicesApart(port, system) || moved;
+    return moved;
+}
+
 } // namespace
 
 bool KeepGrownSystemsOnPages(GraphicPort* port, Document* document) {
-    const std::map<System*, int32_t> growth = GrowthForVerses(port, DocumentSystems(document));
+    const std::vector<System*> systems = DocumentSystems(document);
+    const bool versesMoved = SetVersesOfVoicesApart(port, systems);
+    const std::map<System*, int32_t> growth = GrowthForVerses(port, systems);
     DealGrownSystems(port, document, growth);
-    return !growth.empty();
+    return versesMoved || !growth.empty();
 }
 
 bool KeepRoomForVerses(GraphicPort* port, Document* document, const std::vector<System*>& systems) {
+    const bool versesMoved = SetVersesOfVoicesApart(port, systems);
     const std::map<System*, int32_t> growth = GrowthForVerses(port, systems);
-    if (growth.empty()) return false;
+    if (growth.empty()) return versesMoved;
     DealGrownSystems(port, document, growth);
     return true;
 }

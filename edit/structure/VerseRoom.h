@@ -20,6 +20,15 @@ class System;
 // verses, or moves staves under them, runs it inside its edit step; a null
 // port measures nothing.
 
+// The verses of the voices sung on one staff stand one under another, in the
+// order of the voices' numbers: a voice's highest verse a verse step (two
+// line spaces, as between the verses of one note) under the lowest verse of
+// the voices before it, its ink clear of theirs, so that the syllables of two
+// voices never print over each other. A voice's verses move down together;
+// nothing moves up. Run for every system by the two rules below, before the
+// room under the staves is measured. Whether a lyric moved.
+bool SetVersesOfVoicesApart(GraphicPort* port, System* system);
+
 // The staves of the system moved apart where its verses need room; how much
 // the system grew (0 when nothing moved).
 int32_t GiveVersesRoom(GraphicPort* port, System* system);
@@ -30,10 +39,11 @@ int32_t GiveVersesRoom(GraphicPort* port, System* system);
 // holds them; then the systems that grew past their page go on to the next
 // pages, and the page strip, the first systems' indents and the measures of
 // the systems that moved follow them. Returns whether the verses moved
-// staves: the caller redraws the window in full.
+// staves or lyrics: the caller redraws the window in full.
 bool KeepGrownSystemsOnPages(GraphicPort* port, Document* document);
 
 // The same after an edit that brought verses into the given systems (the
 // lyric tool, a paste): only those are measured, and the systems are dealt
-// over the pages again only when one of them grew. True when one grew.
+// over the pages again only when one of them grew. True when one grew or
+// the verses of two voices were set apart: the caller redraws in full.
 bool KeepRoomForVerses(GraphicPort* port, Document* document, const std::vector<System*>& systems);

@@ -18,6 +18,7 @@
 #include "ObjectInk.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "support/PageInk.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/DefaultToolbar.h"
@@ -59,6 +60,7 @@
 #include "tools/insert/PaletteToolState.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -309,7 +311,43 @@ protected:
         Settle();
     }
 
+    // The tool bar's voice list set to the voice (0 every voice), as chosen there.
+    static void ChooseVoice(int voice) {
+        QComboBox* voices = DefaultToolbar::Instance()->VoiceCombo();
+        voices->setCurrentIndex(voice);
+        emit voices->activated(voice);
+    }
+    // The first note of the voice of that number on the voice staff of the measure.
+    static Note* VoiceNote(Measure* measure, uint16_t number) {
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(CellOf(measure, kVerseRoomVoice))) {
+            if (voice->GetNumber() != number) continue;
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                if (auto* chord = dynamic_cast<Chords*>(symbol))
+                    return dynamic_cast<Note*>(Children<ChordNoteRel>(chord).Next());
+        }
+        return nullptr;
+    }
+    // Where two syllables meet on the drawn pages, one line each.
+    std::vector<std::string> SyllablesMeeting() {
+        Settle();
+        std::vector<std::string> faults;
+        for (Page* page : DocumentPages(Score()))
+            for (const std::string& fault : InkFaults(page)) {
+                const size_t meets = fault.find(" meets ");
+                if (meets != std::string::npos && fault.find("Liriche") < meets &&
+                    fault.find("Liriche", meets) != std::string::npos)
+                    faults.push_back(fault);
+            }
+        return faults;
+    }
+
     CZunaWinView* view = nullptr;
+};
+
+// The doors that bring verses to the voice's second voice beside the first.
+struct SecondVoiceDoor {
+    const char* name;
+    void (*sing)(VerseRoomTest&);
 };
 
 } // namespace
@@ -415,3 +453,53 @@ TEST_F(VerseRoomTest, ASongSavedWithItsVersesOverThePianoOpensWithTheirRoom) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(SavedBytes() == opened);
 }
+
+// The song's first measure given to the voice's second voice beside itself,
+// by "Coller" with voice 2 chosen, or by notes clicked into voice 2 and a verse
+// laid on them with the lyric tool: the second voice's verses are sung under
+// the first voice's three, no syllable printed over another, and all of them
+// clear of the piano.
+class VersesOfASecondVoiceTest : public VerseRoomTest, public ::testing::WithParamInterface<SecondVoiceDoor> {
+public:
+    void PasteTheFirstMeasureIntoTheSecondVoice() {
+        CopyTheFirstMeasure();
+        ChooseVoice(kVerseRoomSecondVoice);
+        PasteIntoSystem(0);
+        ChooseVoice(kVerseRoomEveryVoice);
+    }
+    void SingOnTheSecondVoice() {
+        ChooseVoice(kVerseRoomSecondVoice);
+        ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
+        for (const VerseRoomNote& note : kVerseRoomNotes)
+            if (note.staff == kVerseRoomVoice) ClickNote(note);
+        TypeVerse(kVerseRoomVerses[0]);
+        Note* first = VoiceNote(MeasureAt(0), kVerseRoomSecondVoice);
+        ASSERT_NE(first, nullptr);
+        ClickNoteHead(view, first);
+        Settle();
+        ChooseVoice(kVerseRoomEveryVoice);
+    }
+    static constexpr int kVerseRoomEveryVoice = 0;
+    static constexpr int kVerseRoomSecondVoice = 2;
+};
+
+TEST_P(VersesOfASecondVoiceTest, StandUnderTheFirstVoicesVersesWithNoSyllableOverAnother) {
+    WriteSong();
+    GetParam().sing(*this);
+    ASSERT_NE(VoiceNote(MeasureAt(0), kVerseRoomSecondVoice), nullptr);
+    EXPECT_EQ(FaultLines(SyllablesMeeting()), "");
+    EXPECT_EQ(Faults(std::string("second-voice-") + GetParam().name), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doors, VersesOfASecondVoiceTest,
+    ::testing::Values(SecondVoiceDoor{"paste",
+                                      [](VerseRoomTest& test) {
+                                          static_cast<VersesOfASecondVoiceTest&>(test)
+                                              .PasteTheFirstMeasureIntoTheSecondVoice();
+                                      }},
+                      SecondVoiceDoor{"lyric_tool",
+                                      [](VerseRoomTest& test) {
+                                          static_cast<VersesOfASecondVoiceTest&>(test).SingOnTheSecondVoice();
+                                      }}),
+    [](const ::testing::TestParamInfo<SecondVoiceDoor>& info) { return std::string(info.param.name); });
