@@ -250,7 +250,9 @@ void LaySpannerAnchorsOnOpen(Document* document) {
 }
 // A file written before the verses were given room below their staves (or
 // with its staves moved up under them) opens with the staves below its verses
-// moved down, so that no syllable prints over the staff under it.
+// moved down, so that no syllable prints over the staff under it; and the
+// verses of two voices of one staff sung over each other set one under the
+// other. A part extracted opens through here as well.
 void GiveVersesRoomOnOpen(WindowZuna* window, Document* document) {
     MemoryManager::Instance()->BeginEdit();
     KeepRoomForVerses(window->GetPort(), document, DocumentSystems(document));

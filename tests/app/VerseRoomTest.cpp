@@ -16,11 +16,12 @@
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
 #include "ObjectInk.h"
+#include "PartExtractingShell.h"
 #include "ShellClicks.h"
-#include "ShellFixture.h"
 #include "support/PageInk.h"
 
 #include "app/BorrowedDeviceContext.h"
+#include "app/CZunaWinDoc.h"
 #include "app/DefaultToolbar.h"
 #include "app/SymbolPalette.h"
 #include "app/TaskStaff.h"
@@ -39,6 +40,7 @@
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/System.h"
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
@@ -55,6 +57,7 @@
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
 #include "tools/insert/PaletteToolState.h"
@@ -67,6 +70,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -102,16 +107,16 @@ const VerseRoomNote kVerseRoomNotes[] = {
     {0, kVerseRoomTreble, kCmdToolHalfNote, 9},   {0, kVerseRoomTreble, kCmdToolHalfNote, 11},
 };
 
-class VerseRoomTest : public ShellFixture {
+class VerseRoomTest : public PartExtractingShell {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        PartExtractingShell::SetUp();
         AnswerNoToKeepingChanges();
         ResetPaletteToolState();
     }
     void TearDown() override {
         ResetPaletteToolState();
-        ShellFixture::TearDown();
+        PartExtractingShell::TearDown();
     }
 
     // "Nouveau": the voice over a piano, four measures a system, three systems a page.
@@ -344,10 +349,12 @@ protected:
     CZunaWinView* view = nullptr;
 };
 
-// The doors that bring verses to the voice's second voice beside the first.
+// The doors that bring verses to the voice's second voice beside the first;
+// whether the window then shows the piano as well as the voice.
 struct SecondVoiceDoor {
     const char* name;
     void (*sing)(VerseRoomTest&);
+    bool withPiano;
 };
 
 } // namespace
@@ -456,9 +463,11 @@ TEST_F(VerseRoomTest, ASongSavedWithItsVersesOverThePianoOpensWithTheirRoom) {
 
 // The song's first measure given to the voice's second voice beside itself,
 // by "Coller" with voice 2 chosen, or by notes clicked into voice 2 and a verse
-// laid on them with the lyric tool: the second voice's verses are sung under
-// the first voice's three, no syllable printed over another, and all of them
-// clear of the piano.
+// laid on them with the lyric tool; or pasted so in a song written before the
+// verses of two voices were set apart (the second voice's verses on the
+// first's), then opened again, or its voice's part extracted: the second
+// voice's verses are sung under the first voice's, no syllable printed over
+// another, and all of them clear of the piano.
 class VersesOfASecondVoiceTest : public VerseRoomTest, public ::testing::WithParamInterface<SecondVoiceDoor> {
 public:
     void PasteTheFirstMeasureIntoTheSecondVoice() {
@@ -479,27 +488,85 @@ public:
         Settle();
         ChooseVoice(kVerseRoomEveryVoice);
     }
+    // The song as written before the verses of two voices were set apart:
+    // the pasted second voice's verses put back on the first voice's.
+    void PasteOverTheFirstVoicesVerses() {
+        PasteTheFirstMeasureIntoTheSecondVoice();
+        std::vector<Liriche*> second;
+        int32_t firstHighest = INT32_MAX;
+        int32_t secondHighest = INT32_MAX;
+        for (Voice* voice : Children<MeasureStaffVoiceRel>(CellOf(MeasureAt(0), kVerseRoomVoice)))
+            for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+                for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                    if (auto* lyric = dynamic_cast<Liriche*>(attribute)) {
+                        const bool inSecond = voice->GetNumber() == kVerseRoomSecondVoice;
+                        int32_t& highest = inSecond ? secondHighest : firstHighest;
+                        highest = std::min(highest, lyric->GetOffset().v);
+                        if (inSecond) second.push_back(lyric);
+                    }
+        ASSERT_FALSE(second.empty());
+        MemoryManager::Instance()->BeginEdit();
+        for (Liriche* lyric : second)
+            lyric->SetOffset(lyric->GetOffset().h, lyric->GetOffset().v - (secondHighest - firstHighest));
+        MemoryManager::Instance()->EndEdit();
+    }
+    // Such a song written to a file and opened again.
+    void ReopenWithTheVersesOver() {
+        PasteOverTheFirstVoicesVerses();
+        const QString path = folder.filePath("two-voices.zun");
+        ASSERT_TRUE(WriteFileBytes(path, SavedBytes()));
+        view = OpenShownScore(path, QSize(1400, 1000));
+        ASSERT_NE(view, nullptr);
+        Show();
+    }
+    // The voice's part extracted from such a song, shown in its own window.
+    void ExtractTheVoiceWithTheVersesOver() {
+        PasteOverTheFirstVoicesVerses();
+        ASSERT_TRUE(Extract(kVerseRoomVoice, folder.filePath("voice.zun")));
+        auto* opened = static_cast<CZunaWinDoc*>(app->m_pDocTemplate->Documents().back().get());
+        view = opened->ScoreView();
+        ASSERT_NE(view, nullptr);
+        Show();
+    }
+
     static constexpr int kVerseRoomEveryVoice = 0;
     static constexpr int kVerseRoomSecondVoice = 2;
+    QTemporaryDir folder;
 };
 
 TEST_P(VersesOfASecondVoiceTest, StandUnderTheFirstVoicesVersesWithNoSyllableOverAnother) {
     WriteSong();
     GetParam().sing(*this);
-    ASSERT_NE(VoiceNote(MeasureAt(0), kVerseRoomSecondVoice), nullptr);
+    Note* second = VoiceNote(MeasureAt(0), kVerseRoomSecondVoice);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(Children<VoiceSymbolAttributeRel>(AsVoiceSymbol(ChordNoteRel::GetChord(second))).Next(),
+              nullptr);
     EXPECT_EQ(FaultLines(SyllablesMeeting()), "");
-    EXPECT_EQ(Faults(std::string("second-voice-") + GetParam().name), "");
+    if (GetParam().withPiano) EXPECT_EQ(Faults(std::string("second-voice-") + GetParam().name), "");
+    KeepPage(std::string("verse-room-second-voice-") + GetParam().name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Doors, VersesOfASecondVoiceTest,
-    ::testing::Values(SecondVoiceDoor{"paste",
-                                      [](VerseRoomTest& test) {
-                                          static_cast<VersesOfASecondVoiceTest&>(test)
-                                              .PasteTheFirstMeasureIntoTheSecondVoice();
-                                      }},
-                      SecondVoiceDoor{"lyric_tool",
-                                      [](VerseRoomTest& test) {
-                                          static_cast<VersesOfASecondVoiceTest&>(test).SingOnTheSecondVoice();
-                                      }}),
+    ::testing::Values(
+        SecondVoiceDoor{
+            "paste",
+            [](VerseRoomTest& test) {
+                static_cast<VersesOfASecondVoiceTest&>(test).PasteTheFirstMeasureIntoTheSecondVoice();
+            },
+            true},
+        SecondVoiceDoor{
+            "lyric_tool",
+            [](VerseRoomTest& test) { static_cast<VersesOfASecondVoiceTest&>(test).SingOnTheSecondVoice(); },
+            true},
+        SecondVoiceDoor{"reopened",
+                        [](VerseRoomTest& test) {
+                            static_cast<VersesOfASecondVoiceTest&>(test).ReopenWithTheVersesOver();
+                        },
+                        true},
+        SecondVoiceDoor{"part",
+                        [](VerseRoomTest& test) {
+                            static_cast<VersesOfASecondVoiceTest&>(test).ExtractTheVoiceWithTheVersesOver();
+                        },
+                        false}),
     [](const ::testing::TestParamInfo<SecondVoiceDoor>& info) { return std::string(info.param.name); });
