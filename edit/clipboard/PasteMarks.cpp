@@ -92,6 +92,7 @@ void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32
         copy->GetOffset(offset);
         copy->SetOffset(position, offset.v);
         MeasureStaffMeasStaffSymRel::InsertOrdered(mapped.measureStaff, copy);
+        MarkRoom::ClearOfTheInk(context.port, copy);
         FileIfShown(context, mapped.page, copy);
     });
 }

@@ -7,6 +7,7 @@
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/structure/PageList.h"
 #include "model/marks/MarkSlur.h"
+#include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Coda.h"
@@ -79,7 +80,7 @@ struct MarkPlaceInMarkRoom {
     int32_t lineSpace = 0;
     // Whether the mark may go over to the staff's other side: a dynamics
     // mark, as far as it keeps what it governs (not a coda, which belongs over
-    // its system).
+    // its system, nor a staff text, which says what it says on its side).
     bool mayTurnOver = false;
     // For a dynamics mark of a two-staff instrument's staff: its measure
     // staff, its stored y and whether it stands between the staves, which
@@ -119,8 +120,10 @@ void BoundByStaves(MarkPlaceInMarkRoom& at, Staff* staff) {
     }
 }
 
-// The place of a dynamics mark, by its own staff.
-MarkPlaceInMarkRoom PlaceOfDynamic(GraphicPort* port, Dinamiche* mark) {
+// The place of a mark that stands by its own staff: a dynamics mark or a
+// staff text. Only a dynamics mark goes over to the staff's other side, as
+// far as it keeps the hands of an instrument it governs.
+MarkPlaceInMarkRoom PlaceByItsStaff(GraphicPort* port, StaffMeasureSymbol* mark) {
     MarkPlaceInMarkRoom at;
     MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(mark);
     if (!cell) return at;
@@ -131,8 +134,8 @@ MarkPlaceInMarkRoom PlaceOfDynamic(GraphicPort* port, Dinamiche* mark) {
     at.system = context.system;
     at.page = context.page;
     BoundByStaves(at, context.staff);
-    at.mayTurnOver = true;
-    if (DynamicMarkVelocities::OtherStaffOfInstrument(cell)) {
+    at.mayTurnOver = dynamic_cast<Dinamiche*>(mark) != nullptr;
+    if (at.mayTurnOver && DynamicMarkVelocities::OtherStaffOfInstrument(cell)) {
         Point offset{0, 0};
         mark->GetOffset(offset);
         at.instrumentStaff = cell;
@@ -163,7 +166,8 @@ MarkPlaceInMarkRoom PlaceOfCoda(GraphicPort* port, Coda* coda) {
 }
 
 std::optional<MarkPlaceInMarkRoom> PlaceOf(GraphicPort* port, DrawPatch* mark) {
-    if (auto* dynamic = dynamic_cast<Dinamiche*>(mark)) return PlaceOfDynamic(port, dynamic);
+    if (auto* dynamic = dynamic_cast<Dinamiche*>(mark)) return PlaceByItsStaff(port, dynamic);
+    if (auto* text = dynamic_cast<MeasureStaffText*>(mark)) return PlaceByItsStaff(port, text);
     if (auto* coda = dynamic_cast<Coda*>(mark)) return PlaceOfCoda(port, coda);
     return std::nullopt;
 }
@@ -179,6 +183,10 @@ void MoveBy(DrawPatch* mark, int32_t distance, int32_t lineSpace) {
         dynamic->GetOffset(offset);
         dynamic->SetOffset(offset.h,
                            offset.v + rounded(int64_t(distance) * kThousandthsInMarkRoom, lineSpace));
+    } else if (auto* text = dynamic_cast<MeasureStaffText*>(mark)) {
+        Point offset{0, 0};
+        text->GetOffset(offset);
+        text->SetOffset(offset.h, offset.v + rounded(int64_t(distance) * kThousandthsInMarkRoom, lineSpace));
     } else if (auto* coda = dynamic_cast<Coda*>(mark)) {
         const Point offset = coda->GetOffset();
         coda->SetOffset(offset.h,
@@ -389,7 +397,8 @@ void MarkRoom::ClearMarksOf(GraphicPort* port, Measure* measure, std::vector<Mea
     for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure)) {
         bool any = false;
         for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell))
-            if (auto* mark = dynamic_cast<Dinamiche*>(symbol)) any = ClearOfTheInk(port, mark) || any;
+            if (dynamic_cast<Dinamiche*>(symbol) || dynamic_cast<MeasureStaffText*>(symbol))
+                any = ClearOfTheInk(port, symbol) || any;
         if (any && std::find(moved.begin(), moved.end(), cell) == moved.end()) moved.push_back(cell);
     }
 }

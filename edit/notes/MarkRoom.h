@@ -13,8 +13,9 @@ class MeasureStaff;
 // one, follows (the palette's click, the drag, the paste, the codas command,
 // the extraction of a part, and every layout of a measure's music, which the
 // commands that move notes, add tuplet numbers or articulations run). The
-// marks it places are the dynamics marks, which stand by their staff, and the
-// codas, which stand over their system's top staff.
+// marks it places are the dynamics marks and the staff texts ("dolce"),
+// which stand by their staff, and the codas, which stand over their system's
+// top staff.
 //
 // A mark stands clear of the ink already there as drawn: its staff's lines
 // and, at the mark's place (in its measure and the measures beside it in its
@@ -31,7 +32,7 @@ class MeasureStaff;
 // (or, over a system's first staff, the paper's edge), never into them.
 // Where that side has no such place (a voice with its verses under it and
 // the next staff close below), a dynamics mark goes to the nearest clear
-// place on its staff's other side. A dynamics mark of a two-staff
+// place on its staff's other side (a staff text or a coda stays on its side). A dynamics mark of a two-staff
 // instrument's staff only goes where it keeps the hands it governs: its
 // standing between the staves, or not, says whether it governs both
 // (DynamicMarkVelocities). Where a mark finds no clear place, it takes the
@@ -49,9 +50,10 @@ public:
     // filed in a window sheet (or before the sheet is drawn anew). True when
     // the mark moved.
     static bool ClearOfTheInk(GraphicPort* port, DrawPatch* mark);
-    // The same for each mark of the measure (its codas, the dynamics of its
-    // measure staves), after its music moved or took new attributes; adds
-    // each measure staff whose marks moved to `moved`, unless listed.
+    // The same for each mark of the measure (its codas, the dynamics and
+    // staff texts of its measure staves), after its music moved or took new
+    // attributes; adds each measure staff whose marks moved to `moved`,
+    // unless listed.
     static void ClearMarksOf(GraphicPort* port, Measure* measure, std::vector<MeasureStaff*>& moved);
     // The same for each mark of the measures, after a command changed their
     // music in place (turned stems, added tuplets or articulations); the marks

@@ -131,6 +131,12 @@ template <class Symbol> void StaffSymbolDrag<Symbol>::FinishElement(GraphicPort*
         if (_cell != _startCell || offset.h != _startX || offset.v != _startY)
             MarkRoom::ClearOfTheInk(_port, _symbol);
         ReapplyMovedDynamic(StaffSymbolDocument(_cell), _symbol, _startCell, _startX, _startY);
+    } else if constexpr (std::is_same_v<Symbol, MeasureStaffText>) {
+        // A text moved at all stands clear of the ink around it where it is dropped.
+        Point offset{0, 0};
+        _symbol->GetOffset(offset);
+        if (_cell != _startCell || offset.h != _startX || offset.v != _startY)
+            MarkRoom::ClearOfTheInk(_port, _symbol);
     }
     EndSheetDrag();
 }

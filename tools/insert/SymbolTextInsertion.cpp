@@ -2,6 +2,7 @@
 
 #include "display/WindowSheet.h"
 #include "display/ZunaClick.h"
+#include "edit/notes/MarkRoom.h"
 #include "model/marks/GenericText.h"
 #include "model/marks/MarkText.h"
 #include "model/marks/MeasureStaffText.h"
@@ -38,7 +39,8 @@ MeasureStaffCrd FindClickedInSymbolTextInsertion(const SystemCrd& crd, int32_t x
     return msc;
 }
 
-// A staff text in the measure staff under the point, filed in the sheet.
+// A staff text in the measure staff under the point, set clear of the ink
+// around it (MarkRoom), filed in the sheet.
 MeasureStaffText* PlaceStaffText(GraphicPort* port, const SystemCrd& crd, int32_t x, int32_t y,
                                  ZunaFont* font, const char* text, WindowSheet* sheet) {
     MeasureStaffCrd msc = FindClickedInSymbolTextInsertion(crd, x, y);
@@ -46,6 +48,7 @@ MeasureStaffText* PlaceStaffText(GraphicPort* port, const SystemCrd& crd, int32_
     const MeasurePoint at = MeasurePosition(port, msc, x, y);
     auto* staffText = new MeasureStaffText(words, at.x, at.y);
     MeasureStaffMeasStaffSymRel::InsertOrdered(msc.GetMeasureStaff(), staffText);
+    MarkRoom::ClearOfTheInk(port, staffText);
     if (sheet) sheet->Insert(crd.GetPage(), staffText, false);
     return staffText;
 }

@@ -540,6 +540,8 @@ TEST_F(MarkDragTest, StaffSymbolDragsAndTheirResults) {
         DocumentPreferencesRel::Link(score->GetDocument(), new AuxNotePref(AuxNotePref::NewDocumentValues()));
     });
     enum Kind { kDynamic, kFree, kText };
+    constexpr int32_t kSymbolPlaceY = -1500; // thousandths of the line space, from the top line
+    constexpr int32_t kTextPlaceY = -2000;
     struct Case {
         std::string what;
         Kind kind;
@@ -558,7 +560,10 @@ TEST_F(MarkDragTest, StaffSymbolDragsAndTheirResults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Point at = AtMeasurePoint(c.systemIndex, c.measureIndex, 2, c.x, -1500);
+        // A text's baseline stands higher than a glyph's middle: its
+        // descent clear of the staff's top line, where the drop leaves it.
+        const int32_t placeY = c.kind == kText ? kTextPlaceY : kSymbolPlaceY;
+        const Point at = AtMeasurePoint(c.systemIndex, c.measureIndex, 2, c.x, placeY);
         if (c.kind == kDynamic) Click(kToolDynamics, kPianoItem, at);
         if (c.kind == kFree) Click(kToolSymbols1, kTrillSignItem, at);
         if (c.kind == kText) Click(kToolText, kStaffTextItem, at);
@@ -588,7 +593,7 @@ TEST_F(MarkDragTest, StaffSymbolDragsAndTheirResults) {
         Point offset{0, 0};
         symbol->GetOffset(offset);
         EXPECT_NEAR(offset.h, c.toX - header, 3);
-        EXPECT_GT(offset.v, -1500) << "y follows";
+        EXPECT_GT(offset.v, placeY) << "y follows";
         EXPECT_EQ(Fault(), "");
         ExpectUndoRedo(before, c.what);
         // The free symbol stays: no other case looks at its measure staff.

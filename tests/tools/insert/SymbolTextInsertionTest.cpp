@@ -124,7 +124,8 @@ TEST_F(SymbolTextInsertionTest, TheTextKindDecidesWhatTheTextIsTiedTo) {
         SCOPED_TRACE(kind);
         ZunaFont* font = Prepare(kind, "dolce");
         const std::vector<uint8_t> before = SaveBytes();
-        Click(kToolText, kTextItem, AtMeasurePoint(0, 0, 0, 500, -2000));
+        // Three line spaces over the staff: the text's descent clear of its top line.
+        Click(kToolText, kTextItem, AtMeasurePoint(0, 0, 0, 500, -3000));
         const std::vector<MeasureStaffText*> texts = In<MeasureStaffText>(Cell(0, 0));
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0]->GetText(), "dolce");
@@ -132,7 +133,7 @@ TEST_F(SymbolTextInsertionTest, TheTextKindDecidesWhatTheTextIsTiedTo) {
         Point at;
         texts[0]->GetOffset(at);
         EXPECT_LE(std::abs(at.h - 500), 2);
-        EXPECT_EQ(at.v, -2000);
+        EXPECT_EQ(at.v, -3000);
         EXPECT_EQ(Anchors(texts[0]), kind == TextPref::kAllStaves ? 1 : 0);
         window->Undo();
         EXPECT_EQ(SaveBytes(), before);
@@ -178,7 +179,8 @@ TEST_F(SymbolTextInsertionTest, ABlankTextOrAnUnknownKindPlacesNothingAndHoldsNo
         ZunaFont* font = Prepare(c.kind, c.text);
         const int32_t held = font->GetRefCount();
         const std::vector<uint8_t> before = SaveBytes();
-        Click(kToolText, kTextItem, AtMeasurePoint(0, 0, 0, 500, -2000));
+        // Three line spaces over the staff: the text's descent clear of its top line.
+        Click(kToolText, kTextItem, AtMeasurePoint(0, 0, 0, 500, -3000));
         EXPECT_TRUE(In<MeasureStaffText>(Cell(0, 0)).empty());
         EXPECT_EQ(font->GetRefCount(), held);
         EXPECT_EQ(SaveBytes(), before);
