@@ -48,6 +48,16 @@ Rect TextBox(GraphicPort* port, const std::string& text) {
     return Rect{0, -port->StringAscent(text.c_str()), port->StringWidth(text.c_str()), descent};
 }
 
+// How far above its baseline origin the ink of `text` drawn with DrawString
+// reaches (0 or less): the glyphs of the music font ink above the bounds the
+// font reports for them.
+int32_t InkTopInTime(GraphicPort* port, const std::string& text) {
+    if (text.empty()) return 0;
+    Rect ink{0, 0, 0, 0};
+    port->StringInk(text.c_str(), ink);
+    return ink.top;
+}
+
 Rect MovedInTime(const Rect& rect, int32_t dh, int32_t dv) {
     return Rect{rect.left + dh, rect.top + dv, rect.right + dh, rect.bottom + dv};
 }
@@ -76,6 +86,8 @@ struct Time::TextLayout {
     std::string tempo;
     Rect tempoBox;
     Point tempoOrigin;
+    // How far above the origin the drawn ink of the texts reaches (0 or less).
+    int32_t inkTop = 0;
 };
 
 Time::Time(const Values& v)
@@ -230,29 +242,46 @@ static Point ClearOfNumbersInTime(Point origin, const Rect& text, const std::vec
 // the number of the measure it stands above, and the two would print on each
 // other. Raising it over every number it meets leaves the number where the
 // bar-number settings put it and the mark at its beat. The mark is raised no
-// higher than `highest` (the paper's top edge, from the system's top): a
+// higher than keeps its ink, reaching `inkTop` above the origin (the glyphs
+// print above their reported bounds), under `highest` (the paper's top edge,
+// from the system's top): a
 // system at the top margin has no room above its numbers, and a mark raised
 // off the sheet would not print. There it stands as high as the paper lets it,
 // no higher than unraised, and before the numbers it would meet instead.
 static Point RaisedClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers,
-                                        int32_t highest) {
+                                        int32_t highest, int32_t inkTop) {
     const Point unraised = origin;
     origin = ClearOfNumbersInTime(origin, text, numbers, [&text](Point at, const Rect& number) {
         return Point{at.h, number.top - Time::kNumberClearance - text.bottom};
     });
-    if (origin.v + text.top >= highest) return origin;
-    origin = Point{unraised.h, std::max(unraised.v, highest - text.top)};
+    if (origin.v + inkTop >= highest) return origin;
+    origin = Point{unraised.h, std::max(unraised.v, highest - inkTop)};
     return ClearOfNumbersInTime(origin, text, numbers, [&text](Point at, const Rect& number) {
         return Point{number.left - Time::kNumberClearance - text.right, at.v};
     });
 }
 
-std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text) const {
+// The origin `x` moved back so that the rectangle `text` drawn there ends no
+// further right than its system's end: a mark at a late beat of a system's
+// last measure begins near the final bar line, and its text would run past
+// it into the margin and off the paper's edge. It begins no further left
+// than its measure, where a mark wider than the measure ends past the end.
+static int32_t WithinSystemInTime(const MeasureSymbolContext& context, const Rect& text, int32_t x) {
+    if (!context.system) return x;
+    Measure* last = nullptr;
+    for (Measure* each : Children<SystemMeasureRel>(context.system))
+        last = each;
+    if (!last) return x;
+    return std::max(std::min(x, MeasureRight(last) - text.right), context.measureLeft);
+}
+
+std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text, int32_t inkTop) const {
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
     const int32_t offX = gScoreSymbols.metronomeHorizontal;
     const int32_t offY = gScoreSymbols.metronomeDistance;
-    const int32_t x =
-        BeatX(context.measureLeft, context.measureWidth, context.measure->GetBeats(), _beat, offX);
+    const int32_t x = WithinSystemInTime(
+        context, text,
+        BeatX(context.measureLeft, context.measureWidth, context.measure->GetBeats(), _beat, offX));
     std::vector<Point> origins;
     switch (gScoreSymbols.metronomePlacement) {
     case kOncePerSystem:
@@ -297,7 +326,7 @@ std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text) const {
     // The paper's top edge, from the system's top.
     const int32_t paperTop = context.system ? -context.system->GetTop() : INT32_MIN;
     for (Point& origin : origins)
-        origin = RaisedClearOfNumbersInTime(origin, text, numbers, paperTop);
+        origin = RaisedClearOfNumbersInTime(origin, text, numbers, paperTop, std::min(text.top, inkTop));
     return origins;
 }
 
@@ -311,6 +340,7 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
     // The glyph's own ink, not the music font's line height, which is made
     // for the tallest symbols: the ratio stands just above the note's stem.
     port->GetCharBounds(layout.noteBox, note);
+    layout.inkTop = InkTopInTime(port, layout.note);
     layout.noteWidth = port->StringWidth(layout.note.c_str());
     layout.noteAscent = -layout.noteBox.top;
     const int16_t dots = std::clamp<int16_t>(_dots, 0, kMostDots);
@@ -318,6 +348,7 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
         layout.dots += ". ";
     layout.dotsOrigin = Point{layout.noteWidth + kNoteGap, 0};
     layout.dotsBox = TextBox(port, layout.dots);
+    layout.inkTop = std::min(layout.inkTop, layout.dotsOrigin.v + InkTopInTime(port, layout.dots));
 
     layout.ratioShown = _ratioLeft > 1 || _ratioRight > 1;
     if (layout.ratioShown) {
@@ -331,6 +362,7 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
         _numbersFont->SelectInPort(port, kRatioPercent);
         layout.ratioBox = TextBox(port, layout.ratio);
         layout.ratioOrigin = Point{0, -(layout.noteAscent + kRatioGap)};
+        layout.inkTop = std::min(layout.inkTop, layout.ratioOrigin.v + InkTopInTime(port, layout.ratio));
     }
 
     char tempo[32];
@@ -343,6 +375,7 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
     layout.tempoBox = TextBox(port, layout.tempo);
     // Lowered by a third of its ascent, so that the digits stand level with the note head.
     layout.tempoOrigin = Point{layout.dotsOrigin.h + layout.dotsBox.right, -layout.tempoBox.top / 3};
+    layout.inkTop = std::min(layout.inkTop, layout.tempoOrigin.v + InkTopInTime(port, layout.tempo));
     return true;
 }
 
@@ -387,7 +420,7 @@ Rect Time::TextRect(const TextLayout& layout) {
 void Time::DrawForCoordinate(GraphicPort* port) {
     TextLayout layout;
     if (!LayOutText(port, layout)) return;
-    for (Point origin : Placements(port, TextRect(layout)))
+    for (Point origin : Placements(port, TextRect(layout), layout.inkTop))
         DrawText(port, layout, origin);
 }
 
@@ -411,6 +444,6 @@ void Time::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSh
     const int32_t dh = OriginH(context.system, context.page);
     const int32_t dv = OriginV(context.system);
     const Rect text = TextRect(layout);
-    for (Point origin : Placements(port, text))
+    for (Point origin : Placements(port, text, layout.inkTop))
         rects.push_back(MovedInTime(text, origin.h - dh, origin.v - dv));
 }

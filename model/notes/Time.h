@@ -123,9 +123,11 @@ private:
     struct TextLayout;
 
     // The origins (system coordinates) at which the mark stands in the current
-    // measure context, each raised where the mark drawn there (its text
-    // rectangle `text`) would meet a measure number of the system.
-    std::vector<Point> Placements(GraphicPort* port, const Rect& text) const;
+    // measure context, within its system's width, each raised where the mark
+    // drawn there (its text rectangle `text`) would meet a measure number of
+    // the system, its drawn ink (reaching `inkTop` above the origin) kept on
+    // the paper.
+    std::vector<Point> Placements(GraphicPort* port, const Rect& text, int32_t inkTop) const;
     // Measures the texts with the fonts selected in turn; false without both fonts.
     bool LayOutText(GraphicPort* port, TextLayout& layout) const;
     void DrawText(GraphicPort* port, const TextLayout& layout, Point origin) const;

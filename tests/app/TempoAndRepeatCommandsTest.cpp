@@ -2,6 +2,7 @@
 // each dialog is driven through its controls while it runs modally, the
 // result is read from the document, Cancel changes nothing and one Undo
 // takes the whole command back. The dialogs are kept as pictures.
+#include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "ShellFixture.h"
@@ -166,6 +167,66 @@ TEST_F(TempoAndRepeatCommandsTest, AMarkRaisedClearOfTheNumbersStaysOnThePaper) 
     ASSERT_FALSE(drawn.empty());
     for (const Rect& rect : drawn)
         EXPECT_GE(rect.top, 0) << "the mark reaches from " << rect.top << " to " << rect.bottom;
+}
+
+// The ink of a tempo mark that "Tempo" writes, read back on the drawn page:
+// none of it off the paper, and none past the end of its system. At the last
+// beat of measure 3, the first system's last measure, the mark begins near
+// the system's end; at the last beat of measure 1 under a number over every
+// measure, the mark raised over measure 2's number stands at the paper's top
+// edge, and its glyphs' ink reaches above their boxes.
+struct MarkOnThePaper {
+    const char* name;
+    bool everyNumber;
+    int measure;
+};
+
+const MarkOnThePaper kMarksOnThePaper[] = {
+    {"before the system's end", false, 3},
+    {"under the paper's top edge", true, 1},
+};
+
+TEST_F(TempoAndRepeatCommandsTest, AMarksInkStaysOnThePaperAndWithinItsSystem) {
+    for (const MarkOnThePaper& mark : kMarksOnThePaper) {
+        SCOPED_TRACE(mark.name);
+        if (mark.everyNumber)
+            RunWithDialog<DNumeriBattuta>(kCmdMeasureNumbers, [](DNumeriBattuta& dialog) {
+                dialog.ShowPage(DNumeriBattuta::kPageA);
+                OptionPage& every = *dialog.Page(DNumeriBattuta::kPageA);
+                ClickItem(every, DNumeriBattuta::kEveryN);
+                every.SetItemText(DNumeriBattuta::kFrequencyField, "1");
+                ClickItem(dialog, ui::kIdOk);
+            });
+        const std::string measure = std::to_string(mark.measure);
+        RunWithDialog<DTempoMetronomo>(kCmdTempo, [&measure](DTempoMetronomo& dialog) {
+            dialog.SetItemText(MeasureRangeFields::kFromField, measure.c_str());
+            dialog.SetItemText(MeasureRangeFields::kToField, measure.c_str());
+            dialog.SetItemText(DTempoMetronomo::kFromBeatField, "4");
+            dialog.SetItemText(DTempoMetronomo::kToBeatField, "4");
+            dialog.SetItemText(DTempoMetronomo::kMetronomeField, "100");
+            ClickItem(dialog, ui::kIdOk);
+        });
+        std::vector<std::string> offPaper;
+        for (const std::string& fault : ScoreInkFaults(score, ""))
+            if (fault.find("Time") != std::string::npos && fault.find("off the paper") != std::string::npos)
+                offPaper.push_back(fault);
+        EXPECT_EQ(offPaper, std::vector<std::string>{});
+        const std::vector<Time*> marks = SymbolsOf<Time>(mark.measure);
+        ASSERT_EQ(marks.size(), 1u);
+        Measure* measured = Numbered(mark.measure);
+        System* system = SystemMeasureRel::GetSystem(measured);
+        ASSERT_NE(system, nullptr);
+        Measure* last = nullptr;
+        for (Measure* each : Children<SystemMeasureRel>(system))
+            last = each;
+        BorrowedDeviceContext bracket(*view);
+        RectList drawn;
+        marks[0]->AddBoundsToRegion(view->GetPort(), view->GetPage(), drawn, nullptr);
+        ASSERT_FALSE(drawn.empty());
+        const int32_t systemEnd = last->GetRight() - (system->GetLeft() - view->GetPage()->GetLeftMargin());
+        for (const Rect& rect : drawn)
+            EXPECT_LE(rect.right, systemEnd) << "the mark reaches from " << rect.left << " to " << rect.right;
+    }
 }
 
 TEST_F(TempoAndRepeatCommandsTest, TheTrackBarTheFieldsAndTheTwoFormsFollowEachOther) {
