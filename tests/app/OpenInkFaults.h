@@ -47,9 +47,9 @@ struct OpenInkFault {
 // signature, a recording, a paste) met, a score's title crossed by its first
 // system once "Centrage automatique", "Mise en page" or the counts of systems
 // and measures laid the systems from the top margin (the minuet), a page text
-// clicked, dragged or pasted by the paper's edge running off it. Still open:
-// - a tempo mark raised over the measure numbers leaves the paper (a tempo
-//   mark drawn off the paper);
+// clicked, dragged or pasted by the paper's edge running off it, tempo marks
+// drawn off the paper (over its top edge, or past their system's end). Still
+// open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
 //   marks make them meet; the slur clicked from the piano's upper staff over
@@ -68,7 +68,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Time",
      "a chord (heads, stems, flags) meets a tempo mark"},
-    {"Quintet", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
@@ -126,7 +125,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
      "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkPedale", "Time",
      "a pedal line, lowest of a system, reaches into the next system's a tempo mark"},
     // Once a part's systems are dealt from their ink, the part's systems
@@ -162,7 +160,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a hairpin meets a tuplet's number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
-    {"HandlesShown", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"ImportedPerformance", InkMeeting::kMeets, "Accident", "BeamMarker", "an accidental meets a beam"},
     {"ImportedPerformance", InkMeeting::kMeets, "BeamMarker", "SimpleStaff", "a beam meets a staff's lines"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
@@ -182,7 +179,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a dynamic"},
     {"duo-four-pages", InkMeeting::kOffPaper, "ChordSymbol", "",
      "a chord (heads, stems, flags) drawn off the paper"},
-    {"duo-four-pages", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"duo-one-page", InkMeeting::kMeets, "Accident", "StaffBot", "an accidental meets a staff's lines"},
     {"duo-one-page", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
      "a chord (heads, stems, flags) meets a staff's lines"},
@@ -190,7 +186,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a page text (title, subtitle, composer) meets a page text (title, subtitle, composer)"},
     {"duo-one-page", InkMeeting::kOffPaper, "ChordSymbol", "",
      "a chord (heads, stems, flags) drawn off the paper"},
-    {"duo-one-page", InkMeeting::kOffPaper, "Time", "", "a tempo mark drawn off the paper"},
     {"minuet-in-g", InkMeeting::kMeets, "BeamMarker", "Liriche", "a beam meets a syllable"},
     {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
