@@ -232,10 +232,14 @@ int32_t Slur::ReachingStart(GraphicPort* port, Measure* firstOfSystem) {
 // A system that holds only one end shows a whole half: from the first point
 // to just inside the staff's end and back to its height, or from after the
 // clef and key to the last point, rising from that point's height. Each half
-// keeps the arch the user gave the inner points (their mean height off the
-// line between the ends), within the slur's extent, its inner points a
-// quarter in from its ends. A system between the two runs from after its clef
-// and key to its staff's end.
+// keeps the arch the user gave the inner point on its side (its height off
+// the line between the ends): the first half the second point's, the last
+// half the third point's, so that a slur bent like an S, up from the upper
+// staff and down to the lower, arches on each side as it was drawn instead
+// of lying flat where the two arches cancel. A system between the two keeps
+// their mean. The inner points stay within the slur's extent, a quarter in
+// from the half's ends, and the half runs from after its clef and key to its
+// staff's end.
 void Slur::FitToSystem(GraphicPort* port, System* system, Place (&p)[kPoints]) {
     const bool holdsFirst = SystemMeasureRel::GetSystem(StartMeasure()) == system;
     const bool holdsLast = SystemMeasureRel::GetSystem(EndMeasure()) == system;
@@ -252,7 +256,8 @@ void Slur::FitToSystem(GraphicPort* port, System* system, Place (&p)[kPoints]) {
         if (run == 0) return p[0].y;
         return p[0].y + static_cast<int32_t>(int64_t(p[kPoints - 1].y - p[0].y) * (p[k].x - p[0].x) / run);
     };
-    const int32_t arch = ((p[1].y - chordY(1)) + (p[2].y - chordY(2))) / 2;
+    const int32_t firstArch = p[1].y - chordY(1), lastArch = p[2].y - chordY(2);
+    const int32_t arch = holdsFirst ? firstArch : holdsLast ? lastArch : (firstArch + lastArch) / 2;
     const int32_t height = holdsLast ? p[kPoints - 1].y : p[0].y;
     const int32_t x0 = holdsFirst ? p[0].x : ReachingStart(port, firstOfSystem);
     const int32_t x3 = holdsLast ? p[kPoints - 1].x : SystemBreakCurve::LeavingEnd(lastOfSystem);

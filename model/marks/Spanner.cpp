@@ -2,11 +2,14 @@
 
 #include "model/marks/AnchorSheetQuery.h"
 #include "model/marks/SpannerSegments.h"
+#include "model/marks/SystemBreakCurve.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/coordinates/MeasureCrd.h"
 #include "model/structure/document/MeasureHeaderWidths.h"
 #include "model/structure/iterators/DescendantIterators.h"
+#include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/DocumentPageRel.h"
+#include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
@@ -78,13 +81,28 @@ void Spanner::SetSystemOrigin(GraphicPort* port, Page* page, System* system) {
     port->SetOrigin(OriginH(system, page), OriginV(system));
 }
 
+// Where a piece that goes on from the system before starts: after the clef
+// and key at the start of its system's first measure, as the second half of
+// a broken tie or slur does, so that a hairpin, an octave, trill or pedal
+// line never runs through them. The header is measured at the measure's
+// largest line space, the widest it can be.
+int32_t Spanner::GoingOnStart(GraphicPort* port, Measure* firstOfSystem) {
+    int32_t lineSpace = 0;
+    for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(firstOfSystem))
+        if (Staff* staff = cell->GetStaff()) lineSpace = std::max(lineSpace, staff->GetLineSpace());
+    const int32_t header = lineSpace >= kSmallestLineSpace && MeasureHeaderWidths::HasHeader()
+                               ? MeasureHeaderWidths::Header(port, firstOfSystem, lineSpace)
+                               : 0;
+    return SystemBreakCurve::ReachingStart(firstOfSystem, header);
+}
+
 Rect Spanner::MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end) {
     int32_t top = 0, bottom = 0;
     if (!PieceExtent(port, top, bottom)) return Rect{0, 0, 0, 0};
     System* system = start.system;
     Rect piece{};
     piece.left = start.measure == StartMeasure() ? StartPoint(port).h - kPieceMargin
-                                                 : MeasureLeft(start.measure) - SystemLeft(system);
+                                                 : GoingOnStart(port, start.measure) - SystemLeft(system);
     piece.right = end.measure == EndMeasure() ? EndPoint(port).h + kPieceMargin
                                               : MeasureRight(end.measure) - SystemLeft(end.system);
     piece.top = top + SystemTop(system);

@@ -60,8 +60,8 @@ public:
     virtual void DrawFigure(GraphicPort* port, Document* document, Page* page, System* system, bool printing);
     // The piece of a run of measures of one system, from `start` to `end`
     // (page units): by default from the start point less 100 when the run
-    // starts at the first anchor's measure, else the left edge of its first
-    // measure, to the end point plus 100 when it ends at the last anchor's
+    // starts at the first anchor's measure, else after the clef and key of its
+    // first measure (GoingOnStart), to the end point plus 100 when it ends at the last anchor's
     // measure, else the right edge of its last measure; vertically the class's
     // extent (PieceExtent).
     virtual Rect MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end);
@@ -127,6 +127,9 @@ protected:
     // figure is drawn in the frame of that staff, and a piece is made only
     // for what can be drawn.
     bool EndsPlaceable(GraphicPort* port, Staff* staff);
+    // Running x where a piece that goes on from the system before starts:
+    // after the clef and key of its system's first measure.
+    static int32_t GoingOnStart(GraphicPort* port, Measure* firstOfSystem);
     // Sets the origin to the system's frame on the page.
     static void SetSystemOrigin(GraphicPort* port, Page* page, System* system);
 };

@@ -8,6 +8,7 @@
 // and "Effacer" carries its points on both staves with their chords.
 #include "HandsScore.h"
 #include "MarkedPage.h"
+#include "ModalDialog.h"
 #include "NoteHeadClicks.h"
 #include "PartExtractingShell.h"
 #include "ShellPress.h"
@@ -17,6 +18,8 @@
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinDoc.h"
 #include "app/CZunaWinView.h"
+#include "dialogs/commands/BattutePerSistema.h"
+#include "dialogs/commands/LayoutCountFields.h"
 #include "display/InsertionCaret.h"
 #include "display/handles/SlurAllCP.h"
 #include "display/handles/SlurCP.h"
@@ -52,6 +55,8 @@
 #include "model/structure/staves/Staff.h"
 #include "resources/CommandIds.h"
 #include "support/AttachedSymbols.h"
+#include "support/PageInk.h"
+#include "support/RecordingPort.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreFile.h"
 #include "tools/drag/handles/TaskControlPoint.h"
@@ -491,6 +496,64 @@ TEST_F(SpannerAnchorsTest, ASlurWhoseEndsComeToStandTheOtherWayRoundKeepsThemAtI
         EXPECT_LE(slur->GetOffset(k).h, high) << Described(Doc(), slur);
     }
     EXPECT_EQ(Fault(view), nullptr);
+}
+
+// A slur clicked from the upper staff of the piano at a system's end, rising
+// there, to the lower staff at the next system's start, falling there: each
+// system draws its half bent as the user drew it on that side, not flat
+// through the lower staff where the rise and the fall cancel.
+TEST_F(SpannerAnchorsTest, ASlurBentLikeAnSOverASystemBreakArchesEachHalfAsItWasDrawn) {
+    view = Open(2, 2, {});
+    ASSERT_NE(view, nullptr);
+    ClickSlur(Cell(2, kTrebleInSpannerAnchors), Cell(3, kBassInSpannerAnchors));
+    if (HasFatalFailure()) return;
+    const std::vector<Slur*> slurs = SlursOf(Doc());
+    ASSERT_EQ(slurs.size(), 1u);
+    Slur* slur = slurs.front();
+    const std::vector<System*> systems = CollectChildren<PageSystemRel>(view->GetPage());
+    ASSERT_EQ(systems.size(), 2u);
+    const int32_t quarterSpace = Cell(3, kBassInSpannerAnchors)->GetStaff()->GetLineSpace() / 4;
+    // The inner points' height off the half's ends, page units down.
+    const auto bend = [&](System* system) {
+        RecordingPort port;
+        slur->DrawShape(&port, Doc(), view->GetPage(), system);
+        const std::vector<PortCall> curves = port.CallsNamed("DrawBezier");
+        if (curves.empty()) return 0LL;
+        const std::vector<long long>& a = curves.front().args;
+        return (a[3] + a[5]) / 2 - (a[1] + a[7]) / 2;
+    };
+    EXPECT_LT(bend(systems[0]), -quarterSpace) << "the first half does not rise as it was clicked";
+    EXPECT_GT(bend(systems[1]), quarterSpace) << "the second half does not fall as it was clicked";
+}
+
+// A crescendo on the violin's staff from measure 1 into measure 2, through
+// the staff's lower lines, and "Nb. de mesures par système" set to one: the
+// hairpin now goes on into the next system, whose part of it starts after
+// that system's clefs and key, as a broken slur's does, instead of running
+// through the clef.
+TEST_F(SpannerAnchorsTest, AHairpinDealtOverASystemBreakGoesOnAfterTheNextSystemsClef) {
+    view = Open(1, 2, [&](ScoreBuilder& score) {
+        const std::vector<Measure*> measures = score.MeasuresOf(0);
+        auto* hairpin = new Hairpin(Hairpin::kCrescendo, 300, 3500, 600, 3200);
+        for (Measure* measure : measures) {
+            auto* mark = new MarkHairpin();
+            MeasureStaffMeasStaffSymRel::Link(score.MeasureStaffAt(measure, kViolinInSpannerAnchors), mark);
+            HairpinMarkHairpinRel::Link(hairpin, mark);
+        }
+    });
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(
+        DriveModalDialog<DBattutePerSistema>([this] { ASSERT_TRUE(RunCommand(kCmdMeasuresPerSystem)); },
+                                             [](DBattutePerSistema& dialog) {
+                                                 dialog.SetItemText(LayoutCountFields::kCountField, "1");
+                                                 ClickItem(dialog, LayoutCountFields::kAll);
+                                                 ClickItem(dialog, ui::kIdOk);
+                                             }));
+    ASSERT_NE(SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(Cell(1, kViolinInSpannerAnchors))),
+              SystemMeasureRel::GetSystem(DocMeasureStaffRel::GetMeasure(Cell(2, kViolinInSpannerAnchors))));
+    for (Page* page : Children<DocumentPageRel>(Doc()))
+        for (const std::string& fault : InkFaults(page))
+            EXPECT_EQ(fault.find("MarkHairpin"), std::string::npos) << fault;
 }
 
 } // namespace

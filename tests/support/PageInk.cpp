@@ -10,10 +10,12 @@
 #include "model/marks/MarkIrreg.h"
 #include "model/marks/MarkOttava.h"
 #include "model/marks/MarkPedale.h"
+#include "model/marks/MarkSlur.h"
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/MarkValue.h"
 #include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
+#include "model/marks/Slur.h"
 #include "model/marks/Spanner.h"
 #include "model/marks/StaffSpannerMark.h"
 #include "model/marks/TieValue.h"
@@ -58,6 +60,7 @@
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/PageSystemRel.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/StemNoteRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
@@ -71,6 +74,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 #include <typeinfo>
 
 namespace {
@@ -298,6 +302,19 @@ InkKind KindOfMark(DrawPatch* object) {
     return InkKind::kMusic;
 }
 
+// Whether the mark is a slur between chords of two staves: its ink is the
+// music of both, as a chord's whose stem reaches across is.
+bool SlurOverTwoStaves(DrawPatch* object) {
+    auto* mark = dynamic_cast<MarkSlur*>(object);
+    Slur* slur = mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+    if (!slur) return false;
+    std::set<DocStaff*> staves;
+    for (int k = 0; k < Slur::kPoints; ++k)
+        if (MeasureStaff* anchor = slur->GetAnchor(k))
+            if (Staff* staff = anchor->GetStaff()) staves.insert(DocStaffStaffRel::GetDocStaff(staff));
+    return staves.size() > 1;
+}
+
 // Whether engraving lets the two pieces' ink meet.
 bool MayMeet(const InkOwner& a, const InkOwner& b) {
     if (a.owner == b.owner || a.byHand || b.byHand || (a.ending && b.ending)) return true;
@@ -393,6 +410,8 @@ private:
         Staff* staff = cell->GetStaff();
         const auto owned = [&](DrawPatch* object, bool byHand) {
             const InkKind kind = KindOfMark(object);
+            if (kind == InkKind::kMusic && SlurOverTwoStaves(object))
+                return Owned(kind, _system, _system, true, byHand);
             return Owned(kind, kind == InkKind::kMusic ? static_cast<const void*>(staff) : object, _system,
                          false, byHand);
         };
