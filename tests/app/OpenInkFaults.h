@@ -48,14 +48,15 @@ struct OpenInkFault {
 // system once "Centrage automatique", "Mise en page" or the counts of systems
 // and measures laid the systems from the top margin (the minuet), a page text
 // clicked, dragged or pasted by the paper's edge running off it, tempo marks
-// drawn off the paper (over its top edge, or past their system's end). Still
+// drawn off the paper (over its top edge, or past their system's end), the
+// slur clicked from the piano's upper staff over the system break drawing its
+// second half flat through the lower staff (its lines, its chord, its clef
+// change), a hairpin going on into the next system through its clef. Still
 // open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
-//   marks make them meet; the slur clicked from the piano's upper staff over
-//   the system break draws its second half through the lower staff's lines,
-//   its chord and its clef change; the part's "= 60" meets the upper staff's
-//   stems; "D.C. al Fine", a page text by the music, stays where it was put
+//   marks make them meet; the part's "= 60" meets the upper staff's stems;
+//   "D.C. al Fine", a page text by the music, stays where it was put
 //   while the layout commands move the systems under it;
 // - a dynamic between a piano's staves, where the gap holds no clear place
 //   for it, meets the stems turned up into it, the numbers of tuplets, the
@@ -71,7 +72,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Dinamiche", "an articulation meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkOttava",
      "an articulation meets an octave line"},
@@ -89,8 +89,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets an octave line"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
      "a chord (heads, stems, flags) meets a pedal line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
-     "a chord (heads, stems, flags) meets a slur"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MeasureStaffText",
      "a chord (heads, stems, flags) meets a staff text"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "PageText",
@@ -117,12 +115,8 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     // the piano's lower staff comes to stand under the rising stroke of the
     // pedal line, which keeps its place (also in the part).
     {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "StaticClaf",
-     "a hairpin meets the clef of the staff below"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "Time", "a pedal line meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
      "a page text (title, subtitle, composer) meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkPedale", "Time",
@@ -131,7 +125,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     // run over the page text "D.C. al Fine" that stands at its place on the page.
     {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "measure number",
      "a page text meets a measure number"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Accident", "MarkSlur", "an accidental meets a slur"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Dinamiche",
      "an articulation meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Time",
@@ -149,8 +142,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a hairpin"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
      "a chord (heads, stems, flags) meets a pedal line"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
-     "a chord (heads, stems, flags) meets a slur"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Time",
      "a chord (heads, stems, flags) meets a tempo mark"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
@@ -158,8 +149,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg",
      "a hairpin meets a tuplet's number"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "MovingClaf", "a slur meets a clef change"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
     {"ImportedPerformance", InkMeeting::kMeets, "Accident", "BeamMarker", "an accidental meets a beam"},
     {"ImportedPerformance", InkMeeting::kMeets, "BeamMarker", "SimpleStaff", "a beam meets a staff's lines"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
