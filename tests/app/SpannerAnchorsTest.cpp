@@ -32,6 +32,7 @@
 #include "model/marks/Slur.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Chords.h"
+#include "model/notes/ClafKinds.h"
 #include "model/notes/Note.h"
 #include "model/structure/document/DocumentCheck.h"
 #include "model/structure/document/Measure.h"
@@ -532,15 +533,18 @@ TEST_F(SpannerAnchorsTest, ASlurBentLikeAnSOverASystemBreakArchesEachHalfAsItWas
 // that system's clefs and key, as a broken slur's does, instead of running
 // through the clef.
 TEST_F(SpannerAnchorsTest, AHairpinDealtOverASystemBreakGoesOnAfterTheNextSystemsClef) {
-    view = Open(1, 2, [&](ScoreBuilder& score) {
+    const QString path = folder.filePath(QStringLiteral("hairpin-over-a-break.zun"));
+    ASSERT_TRUE(WriteBuilderScoreOnPort(path, 1, 1, 2, [](ScoreBuilder& score, GraphicPort* port) {
         const std::vector<Measure*> measures = score.MeasuresOf(0);
+        score.Clef(port, measures.front(), kViolinInSpannerAnchors, ClafKinds::kTreble);
         auto* hairpin = new Hairpin(Hairpin::kCrescendo, 300, 3500, 600, 3200);
         for (Measure* measure : measures) {
             auto* mark = new MarkHairpin();
             MeasureStaffMeasStaffSymRel::Link(score.MeasureStaffAt(measure, kViolinInSpannerAnchors), mark);
             HairpinMarkHairpinRel::Link(hairpin, mark);
         }
-    });
+    }));
+    view = OpenShownScore(path);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(
         DriveModalDialog<DBattutePerSistema>([this] { ASSERT_TRUE(RunCommand(kCmdMeasuresPerSystem)); },
