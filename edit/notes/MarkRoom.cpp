@@ -270,6 +270,19 @@ bool KeepsWhatItGoverns(const MarkPlaceInMarkRoom& at, int32_t move) {
     return DynamicMarkVelocities::StandsBetweenTheStaves(at.instrumentStaff, y) == at.between;
 }
 
+// The moves that set the box resting against a piece of ink over or under
+// its stretch of the page (the staff's lines among them), and none: the
+// places the rule weighs.
+std::vector<int32_t> RestingMoves(const Rect& box, const std::vector<Rect>& ink, int32_t clearance) {
+    std::vector<int32_t> moves{0};
+    for (const Rect& rect : ink) {
+        if (!Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
+        moves.push_back(rect.bottom + clearance - box.top);
+        moves.push_back(rect.top - clearance - box.bottom);
+    }
+    return moves;
+}
+
 // The nearest move (page units, down when positive) that sets the box clear
 // of the ink on one side of its staff (under it when `below`), between the
 // staff's lines and the next staff's (or the paper's edge), keeping what the
@@ -279,14 +292,7 @@ std::optional<int32_t> NearestClearMove(const Rect& box, const std::vector<Rect>
                                         bool below, const MarkPlaceInMarkRoom& at) {
     const int64_t top = below ? at.staffBottom : at.staffAbove;
     const int64_t bottom = below ? at.staffUnder : at.staffTop;
-    // The places where the box rests against a piece of ink over or under
-    // its stretch of the page (the staff's lines among them), and where it stands.
-    std::vector<int32_t> moves{0};
-    for (const Rect& rect : ink) {
-        if (!Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
-        moves.push_back(rect.bottom + clearance - box.top);
-        moves.push_back(rect.top - clearance - box.bottom);
-    }
+    const std::vector<int32_t> moves = RestingMoves(box, ink, clearance);
     std::optional<int32_t> nearest;
     for (int32_t move : moves) {
         if (int64_t(box.top) + move - clearance < top || int64_t(box.bottom) + move + clearance > bottom)
@@ -319,12 +325,7 @@ int32_t LeastMeetingMove(const Rect& box, const std::vector<Rect>& ink, int32_t 
                          const MarkPlaceInMarkRoom& at) {
     const int64_t top = below ? at.staffBottom : at.staffAbove;
     const int64_t bottom = below ? at.staffUnder : at.staffTop;
-    std::vector<int32_t> moves{0};
-    for (const Rect& rect : ink) {
-        if (!Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
-        moves.push_back(rect.bottom + clearance - box.top);
-        moves.push_back(rect.top - clearance - box.bottom);
-    }
+    const std::vector<int32_t> moves = RestingMoves(box, ink, clearance);
     int32_t least = 0;
     int64_t leastDepth = MeetingDepth(box, 0, ink, clearance);
     for (int32_t move : moves) {
