@@ -15,13 +15,11 @@
 #include "NoteHeadClicks.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "WizardScore.h"
 
 #include "app/BasePalette.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
-#include "dialogs/options/DNuovo.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
-#include "dialogs/options/D_Nuovo_Sub_B.h"
-#include "dialogs/options/Nuovo.h"
 #include "edit/notes/NoteAccidentals.h"
 #include "edit/structure/PageList.h"
 #include "model/notes/Chords.h"
@@ -43,9 +41,7 @@
 #include "resources/CommandIds.h"
 #include "tools/insert/PaletteToolState.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -97,20 +93,8 @@ protected:
 
     // "Nouveau" with a single staff, four measures a system.
     void NewScore() {
-        QTimer::singleShot(0, [] {
-            if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
-                ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kSimple);
-                wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kMeasures, "4");
-                wizard->OnOK();
-            }
-        });
-        ASSERT_TRUE(RunCommand(kCmdFileNew));
-        QCoreApplication::processEvents();
-        view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        view = NewWizardScore(*app, {D_Nuovo_Sub_A::kSimple, "4"});
         ASSERT_NE(view, nullptr);
-        view->resize(1400, 1000);
-        ASSERT_TRUE(RunCommand(kCmdZoomFitWidth));
-        view->UpdateNow();
         ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
     }
 

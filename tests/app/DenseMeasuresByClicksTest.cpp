@@ -16,13 +16,11 @@
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
+#include "WizardScore.h"
 
 #include "app/BasePalette.h"
 #include "dialogs/commands/DGruppiIrregolari.h"
-#include "dialogs/options/DNuovo.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
-#include "dialogs/options/D_Nuovo_Sub_B.h"
-#include "dialogs/options/Nuovo.h"
 #include "edit/notes/MeasureSpacing.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
@@ -41,9 +39,7 @@
 #include "resources/CommandIds.h"
 #include "tools/insert/PaletteToolState.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -116,20 +112,8 @@ protected:
 
     // "Nouveau" with the voice over a piano, four measures a system.
     void NewScore() {
-        QTimer::singleShot(0, [] {
-            if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
-                ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kVoice);
-                wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kMeasures, kDenseMeasuresText);
-                wizard->OnOK();
-            }
-        });
-        ASSERT_TRUE(RunCommand(kCmdFileNew));
-        QCoreApplication::processEvents();
-        view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+        view = NewWizardScore(*app, {D_Nuovo_Sub_A::kVoice, kDenseMeasuresText});
         ASSERT_NE(view, nullptr);
-        view->resize(1400, 1000);
-        ASSERT_TRUE(RunCommand(kCmdZoomFitWidth));
-        view->UpdateNow();
         ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
     }
 

@@ -20,13 +20,11 @@
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
+#include "WizardScore.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/SymbolPalette.h"
-#include "dialogs/options/DNuovo.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
-#include "dialogs/options/D_Nuovo_Sub_B.h"
-#include "dialogs/options/Nuovo.h"
 #include "display/InsertionCaret.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/notes/MeasureSpacing.h"
@@ -50,9 +48,7 @@
 #include "resources/CommandIds.h"
 #include "tools/insert/PaletteToolState.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -112,24 +108,7 @@ protected:
     }
 
     // "Nouveau": the voice over a piano, four measures a system.
-    CZunaWinView* NewSong() {
-        QTimer::singleShot(0, [] {
-            if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
-                ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kVoice);
-                wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kMeasures, kSongMeasuresText);
-                wizard->OnOK();
-            }
-        });
-        EXPECT_TRUE(RunCommand(kCmdFileNew));
-        QCoreApplication::processEvents();
-        auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
-        if (!view) return nullptr;
-        view->resize(1400, 1000);
-        EXPECT_TRUE(RunCommand(kCmdZoomFitWidth));
-        view->UpdateNow();
-        QCoreApplication::processEvents();
-        return view;
-    }
+    CZunaWinView* NewSong() { return NewWizardScore(*app, {D_Nuovo_Sub_A::kVoice, kSongMeasuresText}); }
 
     Measure* MeasureNumbered(int index) {
         return DocumentMeasures(view->WindowZuna::GetDocument()).at(size_t(index));

@@ -9,12 +9,11 @@
 #include "ObjectInk.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
+#include "WizardScore.h"
 
 #include "app/BasePalette.h"
 #include "app/TaskImport.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
-#include "dialogs/options/D_Nuovo_Sub_B.h"
-#include "dialogs/options/Nuovo.h"
 #include "edit/structure/PageList.h"
 #include "midi/ImportTranscription.h"
 #include "model/notes/ClafSignature.h"
@@ -40,9 +39,7 @@
 #include "support/GeneratedMidiFile.h"
 #include "tools/insert/PaletteToolState.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -197,20 +194,8 @@ protected:
 } // namespace
 
 TEST_F(WholeBarRestsCentredTest, AWholeRestClickedIntoAnEmptyBarStandsInItsMiddle) {
-    QTimer::singleShot(0, [] {
-        if (auto* wizard = dynamic_cast<Nuovo*>(QApplication::activeModalWidget())) {
-            ClickItem(wizard->StavesPage(), D_Nuovo_Sub_A::kSimple);
-            wizard->SystemsPage().SetItemText(D_Nuovo_Sub_B::kMeasures, "4");
-            wizard->OnOK();
-        }
-    });
-    ASSERT_TRUE(RunCommand(kCmdFileNew));
-    QCoreApplication::processEvents();
-    auto* view = dynamic_cast<CZunaWinView*>(WindowZuna::instance);
+    CZunaWinView* view = NewWizardScore(*app, {D_Nuovo_Sub_A::kSimple, "4"});
     ASSERT_NE(view, nullptr);
-    view->resize(1400, 1000);
-    ASSERT_TRUE(RunCommand(kCmdZoomFitWidth));
-    view->UpdateNow();
     ASSERT_TRUE(RunCommand(kCmdPaletteNotes));
     Document* document = view->WindowZuna::GetDocument();
     // The bar that opens the system, behind its clef, key and meter, and the next.
