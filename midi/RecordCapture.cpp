@@ -72,6 +72,10 @@ bool RecordCapture::Listening() {
     return Armed() && !Stopped();
 }
 
+bool RecordCapture::ListeningAt(int32_t time) {
+    return Armed() && (!Stopped() || time <= StopTime());
+}
+
 int32_t RecordCapture::StartTime() {
     return gCaptureStart.load(std::memory_order_acquire);
 }

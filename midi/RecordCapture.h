@@ -27,6 +27,9 @@ public:
     // Armed and not yet closed: the input queues messages, so that keys
     // struck a little before the start point are known when it opens.
     static bool Listening();
+    // Listening at a message's time: armed, and not closed before that time
+    // (a message played before the end point and read after it counts).
+    static bool ListeningAt(int32_t time);
     static int32_t StartTime();
     static bool Stopped();
     static int32_t StopTime();

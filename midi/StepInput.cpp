@@ -103,7 +103,9 @@ int StepInput::Start(MeasureStaff* caretCell, GraphicPort* port, WindowSheet* sh
     if (!armed) return int(Refusal::NoArmedStaff);
     if (!RecordRange::Bounded(_document, _range, true)) return int(Refusal::NoStartMeasure);
     if (RecordRange::MeetsMultiMeasureRest(_document, _range)) return int(Refusal::MultiMeasureRest);
-    auto callback = [](uint32_t message) { WinMidiPort::MidiInputCallback(message, false, true, 0); };
+    auto callback = [](uint32_t message, int32_t) {
+        WinMidiPort::MidiInputCallback(message, false, true, 0);
+    };
     bool open = false;
     if (gStepInputOpener) {
         open = gStepInputOpener(GetPrefMidiInDevice(), callback);

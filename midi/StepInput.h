@@ -39,7 +39,8 @@ struct TranscribedSymbol;
 // per call to Poll.
 class StepInput {
 public:
-    using InputOpener = std::function<bool(int device, std::function<void(uint32_t)> callback)>;
+    using InputOpener =
+        std::function<bool(int device, std::function<void(uint32_t message, int32_t time)> callback)>;
     // The note palette's chosen item; the shell's palette by default.
     using ItemSource = std::function<int16_t()>;
     // Shows the page that entry writes on, once entry has moved to it;

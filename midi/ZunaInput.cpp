@@ -13,7 +13,6 @@
 #include "midi/RecordClockMap.h"
 #include "midi/RecordEntry.h"
 #include "midi/RecordedVoiceWriter.h"
-#include "midi/SoundClock.h"
 #include "midi/WinMidiPort.h"
 #include "model/notes/VoiceSymbol.h"
 #include "model/structure/document/Measure.h"
@@ -131,8 +130,11 @@ ZunaInput::Refusal ZunaInput::Start(MeasureStaff* caretCell) {
     if (!armed) return Refusal::NoArmedStaff;
     if (!RecordRange::Bounded(_document, _range)) return Refusal::NoStartMeasure;
     if (RecordRange::MeetsMultiMeasureRest(_document, _range)) return Refusal::MultiMeasureRest;
-    auto callback = [](uint32_t message) {
-        WinMidiPort::MidiInputCallback(message, RecordCapture::Listening(), false, SoundClock::ClockNow());
+    // A message is kept by the time it came at, not by when the input's
+    // thread reads it: one played before the end point and read after it is
+    // still recorded.
+    auto callback = [](uint32_t message, int32_t time) {
+        WinMidiPort::MidiInputCallback(message, RecordCapture::ListeningAt(time), false, time);
     };
     if (gInputOpener) {
         _inputOpen = gInputOpener(GetPrefMidiInDevice(), callback);

@@ -20,7 +20,9 @@ struct PortInputEntry;
 
 // The real-time recorder. While the score plays, the MIDI input's thread
 // queues every note message that arrives inside the record range in the
-// port's input queue, stamped with the clock time; the idle pass moves one
+// port's input queue, with the clock time the input stamped it with as it
+// reached the port (a note is where it was played, however late the thread
+// or the idle passes take it); the idle pass moves one
 // message per call (Poll) into the recorder's event list, on the main thread
 // only. The player marks the range on the clock's thread through
 // RecordCapture; the recorder takes the end over on the main thread, ending
@@ -35,9 +37,11 @@ public:
     // the chosen input device cannot be opened; MultiMeasureRest: the record
     // range meets a multi-measure rest, which holds no music.
     enum class Refusal { None, NoArmedStaff, NoStartMeasure, NoSequencer, BadInputPort, MultiMeasureRest };
-    // Opens the MIDI input with the callback that hands each message on; false
-    // when it cannot. Tests give their own; by default the sequencer's input port.
-    using InputOpener = std::function<bool(int device, std::function<void(uint32_t)> callback)>;
+    // Opens the MIDI input with the callback that hands each message on with
+    // the clock time it came at; false when it cannot. Tests give their own;
+    // by default the sequencer's input port.
+    using InputOpener =
+        std::function<bool(int device, std::function<void(uint32_t message, int32_t time)> callback)>;
 
     ZunaInput();
     ~ZunaInput();
@@ -103,8 +107,8 @@ private:
     static constexpr uint8_t kNoChannel = 100;
 };
 
-// The recording's clock dealer: the input is timed by the input callback,
-// which reads the clock directly, so the ticks need nothing.
+// The recording's clock dealer: the input is timed by the stamps the input
+// gives its messages, so the ticks need nothing.
 class ZunaClockIn : public ClockDealer {
 public:
     void Tick(int32_t, int32_t) override {}

@@ -19,7 +19,11 @@ int64_t MonotonicTime::Nanoseconds() {
 }
 
 int32_t MonotonicTime::Units() {
-    return int32_t((ReadMonotonicNanoseconds() - gProgramStart) * kUnitsPerSecond / kNanosecondsPerSecond);
+    return UnitsAt(ReadMonotonicNanoseconds());
+}
+
+int32_t MonotonicTime::UnitsAt(int64_t nanoseconds) {
+    return int32_t((nanoseconds - gProgramStart) * kUnitsPerSecond / kNanosecondsPerSecond);
 }
 
 int64_t MonotonicTime::UnitStart(int32_t units) {

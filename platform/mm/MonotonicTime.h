@@ -12,6 +12,8 @@ public:
 
     // Units since the program started.
     static int32_t Units();
+    // The units at a moment of the monotonic clock, in nanoseconds.
+    static int32_t UnitsAt(int64_t nanoseconds);
     // Nanoseconds on the monotonic clock (the timer's absolute deadlines).
     static int64_t Nanoseconds();
     // The moment, on the monotonic clock in nanoseconds, at which a unit begins.

@@ -192,3 +192,91 @@ TEST_F(RecordingBurstTest, InRealTimeAKeyUpLostInAFullQueueEndsTheNoteWhereTheFl
         last = found->str();
     EXPECT_EQ(last.find('~'), std::string::npos) << "nor is it tied on: " << written;
 }
+
+namespace {
+
+// A performance played in real time, each message at its time from the start
+// of the record range: a melody of four keys held a quarter of a second
+// each, then a chord held twice as long.
+struct Played {
+    int32_t at;
+    uint8_t status;
+    uint8_t key;
+};
+
+std::vector<Played> MelodyThenChord() {
+    constexpr int32_t kEighth = scripted::kHeldUnits;
+    std::vector<Played> played;
+    int32_t at = 0;
+    for (uint8_t key : {67, 69, 71, 72}) {
+        played.push_back({at, kNoteOn, key});
+        played.push_back({at + kEighth, kNoteOff, key});
+        at += kEighth;
+    }
+    for (uint8_t key : {60, 64, 67})
+        played.push_back({at, kNoteOn, key});
+    for (uint8_t key : {60, 64, 67})
+        played.push_back({at + 2 * kEighth, kNoteOff, key});
+    return played;
+}
+
+class RecordedAtItsStampsTest : public RecordingBurstTest {
+protected:
+    // The performance recorded in real time over the minuet's first measures,
+    // each message stamped with the time it was played at; with late, the
+    // program's loop is held up until the performance is over, and the
+    // keyboard's messages reach it all at once. What was written.
+    std::string Record(bool late) {
+        TypeRange(1, 1, 8, 3);
+        SetPrefStepRecording(kRealTimeMode);
+        PressRecord();
+        EXPECT_TRUE(RecordCommands::Running());
+        if (!IdleUntilCapturing()) return "no capture";
+        const int32_t start = RecordCapture::StartTime();
+        const std::vector<Played> performance = MelodyThenChord();
+        if (late) {
+            // No idle pass runs while the keys are played.
+            const int32_t over = start + performance.back().at + scripted::kHeldUnits;
+            while (MonotonicTime::Units() < over)
+                std::this_thread::sleep_for(scripted::kIdlePause);
+            std::vector<uint8_t> burst;
+            for (const Played& p : performance) {
+                const std::vector<uint8_t> bytes = scripted::MessageBytes(
+                    p.status, p.key, p.status == kNoteOn ? kVelocity : 0, start + p.at);
+                burst.insert(burst.end(), bytes.begin(), bytes.end());
+            }
+            EXPECT_EQ(write(keyboard, burst.data(), burst.size()), ssize_t(burst.size()));
+            EXPECT_TRUE(IdleUntil(
+                [&] {
+                    int unread = 0;
+                    ioctl(keyboard, FIONREAD, &unread);
+                    return unread == 0 && WinMidiPort::Instance()->IsInputEmpty();
+                },
+                kMessageBound));
+        } else {
+            for (const Played& p : performance) {
+                scripted::IdleUntilTime(*app, start + p.at);
+                EXPECT_TRUE(scripted::Send(*app, keyboard, p.status, p.key,
+                                           p.status == kNoteOn ? kVelocity : 0, start + p.at));
+            }
+        }
+        std::string written;
+        End(Ending::Stop, [&] { written = WrittenVoice(document, ArmedStaff(0)); });
+        return written;
+    }
+};
+
+} // namespace
+
+// A loaded machine gets round to the keyboard's messages late: the notes are
+// written where they were played, as the keyboard's port stamped them, not
+// where the program's loop took them. Before, the messages were timed as the
+// input read them, and a burst read late wrote every note at once.
+TEST_F(RecordedAtItsStampsTest, APerformanceReadLateWritesTheNotesOfOneReadOnTime) {
+    ASSERT_TRUE(OpenArmedCopy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun")));
+    const std::string onTime = Record(false);
+    for (const char* key : {"67/", "69/", "71/", "72/", "60+64+67/"})
+        EXPECT_NE(onTime.find(key), std::string::npos) << key << " in " << onTime;
+    EXPECT_EQ(Record(true), onTime);
+    EXPECT_EQ(Fault(), nullptr);
+}

@@ -9,6 +9,9 @@
 // key by key, for the velocity check (VelocityLedger.h). The steps a
 // musician takes (the range typed, a key sent through the pipe, idle passes
 // until the program took it) are the recording fixture's too (RecordingShell.h).
+// In real time each message carries the time it is played at, counted from
+// the start of the record range, as a keyboard's port stamps it on arrival:
+// a loaded machine that sends or reads it late records the same notes.
 #include "app/BasePalette.h"
 #include "app/CMainFrame.h"
 #include "app/CZunaWinApp.h"
@@ -28,6 +31,8 @@
 #include "model/structure/preferences/ProgramSettings.h"
 #include "model/structure/relations/DocumentDocStaffRel.h"
 #include "model/structure/staves/DocStaff.h"
+#include "platform/mm/MonotonicTime.h"
+#include "platform/mm/SequencerInput.h"
 #include "platform/mm/SynthOutput.h"
 #include "resources/CommandIds.h"
 #include "store/MemoryManager.h"
@@ -50,6 +55,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -67,6 +73,8 @@ constexpr auto kCaptureBound = kHangBound;
 constexpr auto kIdlePause = std::chrono::milliseconds(2);
 // How long a key is held in real time: long enough to be written as a note.
 constexpr auto kHeld = std::chrono::milliseconds(250);
+using ClockUnits = std::chrono::duration<int64_t, std::ratio<1, MonotonicTime::kUnitsPerSecond>>;
+constexpr auto kHeldUnits = int32_t(std::chrono::duration_cast<ClockUnits>(kHeld).count());
 constexpr int kSynthRate = 24000;
 constexpr int kSynthBlock = 100;
 
@@ -116,13 +124,40 @@ inline void TypeRange(TransportBar& bar, int startMeasure, int startBeat, int en
     }
 }
 
-// One message through the keyboard's pipe: the input thread reads it and
-// queues it, then the idle passes take it. False when the program took none;
-// bytes the thread did not read in time are dropped.
-inline bool Send(CZunaWinApp& app, int pipe, uint8_t status, uint8_t key, uint8_t velocity) {
+// Idle passes until the clock reaches the time (in clock units).
+inline void IdleUntilTime(CZunaWinApp& app, int32_t time) {
+    while (MonotonicTime::Units() < time) {
+        app.OnIdle(0);
+        std::this_thread::sleep_for(kIdlePause);
+    }
+}
+
+// A message's bytes as the keyboard's pipe takes them: with a time, the
+// stamp that gives it that time goes first.
+inline std::vector<uint8_t> MessageBytes(uint8_t status, uint8_t key, uint8_t velocity,
+                                         std::optional<int32_t> time = {}) {
+    std::vector<uint8_t> bytes;
+    if (time) {
+        bytes.push_back(SequencerInput::kStampStatus);
+        auto left = uint32_t(*time);
+        for (int i = 0; i < SequencerInput::kStampDataBytes; ++i) {
+            bytes.push_back(uint8_t(left & 0x7F));
+            left >>= SequencerInput::kStampBitsPerByte;
+        }
+    }
+    bytes.insert(bytes.end(), {status, key, velocity});
+    return bytes;
+}
+
+// One message through the keyboard's pipe, stamped with the time when one is
+// given: the input thread reads it and queues it, then the idle passes take
+// it. False when the program took none; bytes the thread did not read in time
+// are dropped.
+inline bool Send(CZunaWinApp& app, int pipe, uint8_t status, uint8_t key, uint8_t velocity,
+                 std::optional<int32_t> time = {}) {
     if (!RecordCommands::Running() || !WinMidiPort::Exists()) return false;
-    const uint8_t bytes[3] = {status, key, velocity};
-    if (write(pipe, bytes, sizeof bytes) != ssize_t(sizeof bytes)) return false;
+    const std::vector<uint8_t> bytes = MessageBytes(status, key, velocity, time);
+    if (write(pipe, bytes.data(), bytes.size()) != ssize_t(bytes.size())) return false;
     const auto limit = std::chrono::steady_clock::now() + kMessageBound;
     for (;;) {
         int unread = 0;
@@ -193,20 +228,32 @@ public:
                  app, [] { return RecordCapture::Capturing() || !RecordCommands::Running(); },
                  kCaptureBound) &&
              RecordCapture::Capturing());
+        // In real time the chords follow each other from the start of the
+        // range, each held for kHeld; each message is sent once its time has
+        // come, stamped with that time.
+        const bool realTime = script.mode == kRealTimeMode;
+        int32_t at = RecordCapture::StartTime();
+        const auto stamp = [&]() -> std::optional<int32_t> {
+            if (!realTime) return std::nullopt;
+            IdleUntilTime(app, at);
+            return at;
+        };
         if (RecordCommands::Running() && capturing)
             for (const Chord& chord : script.chords) {
                 // A key counts as played once its note-on is taken: a
                 // real-time recording that reaches its end while the key is
-                // held (a slow machine) still writes it.
+                // held still writes it.
                 bool taken = true;
+                const std::optional<int32_t> struckAt = stamp();
                 for (const auto& [key, velocity] : chord) {
-                    const bool struck = Send(app, fd, kNoteOn, key, velocity);
+                    const bool struck = Send(app, fd, kNoteOn, key, velocity, struckAt);
                     if (struck) played[key] = velocity;
                     taken &= struck;
                 }
-                if (script.mode == kRealTimeMode) Hold(app);
+                at += kHeldUnits;
+                const std::optional<int32_t> releasedAt = stamp();
                 for (const auto& [key, velocity] : chord)
-                    taken &= Send(app, fd, kNoteOff, key, 0);
+                    taken &= Send(app, fd, kNoteOff, key, 0, releasedAt);
                 if (!taken) break;
             }
         if (RecordCommands::Running()) bar->StopButton()->click();

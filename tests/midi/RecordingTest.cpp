@@ -122,8 +122,8 @@ protected:
         const QString wav = folder.path() + "/rec.wav";
         synth = SynthOutput::ToFile(wav.toStdString(), 24000, 100);
         TaskInput::SetPortMaker([this] { return new WinMidiPort(*synth); });
-        ZunaInput::SetInputOpener([](int, std::function<void(uint32_t)>) { return true; });
-        StepInput::SetInputOpener([](int, std::function<void(uint32_t)>) { return true; });
+        ZunaInput::SetInputOpener([](int, std::function<void(uint32_t, int32_t)>) { return true; });
+        StepInput::SetInputOpener([](int, std::function<void(uint32_t, int32_t)>) { return true; });
     }
     void TearDown() override {
         ZunaInput::Destroy();
@@ -482,10 +482,10 @@ TEST_F(RecordingTest, TheInputThreadFeedsTheQueueWhichDropsAndCountsTheNewest) {
     constexpr int kPlayed = WinMidiPort::kQueueSize + 5;
     std::thread player;
     std::atomic<bool> played{false};
-    ZunaInput::SetInputOpener([&](int, std::function<void(uint32_t)> callback) {
+    ZunaInput::SetInputOpener([&](int, std::function<void(uint32_t, int32_t)> callback) {
         player = std::thread([callback, &played] {
             for (int i = 0; i < kPlayed; ++i)
-                callback(MessageInRecordingTest(0x90, uint8_t(60 + i % 60), 80));
+                callback(MessageInRecordingTest(0x90, uint8_t(60 + i % 60), 80), 0);
             played = true;
         });
         return true;
