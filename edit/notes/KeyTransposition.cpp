@@ -201,11 +201,10 @@ void TransposeNotesForKey(GraphicPort* port, WindowSheet* sheet, Measure* fromMe
             Stem* stem = StemNoteRel::GetStem(note);
             if (stem && std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
         }
-        // The heads are sided again and the beams refitted to the moved notes.
-        for (Stem* stem : stems) {
-            stem->SetDirection(stem->GetDirection(), port);
-            RefitStemBeams(port, stem);
-        }
+        // The stems and beams follow the moved notes as they do after a
+        // transposition: each beam takes its side and line anew, by the one
+        // rule of a beam's place, and a stem without one its direction.
+        StemsFollowMovedNotes(port, stems);
     }
 }
 
