@@ -51,8 +51,13 @@ struct OpenInkFault {
 // drawn off the paper (over its top edge, or past their system's end), the
 // slur clicked from the piano's upper staff over the system break drawing its
 // second half flat through the lower staff (its lines, its chord, its clef
-// change), a hairpin going on into the next system through its clef. Still
-// open:
+// change), a hairpin going on into the next system through its clef, the
+// beams of an imported piano's left hand that "Armure" moved up onto the
+// right hand's staff, and the meetings that a real-time recording made or
+// not as the loaded machine read its notes late (a dynamic on a rest in the
+// song, a syllable under the pedal line, chords of a part's two staves, an
+// accidental under a beam of the imported performance), which the recording
+// no longer depends on. Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
 //   marks make them meet; the part's "= 60" meets the upper staff's stems;
@@ -63,8 +68,6 @@ struct OpenInkFault {
 //   chords a recording or a paste brings and the copy a paste brings of it.
 inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"Song", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"Song", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
-    {"SongVoicePart", InkMeeting::kMeets, "Dinamiche", "Pause", "a dynamic meets a rest"},
     {"SongPianoPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Time",
@@ -110,11 +113,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MeasureStaffText",
      "an articulation meets a staff text"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg", "a hairpin meets a tuplet's number"},
-    // After a recording played on the keyboard in real time, as its notes
-    // fell: the recording lays its measures out anew, and a syllable under
-    // the piano's lower staff comes to stand under the rising stroke of the
-    // pedal line, which keeps its place (also in the part).
-    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "Time", "a pedal line meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
@@ -130,12 +128,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Time",
      "an articulation meets a tempo mark"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
-    // Since a part's dynamics are set clear of their staff when it opens:
-    // after a recording played on the keyboard, a chord of the part's upper
-    // staff meets a chord of the staff under it (the staves of a system keep
-    // no room between them for the recorded notes' ledger lines).
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
-     "a chord of one staff meets a chord of the staff under it"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
@@ -146,11 +138,8 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a tempo mark"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
      "a dynamic meets a tuplet's number"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg",
      "a hairpin meets a tuplet's number"},
-    {"ImportedPerformance", InkMeeting::kMeets, "Accident", "BeamMarker", "an accidental meets a beam"},
-    {"ImportedPerformance", InkMeeting::kMeets, "BeamMarker", "SimpleStaff", "a beam meets a staff's lines"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
