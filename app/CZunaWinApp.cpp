@@ -33,6 +33,7 @@
 #include "display/AnchorSheetHook.h"
 #include "display/DocumentFonts.h"
 #include "display/InsertionCaret.h"
+#include "display/SystemInkHook.h"
 #include "edit/MeasureHeaderWidth.h"
 #include "edit/clipboard/ClipboardCopy.h"
 #include "edit/notes/VoiceDuration.h"
@@ -206,6 +207,8 @@ bool CZunaWinApp::InitInstance(const QStringList& arguments) {
     InstallDocumentFonts();
     // The window sheet that the anchors of spanning symbols ask before filing their rectangles.
     InstallAnchorSheetQuery();
+    // The ink of a system's music, which its tempo marks stand clear of.
+    InstallSystemInkQuery();
     // The port of the current score window, for the model's layout that runs
     // without a port of its own (beams refitted across staves, ordered marks).
     CurrentWindowPort::Install(

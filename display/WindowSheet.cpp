@@ -15,6 +15,7 @@
 #include "model/notes/NoteAttribute.h"
 #include "model/notes/Pause.h"
 #include "model/notes/Stem.h"
+#include "model/notes/Time.h"
 #include "model/notes/VoiceSymbolAttribute.h"
 #include "model/structure/document/ScoreKinds.h"
 #include "model/structure/document/Voice.h"
@@ -25,8 +26,11 @@
 #include "model/structure/relations/DocumentPageRel.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"
+#include "model/structure/relations/MeasureMeasureSymbolRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/StemNoteRel.h"
+#include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "platform/AssertFailed.h"
@@ -136,6 +140,29 @@ const uint32_t* WindowSheet::PenFor(int16_t voice) const {
     return other ? &GreyColor : &BlackColor;
 }
 
+std::vector<size_t> WindowSheet::CellsReached(Page* page, DrawPatch* object) {
+    SavedDeviceOffset savedOffset(*_gp);
+    _gp->ClearDeviceOffset();
+    RectList rects;
+    object->AddBoundsToRegion(_gp, page, rects, this);
+    // The ink of a glyph or a stroke may pass its measured box by a pixel or
+    // two (the glyph's outline against its metrics, a pen's width at its end):
+    // the object is filed in every cell its ink reaches, so that the repaint
+    // of any of them draws it whole and its removal repaints all it covered.
+    int32_t reach = kInkReachPixels;
+    _gp->ScaleFromDevice(reach);
+    std::vector<size_t> reached;
+    for (const Rect& bounds : rects) {
+        if (bounds.EmptyRect()) continue;
+        const Rect rect{bounds.left - reach, bounds.top - reach, bounds.right + reach, bounds.bottom + reach};
+        for (size_t index = 0; index < _cells.size(); ++index)
+            if (!rect.RectSect(_cells[index].rectangle).EmptyRect() &&
+                std::find(reached.begin(), reached.end(), index) == reached.end())
+                reached.push_back(index);
+    }
+    return reached;
+}
+
 void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
     OpenClipRegion();
     int16_t voice = GetVoiceNumber(object);
@@ -147,24 +174,31 @@ void WindowSheet::Insert(Page* page, DrawPatch* object, bool draw) {
         _gp->SetPenColor(&BlackColor);
     }
 
-    _gp->ClearDeviceOffset();
-    RectList rects;
-    object->AddBoundsToRegion(_gp, page, rects, this);
-    // The ink of a glyph or a stroke may pass its measured box by a pixel or
-    // two (the glyph's outline against its metrics, a pen's width at its end):
-    // the object is filed in every cell its ink reaches, so that the repaint
-    // of any of them draws it whole and its removal repaints all it covered.
-    int32_t reach = kInkReachPixels;
-    _gp->ScaleFromDevice(reach);
-    for (const Rect& bounds : rects) {
-        if (bounds.EmptyRect()) continue;
-        const Rect rect{bounds.left - reach, bounds.top - reach, bounds.right + reach, bounds.bottom + reach};
-        for (SheetCell& cell : _cells) {
-            if (rect.RectSect(cell.rectangle).EmptyRect() || cell.Lists(object)) continue;
-            cell.entries.push_back(SheetEntry{object, voice});
-            RecordInsertion(cell.entries.back());
-            if (!draw) cell.dirty = 1;
-        }
+    for (size_t index : CellsReached(page, object)) {
+        SheetCell& cell = _cells[index];
+        if (cell.Lists(object)) continue;
+        cell.entries.push_back(SheetEntry{object, voice});
+        RecordInsertion(cell.entries.back());
+        if (!draw) cell.dirty = 1;
+    }
+}
+
+void WindowSheet::RefileTempoMarks() {
+    if (!_page) return;
+    std::vector<Time*> marks;
+    for (System* system : Children<PageSystemRel>(_page))
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure))
+                if (auto* mark = dynamic_cast<Time*>(symbol); mark && Contains(mark)) marks.push_back(mark);
+    for (Time* mark : marks) {
+        std::vector<size_t> reached = CellsReached(_page, mark);
+        std::vector<size_t> listed;
+        for (size_t index = 0; index < _cells.size(); ++index)
+            if (_cells[index].Lists(mark)) listed.push_back(index);
+        std::sort(reached.begin(), reached.end());
+        if (reached == listed) continue;
+        Remove(mark, false, true);
+        Insert(_page, mark, false);
     }
 }
 

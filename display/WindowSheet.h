@@ -55,6 +55,13 @@ public:
     // white; with markDirty, marks the cells it was in dirty.
     void Remove(DrawPatch* object, bool erase, bool markDirty);
     bool Contains(DrawPatch* object) const;
+    // Files anew each tempo mark of the page that the sheet lists where it no
+    // longer stands: a tempo mark stands clear of the music under it as it is
+    // drawn, so that an edit of that music (a note, a stem, an articulation,
+    // a tuplet, a line) moves it without filing it again. The cells it left
+    // and those it enters are marked dirty; run before the dirty cells are
+    // repainted, with the page's objects in place.
+    void RefileTempoMarks();
     // Copies the region (device pixels) into the clip used for erasing; an
     // empty region is a program error.
     void SetClip(const gdi::Region& region);
@@ -170,6 +177,8 @@ public:
     ObjList* DraggedObjects() const { return _objVector; }
 
 private:
+    // The indices of the cells the object's rectangles reach, in order.
+    std::vector<size_t> CellsReached(Page* page, DrawPatch* object);
     // The first listed object hit by the page point that is wanted.
     DrawPatch* FirstHit(int32_t h, int32_t v, const std::function<bool(DrawPatch*)>& wanted);
     // The command list of an object: accidentals apart, handles none.

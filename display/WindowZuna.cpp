@@ -312,6 +312,8 @@ void WindowZuna::Update() {
     SavedDeviceOffset savedOffset(*_graphicPort);
     _graphicPort->SetDeviceOffset(-_hPos * _hStep, -_vPos * _vStep);
     LiftCaretLine(_cur.get(), _graphicPort.get());
+    // The tempo marks the edit moved by moving the music under them.
+    if (_sheet->GetPage() == _page) _sheet->RefileTempoMarks();
     _sheet->RedrawDirty();
     WindowOverlay::Draw(this);
 }

@@ -11,6 +11,7 @@
 #include "model/marks/Liriche.h"
 #include "model/marks/PageText.h"
 #include "model/notes/DrawPatch.h"
+#include "model/notes/Time.h"
 #include "model/notes/VoiceSymbol.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -108,9 +109,12 @@ std::vector<InkReach> PageInkReach(GraphicPort* port, Page* page) {
                 if (rect.EmptyRect()) continue;
                 const int32_t middle = rect.top + (rect.bottom - rect.top) / 2;
                 size_t owner = index;
-                for (size_t other = 0; other < bands.size(); ++other)
-                    if (!bands[other].Empty() && bands[other].Away(middle) < bands[owner].Away(middle))
-                        owner = other;
+                // A tempo mark stands over its own system, however far the
+                // music under it raised it towards the system above.
+                if (!dynamic_cast<Time*>(object))
+                    for (size_t other = 0; other < bands.size(); ++other)
+                        if (!bands[other].Empty() && bands[other].Away(middle) < bands[owner].Away(middle))
+                            owner = other;
                 reach[owner].up = std::max(reach[owner].up, bands[owner].top - rect.top);
                 reach[owner].down = std::max(reach[owner].down, rect.bottom - bands[owner].bottom);
             }

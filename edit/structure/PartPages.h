@@ -44,7 +44,8 @@ struct InkReach {
 // hairpins and other lines, texts, tempo marks, endings). A piece of ink
 // standing nearer the staves of another system of the page (a tie or a line
 // running on over a system break, drawn from its first anchor) counts for
-// that one. A system without staves reaches nowhere.
+// that one; a tempo mark counts for its own system, over whose music it
+// stands. A system without staves reaches nowhere.
 std::vector<InkReach> PageInkReach(GraphicPort* port, Page* page);
 
 // How far the system's lyrics reach below the page y `bottom`, as drawn

@@ -7,6 +7,7 @@
 #include "model/notes/GenericNote.h"
 #include "model/notes/Stem.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/document/ScoreKinds.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/ChordNoteRel.h"
 #include "model/structure/relations/GenericNoteAttributeRel.h"

@@ -1,12 +1,14 @@
 #include "model/notes/Time.h"
 
 #include "model/marks/ZunaFont.h"
+#include "model/notes/SystemInkQuery.h"
 #include "model/notes/Tempo.h"
 #include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/contexts/MeasureSymbolContext.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/preferences/ScoreSymbolSettings.h"
 #include "model/structure/relations/ConnSystemRel.h"
@@ -48,14 +50,14 @@ Rect TextBox(GraphicPort* port, const std::string& text) {
     return Rect{0, -port->StringAscent(text.c_str()), port->StringWidth(text.c_str()), descent};
 }
 
-// How far above its baseline origin the ink of `text` drawn with DrawString
-// reaches (0 or less): the glyphs of the music font ink above the bounds the
-// font reports for them.
-int32_t InkTopInTime(GraphicPort* port, const std::string& text) {
-    if (text.empty()) return 0;
+// Where the ink of `text` drawn with DrawString from its baseline origin
+// lies: the glyphs of the music font ink above the bounds the font reports
+// for them. A port that tells no ink answers the text's box.
+Rect DrawnRectInTime(GraphicPort* port, const std::string& text) {
+    if (text.empty()) return Rect{0, 0, 0, 0};
     Rect ink{0, 0, 0, 0};
     port->StringInk(text.c_str(), ink);
-    return ink.top;
+    return ink.EmptyRect() ? TextBox(port, text) : ink;
 }
 
 Rect MovedInTime(const Rect& rect, int32_t dh, int32_t dv) {
@@ -86,8 +88,14 @@ struct Time::TextLayout {
     std::string tempo;
     Rect tempoBox;
     Point tempoOrigin;
-    // How far above the origin the drawn ink of the texts reaches (0 or less).
-    int32_t inkTop = 0;
+    // What the texts ink, relative to the origin: the union of each text's
+    // drawn ink (the note, the dots, the ratio at half size, the tempo).
+    Rect ink{0, 0, 0, 0};
+    void AddInk(const Rect& drawn, Point origin) {
+        if (drawn.EmptyRect()) return;
+        const Rect moved = MovedInTime(drawn, origin.h, origin.v);
+        ink = ink.EmptyRect() ? moved : ink.RectUnion(moved);
+    }
 };
 
 Time::Time(const Values& v)
@@ -219,46 +227,74 @@ static bool MeetInTime(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Moves `origin` past each number the text placed there meets, by `past`
-// (which gives the origin standing clear of that number), until it meets none
-// or every number has had its pass.
+// Moves `origin` past each piece of ink the mark's ink placed there meets,
+// grown by `aside` to the left and right, by `past` (which gives the origin
+// standing clear of that piece), until it meets none or every piece has had
+// its pass.
 template <typename Past>
-static Point ClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers,
-                                  Past past) {
-    for (size_t pass = 0; pass <= numbers.size(); ++pass) {
+static Point ClearOfInTime(Point origin, const Rect& mark, int32_t aside, const std::vector<Rect>& pieces,
+                           Past past) {
+    for (size_t pass = 0; pass <= pieces.size(); ++pass) {
         bool moved = false;
-        for (const Rect& number : numbers)
-            if (MeetInTime(MovedInTime(text, origin.h, origin.v), number)) {
-                origin = past(origin, number);
+        for (const Rect& piece : pieces) {
+            const Rect at = MovedInTime(mark, origin.h, origin.v);
+            if (MeetInTime(Rect{at.left - aside, at.top, at.right + aside, at.bottom}, piece)) {
+                origin = past(origin, piece);
                 moved = true;
             }
+        }
         if (!moved) break;
     }
     return origin;
 }
 
-// The origin moved up until the rectangle `text` drawn there meets none of
-// the numbers: a mark over a narrow measure, or at a late beat, reaches over
-// the number of the measure it stands above, and the two would print on each
-// other. Raising it over every number it meets leaves the number where the
-// bar-number settings put it and the mark at its beat. The mark is raised no
-// higher than keeps its ink, reaching `inkTop` above the origin (the glyphs
-// print above their reported bounds), under `highest` (the paper's top edge,
-// from the system's top): a
-// system at the top margin has no room above its numbers, and a mark raised
-// off the sheet would not print. There it stands as high as the paper lets it,
-// no higher than unraised, and before the numbers it would meet instead.
-static Point RaisedClearOfNumbersInTime(Point origin, const Rect& text, const std::vector<Rect>& numbers,
-                                        int32_t highest, int32_t inkTop) {
+// The origin moved up until the mark's ink `mark` drawn there stands
+// kClearance clear of every piece of the ink under it (`under`: the chords
+// with their ledger lines and stems, the notes' signs, tuplet numbers, lines
+// of the staff it stands over) and meets none of the measure `numbers`: a
+// mark over high notes or stems turned up, over a narrow measure or at a late
+// beat reaches over them, and the two would print on each other. Raising it
+// clear of everything it meets leaves the music and the numbers where they
+// stand and the mark at its beat. The mark is raised no higher than keeps its
+// ink under `highest` (the paper's top edge, from the system's top): a system
+// at the top margin has no room above its music, and a mark raised off the
+// sheet would not print. There it stands as high as the paper lets it and the
+// ink under it needs, no higher than unraised where nothing under it needs
+// room, and before the numbers it would meet instead.
+static Point RaisedClearInTime(Point origin, const Rect& mark, const std::vector<Rect>& under,
+                               const std::vector<Rect>& numbers, int32_t highest) {
     const Point unraised = origin;
-    origin = ClearOfNumbersInTime(origin, text, numbers, [&text](Point at, const Rect& number) {
-        return Point{at.h, number.top - Time::kNumberClearance - text.bottom};
+    const auto over = [&mark](Point at, const Rect& piece) {
+        return Point{at.h, piece.top - Time::kClearance - mark.bottom};
+    };
+    // Clear of the ink by kClearance on every side, of the numbers above them.
+    for (size_t pass = 0; pass <= under.size() + numbers.size(); ++pass) {
+        const Point was = origin;
+        origin = ClearOfInTime(origin, mark, 0, numbers, over);
+        origin = ClearOfInTime(origin, mark, Time::kClearance, under, over);
+        if (origin.v == was.v) break;
+    }
+    if (origin.v + mark.top >= highest) return origin;
+    const Point overTheInk = ClearOfInTime(unraised, mark, Time::kClearance, under, over);
+    origin = Point{unraised.h, std::max(overTheInk.v, highest - mark.top)};
+    return ClearOfInTime(origin, mark, 0, numbers, [&mark](Point at, const Rect& number) {
+        return Point{number.left - Time::kClearance - mark.right, at.v};
     });
-    if (origin.v + inkTop >= highest) return origin;
-    origin = Point{unraised.h, std::max(unraised.v, highest - inkTop)};
-    return ClearOfNumbersInTime(origin, text, numbers, [&text](Point at, const Rect& number) {
-        return Point{number.left - Time::kNumberClearance - text.right, at.v};
-    });
+}
+
+// The ink of the system (system coordinates) under a mark that stands over
+// the staff whose top line is at `staffTop`: every piece whose middle lies
+// lower than the bottom line of the staff above that one (the music of the
+// staff under the mark, not of a staff above it where the mark is drawn
+// over each staff).
+static std::vector<Rect> InkUnderInTime(System* system, int32_t staffTop, const std::vector<Rect>& ink) {
+    int64_t above = INT32_MIN;
+    for (Staff* staff : SystemStaffIterator(system))
+        if (staff->GetTop() < staffTop) above = std::max<int64_t>(above, staff->GetBottom());
+    std::vector<Rect> under;
+    for (const Rect& piece : ink)
+        if (int64_t(piece.top) + piece.bottom > 2 * above) under.push_back(piece);
+    return under;
 }
 
 // The origin `x` moved back so that the rectangle `text` drawn there ends no
@@ -275,12 +311,13 @@ static int32_t WithinSystemInTime(const MeasureSymbolContext& context, const Rec
     return std::max(std::min(x, MeasureRight(last) - text.right), context.measureLeft);
 }
 
-std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text, int32_t inkTop) const {
-    const MeasureSymbolContext& context = MeasureSymbolContext::Current();
+std::vector<Point> Time::Placements(GraphicPort* port, const Rect& ink) const {
+    // Kept by value: reading the system's ink sets the contexts of what it reads.
+    const MeasureSymbolContext context = MeasureSymbolContext::Current();
     const int32_t offX = gScoreSymbols.metronomeHorizontal;
     const int32_t offY = gScoreSymbols.metronomeDistance;
     const int32_t x = WithinSystemInTime(
-        context, text,
+        context, ink,
         BeatX(context.measureLeft, context.measureWidth, context.measure->GetBeats(), _beat, offX));
     std::vector<Point> origins;
     switch (gScoreSymbols.metronomePlacement) {
@@ -317,16 +354,29 @@ std::vector<Point> Time::Placements(GraphicPort* port, const Rect& text, int32_t
         break;
     }
     std::vector<Rect> numbers;
-    // A system between pages (while an edit deals systems anew) shows no number.
-    if (context.system && PageSystemRel::GetPage(context.system))
+    std::vector<Rect> music;
+    // A system between pages (while an edit deals systems anew) shows no
+    // number, and its music stands nowhere yet.
+    Page* page = context.system ? PageSystemRel::GetPage(context.system) : nullptr;
+    if (page) {
         for (Measure* each : Children<SystemMeasureRel>(context.system)) {
             Rect number;
             if (each->NumberRect(port, number)) numbers.push_back(number);
         }
+        // The music's ink, from page units to the system's own.
+        SystemInkQuery::Ink(port, context.system, page, music);
+        const int32_t dh = OriginH(context.system, page);
+        const int32_t dv = OriginV(context.system);
+        for (Rect& piece : music)
+            piece = MovedInTime(piece, dh, dv);
+    }
     // The paper's top edge, from the system's top.
     const int32_t paperTop = context.system ? -context.system->GetTop() : INT32_MIN;
-    for (Point& origin : origins)
-        origin = RaisedClearOfNumbersInTime(origin, text, numbers, paperTop, std::min(text.top, inkTop));
+    for (Point& origin : origins) {
+        const std::vector<Rect> under =
+            page ? InkUnderInTime(context.system, origin.v + offY, music) : std::vector<Rect>{};
+        origin = RaisedClearInTime(origin, ink, under, numbers, paperTop);
+    }
     return origins;
 }
 
@@ -340,7 +390,7 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
     // The glyph's own ink, not the music font's line height, which is made
     // for the tallest symbols: the ratio stands just above the note's stem.
     port->GetCharBounds(layout.noteBox, note);
-    layout.inkTop = InkTopInTime(port, layout.note);
+    layout.AddInk(DrawnRectInTime(port, layout.note), Point{0, 0});
     layout.noteWidth = port->StringWidth(layout.note.c_str());
     layout.noteAscent = -layout.noteBox.top;
     const int16_t dots = std::clamp<int16_t>(_dots, 0, kMostDots);
@@ -348,7 +398,7 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
         layout.dots += ". ";
     layout.dotsOrigin = Point{layout.noteWidth + kNoteGap, 0};
     layout.dotsBox = TextBox(port, layout.dots);
-    layout.inkTop = std::min(layout.inkTop, layout.dotsOrigin.v + InkTopInTime(port, layout.dots));
+    layout.AddInk(DrawnRectInTime(port, layout.dots), layout.dotsOrigin);
 
     layout.ratioShown = _ratioLeft > 1 || _ratioRight > 1;
     if (layout.ratioShown) {
@@ -362,7 +412,7 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
         _numbersFont->SelectInPort(port, kRatioPercent);
         layout.ratioBox = TextBox(port, layout.ratio);
         layout.ratioOrigin = Point{0, -(layout.noteAscent + kRatioGap)};
-        layout.inkTop = std::min(layout.inkTop, layout.ratioOrigin.v + InkTopInTime(port, layout.ratio));
+        layout.AddInk(DrawnRectInTime(port, layout.ratio), layout.ratioOrigin);
     }
 
     char tempo[32];
@@ -375,7 +425,8 @@ bool Time::LayOutText(GraphicPort* port, TextLayout& layout) const {
     layout.tempoBox = TextBox(port, layout.tempo);
     // Lowered by a third of its ascent, so that the digits stand level with the note head.
     layout.tempoOrigin = Point{layout.dotsOrigin.h + layout.dotsBox.right, -layout.tempoBox.top / 3};
-    layout.inkTop = std::min(layout.inkTop, layout.tempoOrigin.v + InkTopInTime(port, layout.tempo));
+    _numbersFont->SelectInPort(port, 100);
+    layout.AddInk(DrawnRectInTime(port, layout.tempo), layout.tempoOrigin);
     return true;
 }
 
@@ -393,34 +444,12 @@ void Time::DrawText(GraphicPort* port, const TextLayout& layout, Point origin) c
     port->DrawString(layout.tempo.c_str(), a + layout.tempoOrigin.h, b + layout.tempoOrigin.v);
 }
 
-// The rectangle of the mark's layout: from the left edge half the ratio's
-// full-size width before the origin when a ratio is shown, up to the higher of
-// the note with the ratio above it and the tempo text, across note, dots and
-// tempo text; widened to every drawn text's box, so that the tempo text,
-// which stands lower than the note, and the note head below the baseline are
-// covered.
-Rect Time::TextRect(const TextLayout& layout) {
-    const int32_t dotsWidth = layout.dotsBox.right;
-    const int32_t tempoWidth = layout.tempoBox.right;
-    const int32_t tempoAscent = -layout.tempoBox.top;
-    int32_t height = layout.noteAscent;
-    if (layout.ratioShown) height = layout.noteAscent + layout.ratioAscent + kRatioGap;
-    Rect rect{layout.ratioShown ? -layout.ratioWidth / 2 : 0, -std::max(height, tempoAscent),
-              layout.noteWidth + kNoteGap + dotsWidth + tempoWidth, 0};
-    rect = rect.RectUnion(layout.noteBox);
-    if (!layout.dots.empty())
-        rect = rect.RectUnion(MovedInTime(layout.dotsBox, layout.dotsOrigin.h, layout.dotsOrigin.v));
-    if (layout.ratioShown)
-        rect = rect.RectUnion(MovedInTime(layout.ratioBox, layout.ratioOrigin.h, layout.ratioOrigin.v));
-    return rect.RectUnion(MovedInTime(layout.tempoBox, layout.tempoOrigin.h, layout.tempoOrigin.v));
-}
-
 // ---- drawing ----
 
 void Time::DrawForCoordinate(GraphicPort* port) {
     TextLayout layout;
     if (!LayOutText(port, layout)) return;
-    for (Point origin : Placements(port, TextRect(layout), layout.inkTop))
+    for (Point origin : Placements(port, layout.ink))
         DrawText(port, layout, origin);
 }
 
@@ -443,7 +472,6 @@ void Time::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSh
     const MeasureSymbolContext& context = MeasureSymbolContext::Current();
     const int32_t dh = OriginH(context.system, context.page);
     const int32_t dv = OriginV(context.system);
-    const Rect text = TextRect(layout);
-    for (Point origin : Placements(port, text, layout.inkTop))
-        rects.push_back(MovedInTime(text, origin.h - dh, origin.v - dv));
+    for (Point origin : Placements(port, layout.ink))
+        rects.push_back(MovedInTime(layout.ink, origin.h - dh, origin.v - dv));
 }

@@ -68,6 +68,9 @@ public:
     Time* Clone();
 
     // Drawing operations.
+    // One rectangle per placement: the union of the ink the mark's texts
+    // draw there (the note glyph's above its reported bounds among it), so
+    // that the cells repainted where it stood or stands cover all of it.
     void AddBoundsToRegion(GraphicPort* port, Page* page, RectList& rects, WindowSheet* sheet) override;
     // A range mark is drawn with both of its tempo values.
     void Draw(GraphicPort* port, Page* page, bool printing) override;
@@ -115,24 +118,26 @@ public:
     static constexpr int32_t kRatioGap = 100;
     // The ratio is written at half the numbers font's size.
     static constexpr int32_t kRatioPercent = 50;
-    // The least room between a mark raised over a measure number and the number, page units.
-    static constexpr int32_t kNumberClearance = 50;
+    // The least room between a mark raised over the ink under it (a measure
+    // number, a chord, a line) and that ink, page units.
+    static constexpr int32_t kClearance = 50;
 
 private:
     friend struct RecordLayout<Time>;
     struct TextLayout;
 
     // The origins (system coordinates) at which the mark stands in the current
-    // measure context, within its system's width, each raised where the mark
-    // drawn there (its text rectangle `text`) would meet a measure number of
-    // the system, its drawn ink (reaching `inkTop` above the origin) kept on
-    // the paper.
-    std::vector<Point> Placements(GraphicPort* port, const Rect& text, int32_t inkTop) const;
+    // measure context, within its system's width, each raised where the mark's
+    // ink drawn there (`ink`, relative to the origin) would meet the ink of its
+    // system under it (the chords with their ledger lines and stems, the
+    // notes' signs, tuplet numbers, lines) or a measure number of the system,
+    // and kept on the paper. Every drawing, bounds and layout of the mark
+    // comes here: wherever the music under it changes, the mark stands
+    // clear of it as it is drawn next.
+    std::vector<Point> Placements(GraphicPort* port, const Rect& ink) const;
     // Measures the texts with the fonts selected in turn; false without both fonts.
     bool LayOutText(GraphicPort* port, TextLayout& layout) const;
     void DrawText(GraphicPort* port, const TextLayout& layout, Point origin) const;
-    // The rectangle, relative to the origin, that covers the drawn text.
-    static Rect TextRect(const TextLayout& layout);
     // Lets every Tempo of the current document that plays this mark forget it.
     void DetachTempoElements();
     void ReleaseTempoElement();

@@ -216,8 +216,9 @@ TEST_F(TempoMarkTest, RectanglesCoverTheMarkAndARangeIsDrawnWithBothValues) {
     ratio->Draw(&port, score->PageAt(0), false);
     ratio->AddBoundsToRegion(&port, score->PageAt(0), rects, nullptr);
     ASSERT_EQ(rects.size(), 1u);
-    // Half the full-size ratio to the left of the origin.
-    EXPECT_EQ(rects[0].left, MeasureAt(1)->GetLeft() + 300 - Dh() - 50 / 2);
+    // The ratio, drawn at half size from the origin, inks nothing before it:
+    // the rectangle is the drawn ink's.
+    EXPECT_EQ(rects[0].left, MeasureAt(1)->GetLeft() + 300 - Dh());
     for (const PortCall& call : port.CallsNamed("DrawString")) {
         SCOPED_TRACE(call.text);
         const int32_t h = call.args.at(0) - Dh(), v = call.args.at(1) - Dv();
