@@ -53,16 +53,17 @@ struct OpenInkFault {
 // second half flat through the lower staff (its lines, its chord, its clef
 // change), a hairpin going on into the next system through its clef, the
 // beams of an imported piano's left hand that "Armure" moved up onto the
-// right hand's staff, and the meetings that a real-time recording made or
-// not as the loaded machine read its notes late (a dynamic on a rest in the
-// song, a syllable under the pedal line, chords of a part's two staves, an
+// right hand's staff, the meetings that a real-time recording made or not as
+// the loaded machine read its notes late (a dynamic on a rest in the song, a
+// syllable under the pedal line, chords of a part's two staves, an
 // accidental under a beam of the imported performance), which the recording
-// no longer depends on. Still open:
+// no longer depends on, and tempo marks on the music under them (chords and
+// their stems, articulations, tuplet numbers, pedal lines) and on the pedal
+// line of the system above. Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
-//   marks make them meet; the part's "= 60" meets the upper staff's stems;
-//   "D.C. al Fine", a page text by the music, stays where it was put
-//   while the layout commands move the systems under it;
+//   marks make them meet; "D.C. al Fine", a page text by the music, stays
+//   where it was put while the layout commands move the systems under it;
 // - a dynamic between a piano's staves, where the gap holds no clear place
 //   for it, meets the stems turned up into it, the numbers of tuplets, the
 //   chords a recording or a paste brings and the copy a paste brings of it.
@@ -70,15 +71,12 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"Song", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"SongPianoPart", InkMeeting::kMeets, "Accident", "Dinamiche", "an accidental meets a dynamic"},
     {"SongPianoPart", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"Quintet", InkMeeting::kMeets, "ChordSymbol", "Time",
-     "a chord (heads, stems, flags) meets a tempo mark"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Dinamiche", "an articulation meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkOttava",
      "an articulation meets an octave line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Time", "an articulation meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
      "a chord (heads, stems, flags) meets a chord (heads, stems, flags)"},
@@ -100,11 +98,8 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
      "a chord (heads, stems, flags) meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "Time",
-     "a chord (heads, stems, flags) meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
     {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkIrreg", "a syllable meets a tuplet's number"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkIrreg", "Time", "a tuplet's number meets a tempo mark"},
     // Met after "Nb. de mesures par système", "Tuplets" and "Articulations"
     // once verses kept their room below their staff: marks that these
     // commands add, or music they move, meet the marks and staves that stand
@@ -113,20 +108,18 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MeasureStaffText",
      "an articulation meets a staff text"},
     {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg", "a hairpin meets a tuplet's number"},
+    // After "Nb. de systèmes par page", the first system of page 2 stands at
+    // the top margin: the tempo mark over its octave line stands as high as
+    // the paper lets it, and the system is not moved down to give it room.
     {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkPedale", "Time", "a pedal line meets a tempo mark"},
     {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
      "a page text (title, subtitle, composer) meets a staff's lines"},
-    {"AttachedSymbols", InkMeeting::kIntoNextSystem, "MarkPedale", "Time",
-     "a pedal line, lowest of a system, reaches into the next system's a tempo mark"},
     // Once a part's systems are dealt from their ink, the part's systems
     // run over the page text "D.C. al Fine" that stands at its place on the page.
     {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "measure number",
      "a page text meets a measure number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Dinamiche",
      "an articulation meets a dynamic"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Time",
-     "an articulation meets a tempo mark"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
@@ -134,8 +127,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a hairpin"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
      "a chord (heads, stems, flags) meets a pedal line"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Time",
-     "a chord (heads, stems, flags) meets a tempo mark"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
      "a dynamic meets a tuplet's number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg",
