@@ -54,6 +54,7 @@
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/ui/DocumentTemplate.h"
 #include "resources/CommandIds.h"
 #include "support/AttachedSymbols.h"
 #include "support/PageInk.h"
