@@ -5,6 +5,7 @@
 #include "display/PageWalker.h"
 #include "display/WindowSheet.h"
 #include "edit/notes/DynamicMarkVelocities.h"
+#include "edit/notes/NoteMarkRoom.h"
 #include "edit/structure/PageList.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/MeasureStaffText.h"
@@ -402,6 +403,8 @@ void MarkRoom::ClearMarksOf(GraphicPort* port, Measure* measure, std::vector<Mea
                 any = ClearOfTheInk(port, symbol) || any;
         if (any && std::find(moved.begin(), moved.end(), cell) == moved.end()) moved.push_back(cell);
     }
+    // The tuplets and articulations over the notes, against the marks just set.
+    NoteMarkRoom::ClearNoteMarksOf(port, measure);
 }
 
 void MarkRoom::ClearMarksOf(GraphicPort* port, const std::vector<Measure*>& measures) {

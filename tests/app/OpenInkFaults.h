@@ -57,13 +57,20 @@ struct OpenInkFault {
 // the loaded machine read its notes late (a dynamic on a rest in the song, a
 // syllable under the pedal line, chords of a part's two staves, an
 // accidental under a beam of the imported performance), which the recording
-// no longer depends on, and tempo marks on the music under them (chords and
+// no longer depends on, tempo marks on the music under them (chords and
 // their stems, articulations, tuplet numbers, pedal lines) and on the pedal
-// line of the system above. Still open:
+// line of the system above, and articulations and tuplets' numbers
+// "Articulations" and "Tuplets" set on a syllable, a staff text, an octave
+// line or a tempo mark, or under a dynamic between the minuet's staves (they
+// stand under their notes where over them they meet a mark). Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
-//   marks make them meet; "D.C. al Fine", a page text by the music, stays
-//   where it was put while the layout commands move the systems under it;
+//   marks make them meet: where the gap between two staves holds a mark
+//   that finds no other place (a dynamic, a hairpin, the verses of the staff
+//   above) and an articulation or a tuplet's number over the lower staff's
+//   notes finds none either (the lyrics under that staff leave no room
+//   under its notes); "D.C. al Fine", a page text by the music, stays where
+//   it was put while the layout commands move the systems under it;
 // - a dynamic between a piano's staves, where the gap holds no clear place
 //   for it, meets the stems turned up into it, the numbers of tuplets, the
 //   chords a recording or a paste brings and the copy a paste brings of it.
@@ -75,8 +82,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AfterAnotherWindowClosed", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Dinamiche", "an articulation meets a dynamic"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MarkOttava",
-     "an articulation meets an octave line"},
     {"AttachedSymbols", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "ChordSymbol",
      "a chord (heads, stems, flags) meets a chord (heads, stems, flags)"},
@@ -100,13 +105,9 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
     {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkIrreg", "a syllable meets a tuplet's number"},
-    // Met after "Nb. de mesures par système", "Tuplets" and "Articulations"
-    // once verses kept their room below their staff: marks that these
-    // commands add, or music they move, meet the marks and staves that stand
-    // by it.
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "Liriche", "an articulation meets a syllable"},
-    {"AttachedSymbols", InkMeeting::kMeets, "Articolazione", "MeasureStaffText",
-     "an articulation meets a staff text"},
+    // Met after "Nb. de mesures par système" and "Tuplets" once verses kept
+    // their room below their staff: marks that these commands add, or music
+    // they move, meet the marks and staves that stand by it.
     {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg", "a hairpin meets a tuplet's number"},
     // After "Nb. de systèmes par page", the first system of page 2 stands at
     // the top margin: the tempo mark over its octave line stands as high as
@@ -134,13 +135,10 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
-     "a dynamic meets a tuplet's number"},
     {"MarkedRange", InkMeeting::kMeets, "BeamMarker", "StaffBot", "a beam meets a staff's lines"},
     {"MarkedRange", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"MarkedRange", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"MarkedRange", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
     {"PendingCutElsewhere", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"PendingCutElsewhere", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},

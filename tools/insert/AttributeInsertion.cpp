@@ -4,6 +4,7 @@
 #include "display/WindowSheet.h"
 #include "edit/SymbolAtPoint.h"
 #include "edit/notes/ArticulationCommand.h"
+#include "edit/notes/MarkRoom.h"
 #include "model/marks/FontSymbol.h"
 #include "model/notes/ArcoGiu.h"
 #include "model/notes/ArcoSu.h"
@@ -385,6 +386,8 @@ void InsertNoteAttribute(NoteAttributeKind kind, const SystemCrd& crd, WindowShe
     FindNoteAt(sheet, x + DrawContextGeometry::PageLeftMargin(page), y + system->GetTop(), note);
     if (!note.GetGenericNote()) return;
     ApplyNoteAttribute(kind, port, sheet, note, descriptor);
+    // The marks by the note and the new attribute stand clear of each other.
+    if (Measure* measure = note.GetMeasure()) MarkRoom::ClearMarksOf(port, std::vector<Measure*>{measure});
 }
 
 void InstallNoteAttributeEntries() {
