@@ -1475,7 +1475,6 @@ void DeviceContext::StartGatheredLines(const QLineF& line, const Pen& pen, int h
     _gatheredLines.lines.assign(1, line);
     _gatheredLines.areas.assign(1, StrokeArea(line, pen, hairlineWidth));
     const bool wholePixels = CoversWholePixels(line, pen, hairlineWidth);
-    _gatheredLines.wholePixels.assign(1, wholePixels);
     _gatheredLines.shadedAreas.clear();
     if (!wholePixels) _gatheredLines.shadedAreas.push_back(_gatheredLines.areas[0]);
 }
@@ -1522,13 +1521,13 @@ bool DeviceContext::GatherLine(const QLineF& line, const Pen& pen, int hairlineW
     // them alike in one path or in two.
     const QRectF area = StrokeArea(line, pen, hairlineWidth);
     const bool wholePixels = CoversWholePixels(line, pen, hairlineWidth);
-    for (std::size_t i = 0; i < _gatheredLines.areas.size(); ++i)
-        if (!(wholePixels && _gatheredLines.wholePixels[i]) && _gatheredLines.areas[i].intersects(area))
-            return false;
+    // (A line covering whole pixels need only keep apart from the others.)
+    const std::vector<QRectF>& apartFrom = wholePixels ? _gatheredLines.shadedAreas : _gatheredLines.areas;
+    for (const QRectF& gathered : apartFrom)
+        if (gathered.intersects(area)) return false;
     if (!ApartFromGatheredFills(area, wholePixels, pen.GetColor())) return false;
     _gatheredLines.lines.push_back(line);
     _gatheredLines.areas.push_back(area);
-    _gatheredLines.wholePixels.push_back(wholePixels);
     if (!wholePixels) _gatheredLines.shadedAreas.push_back(area);
     return true;
 }
@@ -1591,7 +1590,6 @@ void DeviceContext::FlushGathered() const {
         std::vector<QLineF> lines;
         lines.swap(_gatheredLines.lines);
         _gatheredLines.areas.clear();
-        _gatheredLines.wholePixels.clear();
         _gatheredLines.shadedAreas.clear();
         if (_sharedPainter && _sharedPainter->isActive())
             _sharedPainter->drawLines(lines.data(), int(lines.size()));
@@ -1603,9 +1601,35 @@ void DeviceContext::FlushGathered() const {
     fills.swap(_gatheredFills);
     if (!_sharedPainter || !_sharedPainter->isActive()) return;
     _sharedPainter->setPen(Qt::NoPen);
-    for (const GatheredFill& fill : fills) {
-        PrepareBrush(*_sharedPainter, Brush::Solid(fill.color));
-        _sharedPainter->drawPolygon(fill.shape, Qt::OddEvenFill);
+    DrawGatheredFills(fills);
+}
+
+void DeviceContext::DrawGatheredFills(const std::vector<GatheredFill>& fills) const {
+    // Fills of one colour that follow one another and keep apart (no pixel
+    // of one near another) are filled as one path: each shades the pixels it
+    // would shade alone, and the engine writes one fill instead of many.
+    std::size_t first = 0;
+    while (first < fills.size()) {
+        const Color color = fills[first].color;
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(fills[first].shape);
+        path.closeSubpath();
+        std::size_t next = first + 1;
+        for (; next < fills.size() && fills[next].color == color; ++next) {
+            const bool apart = std::none_of(
+                fills.begin() + std::ptrdiff_t(first), fills.begin() + std::ptrdiff_t(next),
+                [&](const GatheredFill& fill) { return fill.area.intersects(fills[next].area); });
+            if (!apart) break;
+            path.addPolygon(fills[next].shape);
+            path.closeSubpath();
+        }
+        PrepareBrush(*_sharedPainter, Brush::Solid(color));
+        if (next == first + 1)
+            _sharedPainter->drawPolygon(fills[first].shape, Qt::OddEvenFill);
+        else
+            _sharedPainter->drawPath(path);
+        first = next;
     }
 }
 

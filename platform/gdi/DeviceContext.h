@@ -313,8 +313,6 @@ private:
         int hairlineWidth = 0;
         std::vector<QLineF> lines;
         std::vector<QRectF> areas;
-        // Whether each line covers whole pixels only (CoversWholePixels).
-        std::vector<bool> wholePixels;
         // The areas of the lines whose edges fall between pixels: ink drawn
         // after them over these may not be drawn before them.
         std::vector<QRectF> shadedAreas;
@@ -344,6 +342,9 @@ private:
     bool ApartFromGatheredFills(const QRectF& area, bool wholePixels = false, Color color = kBlack) const;
     // Whether anything is gathered and not drawn yet.
     bool HoldsGathered() const;
+    // Fills the gathered shapes in order, those of one colour that keep
+    // apart from each other in one path, the painter's pen put away.
+    void DrawGatheredFills(const std::vector<GatheredFill>& fills) const;
     std::function<void(const IntRect&)> _changed;
     State _state;
     std::vector<State> _saved;

@@ -337,8 +337,11 @@ public:
     void drawPath(const QPainterPath& path) override {
         drawn += 'S';
         pathCurves = 0;
-        for (int i = 0; i < path.elementCount(); ++i)
+        pathShapes = 0;
+        for (int i = 0; i < path.elementCount(); ++i) {
             if (path.elementAt(i).type == QPainterPath::CurveToElement) ++pathCurves;
+            if (path.elementAt(i).type == QPainterPath::MoveToElement) ++pathShapes;
+        }
     }
     void drawLines(const QLineF*, int count) override {
         drawn += 'S';
@@ -356,6 +359,7 @@ public:
     std::vector<int> lineCounts;
     std::vector<QPointF> polygon; // the last one drawn
     int pathCurves = 0;           // the curves of the last path drawn
+    int pathShapes = 0;           // the closed shapes of the last path drawn
 };
 
 class StateCountingDevice : public QPaintDevice {
@@ -736,12 +740,60 @@ TEST(DeviceContext, BeamsDrawnInTurnWithHeadsAndStemsReachAPrinterAfterThem) {
     EXPECT_EQ(device.engine.drawn, "") << "gathered, not drawn yet";
     const int pensBefore = device.engine.pens;
     dc.TextOut(100, 125, "o", 1);
-    EXPECT_EQ(device.engine.drawn, "TSSS") << "a glyph over a gathered beam";
+    EXPECT_EQ(device.engine.drawn, "TSS") << "a glyph over a gathered beam";
     EXPECT_EQ(device.engine.pens - pensBefore, 2) << "the stems' pen, then none for both beams";
+    EXPECT_EQ(device.engine.pathShapes, 2) << "both beams, apart, in one fill";
     dc.FlushGathered();
     painter.end();
-    EXPECT_EQ(device.engine.drawn, "TSSST");
+    EXPECT_EQ(device.engine.drawn, "TSST");
     EXPECT_EQ(device.engine.lineCounts, (std::vector<int>{4}));
+}
+
+// A print job's beams gathered one after another are filled together as one
+// shape where they are of one colour and keep apart from each other (a
+// printer's engine writes each fill with its own words, and each shades the
+// pixels it would shade alone); beams that meet, or of another colour, are
+// filled each by itself, in the order drawn.
+TEST(DeviceContext, BeamsApartOfOneColourReachAPrinterAsOneShape) {
+    struct Case {
+        const char* name;
+        int secondX;     // where the second beam starts
+        int secondGreen; // the second beam's green
+        std::string drawn;
+        int shapes; // the closed shapes of the last path
+    };
+    const Case cases[] = {
+        {"apart, of one colour", 210, 0, "SS", 2},
+        {"meeting", 100, 0, "SSS", 0},
+        {"apart, of two colours", 210, 200, "SSS", 0},
+    };
+    for (const Case& c : cases) {
+        StateCountingDevice device;
+        QPainter painter(&device);
+        gdi::DeviceContext dc;
+        dc.SetPainter(&painter);
+        dc.SetSolePainterUser(true);
+        dc.SetDeviceBounds(QRect(0, 0, 600, 800));
+        dc.SetVectorDevice(true);
+        dc.SetLeastLineWidth(3);
+        gdi::Region page(IntRect{0, 0, 600, 800});
+        dc.SelectClipRegion(&page);
+        dc.MoveTo(32, 240);
+        dc.LineTo(32, 100);
+        for (const auto& [x, green] : {std::pair{10, 0}, std::pair{c.secondX, c.secondGreen}}) {
+            gdi::Region cut(IntRect{x + 22, 0, x + 123, 300});
+            dc.SelectClipRegion(&cut);
+            dc.SelectPen(gdi::Pen::Geometric(gdi::MakeColor(0, green, 0), 9, gdi::Pen::Cap::Square));
+            dc.MoveTo(x + 22, 100);
+            dc.LineTo(x + 122, 110);
+            dc.SelectClipRegion(&page);
+            dc.SelectPen(gdi::Pen::StockBlack());
+        }
+        dc.FlushGathered();
+        painter.end();
+        EXPECT_EQ(device.engine.drawn, c.drawn) << c.name;
+        EXPECT_EQ(device.engine.pathShapes, c.shapes) << c.name;
+    }
 }
 
 // A stem of another colour than a gathered beam it meets is not drawn before
