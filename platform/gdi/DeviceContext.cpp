@@ -1604,10 +1604,24 @@ void DeviceContext::FlushGathered() const {
     DrawGatheredFills(fills);
 }
 
+namespace {
+// Whether the shape is a rectangle along the axes: a reader may set the
+// edges of such a shape filled by itself on pixel bounds, as it does a
+// stroke's, and not those of one filled with others.
+bool IsUprightRectangle(const QPolygonF& shape) {
+    const QRectF bounds = shape.boundingRect();
+    return std::all_of(shape.begin(), shape.end(), [&](const QPointF& point) {
+        return (point.x() == bounds.left() || point.x() == bounds.right()) &&
+               (point.y() == bounds.top() || point.y() == bounds.bottom());
+    });
+}
+} // namespace
+
 void DeviceContext::DrawGatheredFills(const std::vector<GatheredFill>& fills) const {
     // Fills of one colour that follow one another and keep apart (no pixel
     // of one near another) are filled as one path: each shades the pixels it
-    // would shade alone, and the engine writes one fill instead of many.
+    // would shade alone, and the engine writes one fill instead of many. A
+    // level beam, an upright rectangle, is filled by itself.
     std::size_t first = 0;
     while (first < fills.size()) {
         const Color color = fills[first].color;
@@ -1616,7 +1630,10 @@ void DeviceContext::DrawGatheredFills(const std::vector<GatheredFill>& fills) co
         path.addPolygon(fills[first].shape);
         path.closeSubpath();
         std::size_t next = first + 1;
-        for (; next < fills.size() && fills[next].color == color; ++next) {
+        const bool alone = IsUprightRectangle(fills[first].shape);
+        for (; !alone && next < fills.size() && fills[next].color == color &&
+               !IsUprightRectangle(fills[next].shape);
+             ++next) {
             const bool apart = std::none_of(
                 fills.begin() + std::ptrdiff_t(first), fills.begin() + std::ptrdiff_t(next),
                 [&](const GatheredFill& fill) { return fill.area.intersects(fills[next].area); });

@@ -753,19 +753,22 @@ TEST(DeviceContext, BeamsDrawnInTurnWithHeadsAndStemsReachAPrinterAfterThem) {
 // shape where they are of one colour and keep apart from each other (a
 // printer's engine writes each fill with its own words, and each shades the
 // pixels it would shade alone); beams that meet, or of another colour, are
-// filled each by itself, in the order drawn.
+// filled each by itself, in the order drawn, and so is a level beam, which
+// a reader may shade otherwise among others.
 TEST(DeviceContext, BeamsApartOfOneColourReachAPrinterAsOneShape) {
     struct Case {
         const char* name;
         int secondX;     // where the second beam starts
         int secondGreen; // the second beam's green
+        int rise;        // how far each beam rises from its start to its end
         std::string drawn;
         int shapes; // the closed shapes of the last path
     };
     const Case cases[] = {
-        {"apart, of one colour", 210, 0, "SS", 2},
-        {"meeting", 100, 0, "SSS", 0},
-        {"apart, of two colours", 210, 200, "SSS", 0},
+        {"apart, of one colour", 210, 0, 10, "SS", 2},
+        {"meeting", 100, 0, 10, "SSS", 0},
+        {"apart, of two colours", 210, 200, 10, "SSS", 0},
+        {"level, apart, of one colour", 210, 0, 0, "SSS", 0},
     };
     for (const Case& c : cases) {
         StateCountingDevice device;
@@ -785,7 +788,7 @@ TEST(DeviceContext, BeamsApartOfOneColourReachAPrinterAsOneShape) {
             dc.SelectClipRegion(&cut);
             dc.SelectPen(gdi::Pen::Geometric(gdi::MakeColor(0, green, 0), 9, gdi::Pen::Cap::Square));
             dc.MoveTo(x + 22, 100);
-            dc.LineTo(x + 122, 110);
+            dc.LineTo(x + 122, 100 + c.rise);
             dc.SelectClipRegion(&page);
             dc.SelectPen(gdi::Pen::StockBlack());
         }
