@@ -11,6 +11,7 @@
 #include "app/TaskStaff.h"
 #include "dialogs/commands/DFont.h"
 #include "display/PageDrawContext.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemRoom.h"
 #include "platform/ui/WaitCursor.h"
@@ -27,14 +28,17 @@ void ScoreCommands::CenterSystems(bool staves) {
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
     SetDrawContext(view->GetPort(), document, view->GetPage(), view->GetSheet());
+    const int16_t page = view->GetPage()->GetNumber();
+    // The texts by the music go with their systems.
+    PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), document, page, page);
     if (staves)
         SpreadSystemsOnPage(document, view->GetPage());
     else
         SpreadSystemTops(document, view->GetPage());
     // Spread from the top margin, the systems stand under the titles and
     // clear of each other.
-    const int16_t page = view->GetPage()->GetNumber();
     KeepSystemsClearOnPages(view->GetPort(), document, page, page);
+    texts.Follow();
     manager->EndEdit();
     view->Redraw();
     view->SetNeedsFullRedraw(true);

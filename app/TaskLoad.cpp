@@ -4,6 +4,8 @@
 #include "display/WindowZuna.h"
 #include "edit/SpannerAnchorFit.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/PageTextsByTheMusic.h"
+#include "edit/structure/SystemRoom.h"
 #include "edit/structure/VerseRoom.h"
 #include "midi/MIDIGrace.h"
 #include "midi/MIDIUtility.h"
@@ -258,6 +260,16 @@ void GiveVersesRoomOnOpen(WindowZuna* window, Document* document) {
     KeepRoomForVerses(window->GetPort(), document, DocumentSystems(document));
     MemoryManager::Instance()->EndEdit();
 }
+// A file whose systems' ink reaches off the paper (a note written far over
+// its staff by a page's top edge, or far under it by the bottom edge, before
+// the systems kept their ink on it) opens with those pages' systems moved
+// onto the paper, the texts by their music going with them.
+void KeepSystemsOnPaperOnOpen(WindowZuna* window, Document* document) {
+    MemoryManager::Instance()->BeginEdit();
+    PageTextsByTheMusic texts(window->GetPort(), nullptr, document);
+    if (KeepSystemsOnThePaper(window->GetPort(), document)) texts.Follow();
+    MemoryManager::Instance()->EndEdit();
+}
 // A file whose page texts reach off the paper (clicked, dragged or pasted
 // by its edge before a text was kept on it) opens with them on the paper.
 void KeepPageTextsOnPaperOnOpen(WindowZuna* window, Document* document) {
@@ -304,6 +316,7 @@ bool TaskLoad::Load(const QString& path) {
     FollowSoloStavesOnOpen(document);
     LaySpannerAnchorsOnOpen(document);
     GiveVersesRoomOnOpen(window, document);
+    KeepSystemsOnPaperOnOpen(window, document);
     KeepPageTextsOnPaperOnOpen(window, document);
     MemoryManager::ResumeRecording();
     window->ClearUndo();

@@ -33,6 +33,7 @@
 #include "edit/structure/MeasureInsertion.h"
 #include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/MeasureReflow.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemRoom.h"
@@ -301,6 +302,8 @@ void TaskMeasure::ApplyMeasuresPerSystem() {
     }
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
+    // The texts by the music go with their systems.
+    PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
     {
         MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
         SetMeasuresPerSystem(view, from, to, count);
@@ -313,6 +316,7 @@ void TaskMeasure::ApplyMeasuresPerSystem() {
     }
     // Systems dealt anew stand under the titles and clear of each other.
     KeepSystemsClearOnPages(view->GetPort(), _document);
+    texts.Follow();
     KeepShownPage(*view, shown);
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
@@ -354,6 +358,8 @@ void TaskMeasure::ApplySystemsPerPage() {
     ui::WaitCursor wait;
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
+    // The texts by the music go with their systems.
+    PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
     RelayoutFirstSystems(view->GetPort(), _document);
     if (dialog.IsAllPages())
         SetSystemsPerPage(view, count);
@@ -362,6 +368,7 @@ void TaskMeasure::ApplySystemsPerPage() {
     // Spread from the top margin, the systems stand under the titles and
     // clear of each other.
     KeepSystemsClearOnPages(view->GetPort(), _document);
+    texts.Follow();
     KeepShownPage(*view, shown);
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
@@ -496,6 +503,8 @@ void TaskMeasure::ApplyTempo() {
     ui::WaitCursor wait;
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
+    // The texts by the music go with their systems.
+    PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
     {
         MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
         TimeInsertion::InsertMeasureTime(view->GetPort(), view->GetSheet(), _document, from, to, fromBeat,
@@ -505,6 +514,7 @@ void TaskMeasure::ApplyTempo() {
     // A tempo mark raises the ink over its system: the system stands clear
     // of the titles and of the system above.
     KeepSystemsClearOnPages(view->GetPort(), _document);
+    texts.Follow();
     manager->EndEdit();
     view->Redraw();
     view->SetNeedsFullRedraw(true);

@@ -19,6 +19,7 @@
 #include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageInsertion.h"
 #include "edit/structure/PageMargins.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemRoom.h"
 #include "model/structure/document/Document.h"
@@ -216,6 +217,8 @@ void TaskPages::ApplyPageLayout() {
     ui::WaitCursor wait;
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
+    // The texts by the music go with their systems.
+    PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
     // The format first: the record publishes the page size in force, which
     // the margins and the systems are laid out against.
     PagePref* record = DocumentPreferencesRel::Get<PagePref>(_document);
@@ -234,6 +237,7 @@ void TaskPages::ApplyPageLayout() {
     // On the new paper every page's systems stand under its titles and
     // clear of each other.
     KeepSystemsClearOnPages(view->GetPort(), _document);
+    texts.Follow();
     manager->EndEdit();
     // A fitted zoom fits the new page (within the zoom's bounds).
     if (view->GetZoomChoice() == WindowZuna::kChoiceFitPage)

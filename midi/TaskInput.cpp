@@ -2,6 +2,8 @@
 
 #include "display/WindowZuna.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageTextsByTheMusic.h"
+#include "edit/structure/SystemRoom.h"
 #include "midi/RecordCapture.h"
 #include "midi/RecordRange.h"
 #include "midi/StepInput.h"
@@ -134,6 +136,15 @@ bool TaskInput::End() {
     }
     WinMidiPort::Destroy();
     _port = nullptr;
+    // The recorded notes keep their ink on the paper: the systems of a page
+    // they reach off move for them, the texts by their music with them.
+    if (Document* document = _window->GetDocument()) {
+        PageTextsByTheMusic texts(_window->GetPort(), _window->GetSheet(), document);
+        if (KeepSystemsOnThePaper(_window->GetPort(), document)) {
+            texts.Follow();
+            _window->SetNeedsFullRedraw(true);
+        }
+    }
     MemoryManager::Instance()->EndEdit();
     if (current && current != _window) current->MakeCurrent();
     return _changed;

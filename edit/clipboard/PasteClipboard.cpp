@@ -23,6 +23,8 @@
 #include "edit/notes/VoiceDuration.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/MeasureNumbering.h"
+#include "edit/structure/PageTextsByTheMusic.h"
+#include "edit/structure/SystemRoom.h"
 #include "edit/structure/VerseRoom.h"
 #include "model/marks/Hairpin.h"
 #include "model/marks/MarkHairpin.h"
@@ -70,7 +72,9 @@
 #include "store/TrackedAllocation.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -337,6 +341,28 @@ void RefitPastedBeams(PasteContext& context) {
     }
 }
 
+namespace {
+
+// The first and last numbers of the pages that hold the pasted voices;
+// {1, 0} when none was pasted.
+std::pair<int16_t, int16_t> PastedPages() {
+    std::pair<int16_t, int16_t> pages{std::numeric_limits<int16_t>::max(), 0};
+    ForEachElementInPasteClipboard(ClipboardLists::Instance().pastedVoices, [&](ListElem* element) {
+        Voice* voice = static_cast<VoiceElement*>(element)->GetCrd()->voice;
+        Measure* measure = voice ? MeasureOfVoice(voice) : nullptr;
+        System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+        if (Page* page = system ? PageSystemRel::GetPage(system) : nullptr) {
+            pages.first = std::min(pages.first, page->GetNumber());
+            pages.second = std::max(pages.second, page->GetNumber());
+        }
+        return true;
+    });
+    if (pages.second == 0) pages.first = 1;
+    return pages;
+}
+
+} // namespace
+
 bool CheckPastedCrossStaffStems(PasteContext& context) {
     for (Beam* beam : NewBeams(context)) {
         if (!beam->IsCrossBeam()) continue;
@@ -439,6 +465,12 @@ PasteResult PasteClipboard(GraphicPort* port, WindowZuna* window, const PasteReq
     if (!CheckPastedCrossStaffStems(context)) return PasteResult::Invalid;
     // The pasted verses keep their room below their staves.
     KeepRoomForVerses(port, context.target, context.sungSystems);
+    // The pasted music keeps its ink on the paper (notes far over their
+    // staff pasted into a page's first system): the page's systems move for
+    // it, the texts by their music with them.
+    const auto [fromPage, toPage] = PastedPages();
+    PageTextsByTheMusic texts(port, window->GetSheet(), context.target, fromPage, toPage);
+    if (KeepSystemsOnThePaper(port, context.target, fromPage, toPage)) texts.Follow();
     return PasteResult::Pasted;
 }
 

@@ -7,6 +7,7 @@
 #include "edit/structure/MeasureReflow.h"
 #include "edit/structure/PageDeletion.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/marks/Liriche.h"
 #include "model/marks/PageText.h"
@@ -236,6 +237,8 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
     const std::vector<Page*> pages = DocumentPages(document);
     const std::vector<System*> systems = DocumentSystems(document);
     if (pages.empty() || systems.empty()) return;
+    // The texts by the music go with their systems.
+    PageTextsByTheMusic byTheMusic(port, sheet, document);
     // The page each free text stands on before the dealing.
     std::vector<std::pair<PageText*, Page*>> texts;
     for (Page* page : pages)
@@ -255,6 +258,7 @@ void LayOutPartPages(GraphicPort* port, WindowSheet* sheet, Document* document) 
                          pages.back()->GetNumber());
     for (Page* page : DocumentPages(document))
         StackSystemsFromTop(page, perPage);
+    byTheMusic.Follow();
     for (const auto& [text, was] : texts)
         if (PagePageTextRel::GetPage(text) != was) KeepCarriedTextClearOfTheMusic(port, sheet, text);
     ShiftSystemsToLeftMargin(document);

@@ -1,8 +1,12 @@
 #include "edit/structure/SystemRoom.h"
 
+#include "display/DrawnSpannerSets.h"
+#include "display/PageWalker.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/PartPages.h"
 #include "model/marks/PageText.h"
+#include "model/notes/DrawPatch.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
@@ -12,7 +16,12 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
 #include "port/Rect.h"
+#include "port/WinPort.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <climits>
@@ -54,19 +63,93 @@ std::vector<SystemInk> SystemsInk(GraphicPort* port, Page* page, int32_t& lineSp
     return systems;
 }
 
-// Whether the page text is one of the page's titles: its ink begins above
-// the last staff line of the page's first system, as the layout dealt it
-// (a title the layout laid the system across is one too).
-bool IsTitle(const Rect& ink, const SystemInk& first) {
-    return !ink.EmptyRect() && ink.top < first.bottom;
+// The scale the paper's top edge is read at: a line space of 100 page units
+// is some fourteen pixels (72 pixels for 1500 units at 300 %).
+constexpr int32_t kEdgeUnits = 1500;
+constexpr int32_t kEdgePixels = 72;
+constexpr int16_t kEdgeZoom = 300;
+// A pixel is ink where it is darker than mid-grey, as the print's reader sees it.
+constexpr int kEdgeInkGrey = 128;
+// Pixels of white kept around the strip read, against rounding.
+constexpr int kEdgeMargin = 2;
+
+// The objects of the system (its staves, measures and all they hold, as the
+// page's drawing files them) whose bounds reach above the paper's top edge,
+// and the strip of the page above the edge that their bounds cover.
+std::vector<DrawPatch*> ObjectsOverTheEdge(GraphicPort* port, Page* page, System* system, Rect& strip) {
+    std::vector<DrawPatch*> over;
+    strip = Rect{INT32_MAX, INT32_MAX, INT32_MIN, 0};
+    PageWalker walker([&](DrawPatch* object) {
+        RectList rects;
+        object->AddBoundsToRegion(port, page, rects, nullptr);
+        port->SetOrigin(0, 0);
+        bool reaches = false;
+        for (const Rect& rect : rects) {
+            if (rect.EmptyRect() || rect.top >= 0) continue;
+            reaches = true;
+            strip.left = std::min(strip.left, rect.left);
+            strip.right = std::max(strip.right, rect.right);
+            strip.top = std::min(strip.top, rect.top);
+        }
+        if (reaches) over.push_back(object);
+    });
+    walker.Staves(system);
+    walker.Measures(system);
+    return over;
+}
+
+// How far the ink the system draws reaches above the paper's top edge (page
+// y 0), page units; 0 where it stays on the paper. The bounds an object
+// reports cover its ink and often more (a measure number's bounds hold the
+// ellipse its frame may draw), so the objects whose bounds reach over the
+// edge are drawn, as the printed page draws them, on a white strip of the
+// page above the edge, and the highest row they ink is read.
+int32_t InkOverThePaper(GraphicPort* port, Page* page, System* system) {
+    Rect strip;
+    const std::vector<DrawPatch*> over = ObjectsOverTheEdge(port, page, system, strip);
+    if (over.empty()) return 0;
+    WinPort ink(nullptr, kEdgeUnits, kEdgeUnits, kEdgePixels, kEdgePixels);
+    ink._zoomRatio = kEdgeZoom;
+    Rect pixels = strip;
+    ink.ScaleRect(pixels);
+    const int width = pixels.right - pixels.left + 2 * kEdgeMargin;
+    const int height = pixels.bottom - pixels.top + 2 * kEdgeMargin;
+    gdi::Bitmap surface(std::max(width, 1), std::max(height, 1));
+    gdi::DeviceContext context;
+    context.SelectBitmap(&surface);
+    ink.SetHDC(&context);
+    ink.SetDeviceOffset(kEdgeMargin - pixels.left, kEdgeMargin - pixels.top);
+    // A spanning symbol draws whole from each of its anchors: once here.
+    ClearMarkSets();
+    for (DrawPatch* object : over)
+        if (ShouldDrawInPass(object)) {
+            object->Draw(&ink, page, true);
+            ink.SetOrigin(0, 0);
+        }
+    ClearMarkSets();
+    const QImage& image = surface.Image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < kEdgeInkGrey) {
+                // The row's page y, a pixel higher against the rounding.
+                int32_t above = pixels.top + y - kEdgeMargin - 1;
+                ink.ScaleFromDevice(above);
+                return std::max(0, -above);
+            }
+    return 0;
 }
 
 // The highest the first system's ink may reach: `clearance` under the ink
-// of the page's titles; where the page has none, as high as it stands.
+// of the page's titles; where the page has none, as high as it stands, and
+// its drawn ink under the paper's top edge.
 int32_t UnderTheTitles(GraphicPort* port, Page* page, const SystemInk& first, int32_t clearance) {
-    int32_t floor = first.InkTop();
+    int32_t floor = first.InkTop() + InkOverThePaper(port, page, first.system);
     for (PageText* text : Children<PagePageTextRel>(page))
-        if (const Rect ink = text->PageRect(port); IsTitle(ink, first))
+        // A title: its ink begins above the last staff line of the page's
+        // first system, as the layout dealt it (a title the layout laid the
+        // system across is one too).
+        if (const Rect ink = text->PageRect(port);
+            !ink.EmptyRect() && PageTextsByTheMusic::IsTitle(page, ink.top))
             floor = std::max(floor, ink.bottom + clearance);
     return floor;
 }
@@ -172,6 +255,17 @@ bool PlaceClearOfEachOther(GraphicPort* port, Page* page) {
     return moved;
 }
 
+// Whether the ink of the page's systems reaches off the paper: the first
+// one's drawn ink over its top edge, any one's bounds past its bottom edge.
+bool InkOffThePaper(GraphicPort* port, Page* page) {
+    int32_t lineSpace = 0;
+    const std::vector<SystemInk> systems = SystemsInk(port, page, lineSpace);
+    if (systems.empty()) return false;
+    for (const SystemInk& ink : systems)
+        if (ink.InkBottom() > Document::_pageHeight) return true;
+    return InkOverThePaper(port, page, systems.front().system) > 0;
+}
+
 } // namespace
 
 bool KeepSystemsClearOnPages(GraphicPort* port, Document* document, int16_t fromPage, int16_t toPage) {
@@ -183,5 +277,24 @@ bool KeepSystemsClearOnPages(GraphicPort* port, Document* document, int16_t from
         if (number < fromPage || number > toPage) continue;
         moved = PlaceClearOfEachOther(port, pages[index]) || moved;
     }
+    return moved;
+}
+
+bool KeepSystemsClearWhereTheyGrew(GraphicPort* port, Document* document, Page* page,
+                                   const std::vector<InkReach>& before) {
+    if (!port || !document || !page) return false;
+    const std::vector<InkReach> after = PageInkReach(port, page);
+    bool grew = after.size() != before.size();
+    for (size_t i = 0; i < after.size() && !grew; ++i)
+        grew = after[i].up > before[i].up || after[i].down > before[i].down;
+    return (grew || InkOffThePaper(port, page)) && PlaceClearOfEachOther(port, page);
+}
+
+bool KeepSystemsOnThePaper(GraphicPort* port, Document* document, int16_t fromPage, int16_t toPage) {
+    if (!port || !document) return false;
+    bool moved = false;
+    for (Page* page : DocumentPages(document))
+        if (page->GetNumber() >= fromPage && page->GetNumber() <= toPage && InkOffThePaper(port, page))
+            moved = PlaceClearOfEachOther(port, page) || moved;
     return moved;
 }

@@ -1,6 +1,7 @@
 #include "support/AttachedSymbols.h"
 
 #include "edit/notes/MeasureMoments.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "model/graphics/GraphicObj.h"
 #include "model/graphics/Linea.h"
 #include "model/marks/Hairpin.h"
@@ -54,6 +55,7 @@
 #include "model/structure/staves/AllStaff.h"
 #include "model/structure/staves/MultiStaff.h"
 #include "model/structure/staves/Staff.h"
+#include "port/ScreenMeasuringPort.h"
 #include "support/PagePlaces.h"
 
 #include <algorithm>
@@ -102,6 +104,8 @@ public:
         for (Page* page : Children<DocumentPageRel>(document)) {
             ++pageNumber;
             _reading._alive.insert(page);
+            for (System* system : Children<PageSystemRel>(page))
+                _reading._systemPlaces[system] = {page, system->GetTop()};
             ReadPageTexts(page, pageNumber);
             for (System* system : Children<PageSystemRel>(page))
                 for (Measure* measure : Children<SystemMeasureRel>(system))
@@ -177,16 +181,23 @@ private:
         entry.staves.insert(StaffKeyOf(cell));
     }
 
+    // A page text stands on its page, a title where it was put; one by the
+    // music (PageTextsByTheMusic) goes with its system: `second` holds the
+    // page place of its first baseline, which keeps its distance from the
+    // system's top.
     void ReadPageTexts(Page* page, int number) {
+        ScreenMeasuringPort port;
         for (PageText* text : Children<PagePageTextRel>(page)) {
             Entry entry;
             entry.kind = "page text";
             entry.where = Words(text->GetText()) + " on page " + std::to_string(number);
             entry.anchor = page;
+            entry.secondAnchor = PageTextsByTheMusic::SystemOf(&port, text);
             Point at{0, 0};
             text->GetPosition(at);
             entry.x = at.h;
             entry.y = at.v;
+            entry.second = Point{at.h, at.v + page->GetTopMargin()};
             Add(text, kWhole, entry);
         }
     }
@@ -469,6 +480,16 @@ std::vector<std::string> AttachedSymbols::EntryFaults(const Entry& was, const En
         if (now->y != was.y)
             faults.push_back(name + ": it hung " + std::to_string(was.y) +
                              " below its staff's top line, now " + std::to_string(now->y));
+    } else if (was.kind == "page text" && was.secondAnchor && _systemPlaces.count(was.secondAnchor) &&
+               after._systemPlaces.count(was.secondAnchor)) {
+        // A text by the music goes with its system, by as much as it moved.
+        const int32_t wasTop = _systemPlaces.at(was.secondAnchor).second;
+        const auto [nowPage, nowTop] = after._systemPlaces.at(was.secondAnchor);
+        if (now->anchor != nowPage)
+            faults.push_back(name + ": did not go with its system to another page");
+        else if (now->x != was.x || now->second.v - nowTop != was.second.v - wasTop)
+            faults.push_back(name + ": stood " + std::to_string(was.second.v - wasTop) +
+                             " under its system's top, now " + std::to_string(now->second.v - nowTop));
     } else if (was.kind == "page text") {
         if (now->anchor != was.anchor && after.Alive(was.anchor))
             faults.push_back(name + ": moved to another page");

@@ -126,6 +126,8 @@ private:
     std::map<Key, Entry> _entries;
     // Chords, rests, notes, measure staves and pages of the document.
     std::set<const void*> _alive;
+    // Each system's page and the page y of its top.
+    std::map<const void*, std::pair<const void*, int32_t>> _systemPlaces;
     // Where each chord and rest stands: its measure staff and its place.
     std::map<const void*, std::pair<const void*, int32_t>> _places;
     // When each chord and rest starts: whole notes from its measure's start.

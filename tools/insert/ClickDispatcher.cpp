@@ -8,6 +8,9 @@
 #include "edit/Eraser.h"
 #include "edit/ToolbarState.h"
 #include "edit/notes/VoiceRespacing.h"
+#include "edit/structure/PageTextsByTheMusic.h"
+#include "edit/structure/PartPages.h"
+#include "edit/structure/SystemRoom.h"
 #include "model/structure/coordinates/MeasureStaffCrd.h"
 #include "model/structure/coordinates/SystemCrd.h"
 #include "model/structure/document/Document.h"
@@ -273,6 +276,23 @@ int16_t CountOfInClickDispatcher(const RowInClickDispatcher& row, int16_t item) 
 }
 
 // The measure under the click's point, null off every measure.
+// Runs the click's entry inside the caller's edit step. What the click wrote
+// may reach over the paper's edge or into the next system (a note clicked
+// high over its staff or low under it, the notes a clef moved): the systems
+// of the clicked page that grew keep their ink on the paper and clear of
+// each other (KeepSystemsClearWhereTheyGrew), and the page's texts by the
+// music follow them. True when a system moved.
+bool RunKeepingSystemsOnPaper(ClickEntries::Entry entry, ClickArguments& a) {
+    Page* page = a.crd->GetPage();
+    const int16_t number = page->GetNumber();
+    const std::vector<InkReach> before = PageInkReach(a.port, page);
+    PageTextsByTheMusic texts(a.port, a.sheet, a.crd->document, number, number);
+    ClickEntries::Run(entry, a);
+    if (!KeepSystemsClearWhereTheyGrew(a.port, a.crd->document, page, before)) return false;
+    texts.Follow();
+    return true;
+}
+
 Measure* MeasureAtClick(const ClickArguments& a) {
     if (!a.crd || !a.crd->GetPage() || !a.crd->GetSystem()) return nullptr;
     MeasureStaffCrd msc(a.crd->document, nullptr, a.crd->GetPage(), a.crd->GetSystem(), nullptr, nullptr,
@@ -319,10 +339,18 @@ void ClickDispatcher::InstallBuiltEntries() {
                 RespaceMeasureForSign(a.port, a.crd->document, MeasureAtClick(a));
         });
     }
+    // The notes a clef moves run on up to the next clef, over the pages
+    // after the clicked one: their systems keep their ink on the paper and
+    // clear of each other there too (the clicked page is the dispatcher's).
     if (!ClickEntries::Get(ClickEntries::ClefAtPoint))
         ClickEntries::Install(ClickEntries::ClefAtPoint, [](const ClickArguments& a) {
-            if (ClefInsertion::InsertClefAtPoint(*a.crd, a.port, a.x, a.y, a.descr, a.sheet, a.window))
-                RespaceMeasureForSign(a.port, a.crd->document, MeasureAtClick(a));
+            if (!ClefInsertion::InsertClefAtPoint(*a.crd, a.port, a.x, a.y, a.descr, a.sheet, a.window))
+                return;
+            RespaceMeasureForSign(a.port, a.crd->document, MeasureAtClick(a));
+            const auto after = static_cast<int16_t>(a.crd->GetPage()->GetNumber() + 1);
+            PageTextsByTheMusic texts(a.port, a.sheet, a.crd->document, after);
+            KeepSystemsClearOnPages(a.port, a.crd->document, after);
+            texts.Follow();
         });
     if (!ClickEntries::Get(ClickEntries::EraseAtPoint))
         ClickEntries::Install(ClickEntries::EraseAtPoint, [](const ClickArguments& a) {
@@ -423,10 +451,16 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     // view says why.
     if (!(row->flags & kAsksRestRule) && InsertionRefusal::RefusedByRest(MeasureAtClick(arguments))) return;
     if (row->flags & kHighlight) ClickEntries::ClearPointerHighlight();
-    if (row->flags & kStep) MemoryManager::Instance()->BeginEdit();
-    ClickEntries::Run(row->entry, arguments);
-    if (row->flags & kStep) MemoryManager::Instance()->EndEdit();
-    if (row->flags & kFullRedraw) arguments.window->SetNeedsFullRedraw(true);
+    bool systemsMoved = false;
+    if (!(row->flags & kStep)) {
+        ClickEntries::Run(row->entry, arguments);
+    } else {
+        MemoryManager::Instance()->BeginEdit();
+        systemsMoved = RunKeepingSystemsOnPaper(row->entry, arguments);
+        MemoryManager::Instance()->EndEdit();
+    }
+    if ((row->flags & kFullRedraw) || systemsMoved) arguments.window->SetNeedsFullRedraw(true);
+    if (systemsMoved) arguments.window->RequestRedrawAfterStep();
     // An insertion whose spacing widened its measure moved the whole system.
     if ((row->flags & kRedraw) || arguments.window->TakeRedrawAfterStep()) arguments.window->Redraw();
 }

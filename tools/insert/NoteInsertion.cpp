@@ -60,6 +60,7 @@
 #include "tools/insert/DynamicInsertion.h"
 #include "tools/insert/InsertionRefusal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -305,7 +306,10 @@ bool NoteInsertion::InsertNoteAtPoint(SystemCrd& crd, int16_t voiceNumber, Graph
     Measure* measure = msc.GetMeasure();
     Staff* staff = msc.GetStaff();
     System* system = crd.GetSystem();
-    const int16_t step = static_cast<int16_t>(staff->StepFromY(y));
+    // A click off the paper names the step at the paper's edge: a note is
+    // written where it can print.
+    const int32_t onPaper = std::clamp(y, -system->GetTop(), Document::_pageHeight - system->GetTop());
+    const int16_t step = static_cast<int16_t>(staff->StepFromY(onPaper));
 
     StemCrd stemCrd(document, crd.GetPage(), system, measure, nullptr, nullptr);
     Stem* stem = StemToJoin(port, stemCrd, x, y, voiceNumber, staff, measureStaff, value, grace);
