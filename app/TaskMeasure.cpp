@@ -403,6 +403,9 @@ void TaskMeasure::ApplyAddMeasures() {
     ui::WaitCursor wait;
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
+    // The systems the new measures make are dealt anew: the texts by the
+    // music go with their systems.
+    PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
     {
         MultiMeasureRestScope expanded(view->GetPort(), view->GetSheet(), _document);
         if (before)
@@ -419,6 +422,7 @@ void TaskMeasure::ApplyAddMeasures() {
             RespaceSystemsFromForSigns(view->GetPort(), _document, SystemMeasureRel::GetSystem(first));
         }
     }
+    texts.Follow();
     // The first new measure: the one numbered `measure` before it, the next after it.
     ShowPageOfMeasure(*view, before ? measure : int16_t(measure + 1));
     manager->EndEdit();

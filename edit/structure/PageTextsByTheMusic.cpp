@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 namespace {
 
@@ -86,7 +87,7 @@ System* PageTextsByTheMusic::SystemOf(GraphicPort* port, PageText* text) {
 
 PageTextsByTheMusic::PageTextsByTheMusic(GraphicPort* port, WindowSheet* sheet, Document* document,
                                          int16_t fromPage, int16_t toPage)
-    : _port(port), _sheet(sheet) {
+    : _port(port), _sheet(sheet), _document(document) {
     if (!port || !document) return;
     for (Page* page : DocumentPages(document)) {
         if (page->GetNumber() < fromPage || page->GetNumber() > toPage) continue;
@@ -107,8 +108,13 @@ PageTextsByTheMusic::PageTextsByTheMusic(GraphicPort* port, WindowSheet* sheet, 
 }
 
 bool PageTextsByTheMusic::Follow() {
+    if (_noted.empty()) return false;
+    // A system the door took out leaves its texts where they are.
+    const std::vector<System*> systems = DocumentSystems(_document);
+    const std::set<System*> alive(systems.begin(), systems.end());
     bool moved = false;
     for (const Noted& noted : _noted) {
+        if (!alive.count(noted.system)) continue;
         Page* page = PageSystemRel::GetPage(noted.system);
         Page* was = PagePageTextRel::GetPage(noted.text);
         if (!page || !was) continue;

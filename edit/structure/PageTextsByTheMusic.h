@@ -23,7 +23,7 @@ class WindowSheet;
 //
 // Every door that moves systems holds one across its layout, made before a
 // system moves: "Centrage automatique", "Mise en page", "Nb. de systèmes par
-// page", "Nb. de mesures par système", "Tempo", the dealing of an extracted
+// page", "Nb. de mesures par système", "Tempo", "Ajouter > Mesures", the dealing of an extracted
 // part's pages, and the clicks after which the systems keep their ink on the
 // paper and clear of each other. Follow() then moves each text it noted by
 // as much as its system moved, onto the system's page where the system went
@@ -59,5 +59,6 @@ private:
 
     GraphicPort* _port;
     WindowSheet* _sheet;
+    Document* _document;
     std::vector<Noted> _noted;
 };

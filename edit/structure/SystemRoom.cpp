@@ -131,8 +131,13 @@ int32_t InkOverThePaper(GraphicPort* port, Page* page, System* system) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < kEdgeInkGrey) {
-                // The row's page y, a pixel higher against the rounding.
-                int32_t above = pixels.top + y - kEdgeMargin - 1;
+                // The device row of the highest ink: a row from 0 down is on
+                // the paper. Over it, the ink goes down by a pixel more than
+                // the row's page y, against the rounding, so that once moved
+                // it reads on the paper.
+                const int32_t row = pixels.top + y - kEdgeMargin;
+                if (row >= 0) return 0;
+                int32_t above = row - 1;
                 ink.ScaleFromDevice(above);
                 return std::max(0, -above);
             }

@@ -36,8 +36,8 @@ class Page;
 // Every door that lays systems on a page, or makes a system's ink grow,
 // calls it inside its edit step, after its own layout: "Centrage
 // automatique", "Mise en page", "Nb. de systèmes par page", "Nb. de mesures
-// par système" and a tempo mark set by "Tempo"; every click of a palette
-// tool on the clicked page (a note written high over its staff or low under
+// par système" and a tempo mark set by "Tempo"; a click of the note or clef
+// tools on the clicked page (a note written high over its staff or low under
 // it), a clef on the pages whose notes it moved. Pages `fromPage` to
 // `toPage` (numbered from 1) are laid out. A null port measures nothing.
 // Returns whether a system moved: the caller redraws the window in full.
@@ -45,7 +45,7 @@ bool KeepSystemsClearOnPages(GraphicPort* port, Document* document, int16_t from
                              int16_t toPage = std::numeric_limits<int16_t>::max());
 
 // The same on one page after an edit that may have made its systems' ink
-// grow (a click of a palette tool): only where a system's ink now reaches
+// grow (a click of the note or clef tools): only where a system's ink now reaches
 // farther above or below its staves than `before` (PageInkReach of the page
 // before the edit) says, so that an edit that grows no system leaves the
 // page as the user laid it. Returns whether a system moved.

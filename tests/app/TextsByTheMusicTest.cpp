@@ -2,7 +2,8 @@
 // command moves the systems, through the started program on the score of
 // every attached symbol: "D.C. al Fine", written under the last system of
 // page 2, kept its place on the page while "Mise en page", "Nb. de systèmes
-// par page", "Nb. de mesures par système" and "Centrage automatique" moved
+// par page", "Nb. de mesures par système", "Ajouter > Mesures" and
+// "Centrage automatique" moved
 // the systems, and printed across the piano's staves and measure numbers
 // (in the score and in the piano's part, whose dealing moved them too). The
 // text moves with its system, by as much, onto the system's page; each page
@@ -184,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, TextsByTheMusicTest,
                                            LayoutCase{"SystemsPerPage", kCmdSystemsPerPage, true, false},
                                            LayoutCase{"MeasuresPerSystem", kCmdMeasuresPerSystem, true,
                                                       false},
+                                           LayoutCase{"AddMeasures", kCmdAddMeasures, true, false},
                                            LayoutCase{"PartPageLayout", kCmdPageLayout, true, true},
                                            LayoutCase{"PartSystemsPerPage", kCmdSystemsPerPage, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });

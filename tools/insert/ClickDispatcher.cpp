@@ -452,8 +452,12 @@ void ClickDispatcher::InsertClick(int32_t x, int32_t y, GraphicPort*, ClickArgum
     if (!(row->flags & kAsksRestRule) && InsertionRefusal::RefusedByRest(MeasureAtClick(arguments))) return;
     if (row->flags & kHighlight) ClickEntries::ClearPointerHighlight();
     bool systemsMoved = false;
-    if (!(row->flags & kStep)) {
+    // A note or a clef makes the staves' ink grow over them or under them.
+    const bool grows = kind == kToolNotes || kind == kToolClefs;
+    if (!(row->flags & kStep) || !grows) {
+        if (row->flags & kStep) MemoryManager::Instance()->BeginEdit();
         ClickEntries::Run(row->entry, arguments);
+        if (row->flags & kStep) MemoryManager::Instance()->EndEdit();
     } else {
         MemoryManager::Instance()->BeginEdit();
         systemsMoved = RunKeepingSystemsOnPaper(row->entry, arguments);
