@@ -59,18 +59,23 @@ struct OpenInkFault {
 // accidental under a beam of the imported performance), which the recording
 // no longer depends on, tempo marks on the music under them (chords and
 // their stems, articulations, tuplet numbers, pedal lines) and on the pedal
-// line of the system above, and articulations and tuplets' numbers
+// line of the system above, articulations and tuplets' numbers
 // "Articulations" and "Tuplets" set on a syllable, a staff text, an octave
 // line or a tempo mark, or under a dynamic between the minuet's staves (they
-// stand under their notes where over them they meet a mark). Still open:
+// stand under their notes where over them they meet a mark), a system's
+// chords over the paper's top edge (the minuet), and "D.C. al Fine", a page
+// text by the music, left where it was put while the layout commands moved
+// the systems under it. Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
 //   marks make them meet: where the gap between two staves holds a mark
 //   that finds no other place (a dynamic, a hairpin, the verses of the staff
 //   above) and an articulation or a tuplet's number over the lower staff's
 //   notes finds none either (the lyrics under that staff leave no room
-//   under its notes); "D.C. al Fine", a page text by the music, stays where
-//   it was put while the layout commands move the systems under it;
+//   under its notes);
+// - in the duos, chords drawn past the paper's bottom edge by doors that do
+//   not yet keep the systems' ink on the paper, and a violin's notes
+//   recorded low onto the piano's staff under it;
 // - a dynamic between a piano's staves, where the gap holds no clear place
 //   for it, meets the stems turned up into it, the numbers of tuplets, the
 //   chords a recording or a paste brings and the copy a paste brings of it.
@@ -97,8 +102,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a pedal line"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MeasureStaffText",
      "a chord (heads, stems, flags) meets a staff text"},
-    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "PageText",
-     "a chord (heads, stems, flags) meets a page text (title, subtitle, composer)"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "SimpleStaff",
      "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
@@ -113,12 +116,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     // the top margin: the tempo mark over its octave line stands as high as
     // the paper lets it, and the system is not moved down to give it room.
     {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
-    {"AttachedSymbols", InkMeeting::kMeets, "PageText", "StaffBot",
-     "a page text (title, subtitle, composer) meets a staff's lines"},
-    // Once a part's systems are dealt from their ink, the part's systems
-    // run over the page text "D.C. al Fine" that stands at its place on the page.
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "PageText", "measure number",
-     "a page text meets a measure number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Dinamiche",
      "an articulation meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
@@ -162,8 +159,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"minuet-in-g", InkMeeting::kMeets, "Dot", "MarkSlur", "a dot meets a slur"},
     {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "MarkSlur", "a slur meets a slur"},
     {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
-    {"minuet-in-g", InkMeeting::kOffPaper, "ChordSymbol", "",
-     "a chord (heads, stems, flags) drawn off the paper"},
 };
 
 namespace ink_fault {
