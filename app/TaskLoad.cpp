@@ -3,6 +3,7 @@
 #include "app/ViewCommands.h"
 #include "display/WindowZuna.h"
 #include "edit/SpannerAnchorFit.h"
+#include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/structure/PageList.h"
 #include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/SystemRoom.h"
@@ -226,8 +227,14 @@ void MakeMissingSoundEvents(Document* document) {
             for (Measure* measure : Children<SystemMeasureRel>(system))
                 if (Children<MeasureTimeElementRel>(measure).Next()) return;
     MemoryManager::Instance()->BeginEdit();
-    MakeEveryVoiceEvents(document);
-    ApplyEveryDynamicVelocity(document);
+    {
+        // Each note's velocity is read from the mark that governs it, which
+        // may stand many measures before: what each measure carries in is
+        // found once for the whole score, not walked back for every note.
+        const DynamicMarkVelocities::CarriedHeld carriedVelocities;
+        MakeEveryVoiceEvents(document);
+        ApplyEveryDynamicVelocity(document);
+    }
     MemoryManager::Instance()->EndEdit();
 }
 // A file written while its solo flag and its staves were out of step (the

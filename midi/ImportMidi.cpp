@@ -27,7 +27,6 @@
 #include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
-#include "edit/structure/SystemRoom.h"
 #include "edit/structure/SystemStartSymbols.h"
 #include "midi/ImportTranscriber.h"
 #include "midi/InstrumentSets.h"
@@ -919,9 +918,6 @@ void ImportMidi::FinishLayout() {
         Phase("rests");
         SharedStaffVoices::PlaceRests(_port, _document);
     }
-    // A note far over its staff at a page's top, or far under it at its
-    // bottom, keeps its ink on the paper: the page's systems move for it.
-    KeepSystemsOnThePaper(_port, _document);
     _window->SetPage(Children<DocumentPageRel>(_document).Next());
 }
 

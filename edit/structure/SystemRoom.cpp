@@ -260,15 +260,54 @@ bool PlaceClearOfEachOther(GraphicPort* port, Page* page) {
     return moved;
 }
 
+// Whether the bounds of what the system draws (its staves, measures and all
+// they hold) reach past the paper's bottom edge.
+bool BoundsUnderThePaper(GraphicPort* port, Page* page, System* system) {
+    bool under = false;
+    PageWalker walker([&](DrawPatch* object) {
+        RectList rects;
+        object->AddBoundsToRegion(port, page, rects, nullptr);
+        port->SetOrigin(0, 0);
+        for (const Rect& rect : rects)
+            under = under || (!rect.EmptyRect() && rect.bottom > Document::_pageHeight);
+    });
+    walker.Staves(system);
+    walker.Measures(system);
+    return under;
+}
+
+// Whether the staff lines of one of the page's systems alone run from its
+// top to its bottom over more than the paper's height (an imported score of
+// sixteen instruments): moving the systems cannot keep such a page on the
+// paper, so it is not read.
+bool SystemTallerThanThePaper(Page* page) {
+    for (System* system : Children<PageSystemRel>(page)) {
+        int32_t top = INT32_MAX;
+        int32_t bottom = INT32_MIN;
+        for (Staff* staff : SystemStaffIterator(system)) {
+            top = std::min(top, staff->GetTop());
+            bottom = std::max(bottom, staff->GetBottom());
+        }
+        if (top <= bottom && bottom - top > Document::_pageHeight) return true;
+    }
+    return false;
+}
+
 // Whether the ink of the page's systems reaches off the paper: the first
-// one's drawn ink over its top edge, any one's bounds past its bottom edge.
+// one's drawn ink over its top edge, the last one's bounds past its bottom
+// edge. Only those two systems are read, the systems between being kept
+// clear of each other by the rest of the rule: the ink of every system of
+// every page is as costly to read as the page is to print.
 bool InkOffThePaper(GraphicPort* port, Page* page) {
-    int32_t lineSpace = 0;
-    const std::vector<SystemInk> systems = SystemsInk(port, page, lineSpace);
-    if (systems.empty()) return false;
-    for (const SystemInk& ink : systems)
-        if (ink.InkBottom() > Document::_pageHeight) return true;
-    return InkOverThePaper(port, page, systems.front().system) > 0;
+    System* first = nullptr;
+    System* last = nullptr;
+    for (System* system : Children<PageSystemRel>(page)) {
+        if (SystemStaffIterator(system).Next() == nullptr) continue;
+        if (!first) first = system;
+        last = system;
+    }
+    if (!first || SystemTallerThanThePaper(page)) return false;
+    return InkOverThePaper(port, page, first) > 0 || BoundsUnderThePaper(port, page, last);
 }
 
 } // namespace

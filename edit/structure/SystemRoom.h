@@ -55,7 +55,7 @@ bool KeepSystemsClearWhereTheyGrew(GraphicPort* port, Document* document, Page* 
 // The same on pages `fromPage` to `toPage` (numbered from 1), but only on
 // those whose ink reaches off the paper (over its top edge, past its bottom
 // edge): a door that writes music without laying its pages out (opening a
-// file, an import, a recording, a paste) leaves every other page as the user
+// file, a recording, a paste) leaves every other page as the user
 // laid it. Returns whether a system moved.
 bool KeepSystemsOnThePaper(GraphicPort* port, Document* document, int16_t fromPage = 1,
                            int16_t toPage = std::numeric_limits<int16_t>::max());
