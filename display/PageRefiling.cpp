@@ -23,6 +23,7 @@
 #include "model/structure/relations/GenericNoteAttributeRel.h"
 #include "model/structure/relations/TieValueMarkValueRel.h"
 #include "platform/AssertFailed.h"
+#include "port/WinPort.h"
 
 #include <algorithm>
 #include <vector>

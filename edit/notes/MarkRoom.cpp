@@ -34,6 +34,7 @@
 #include "port/GraphicPort.h"
 #include "port/Point.h"
 #include "port/Rect.h"
+#include "port/SavedPortOrigin.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,20 +52,6 @@ constexpr int64_t kCodaUnitInMarkRoom = 100;
 // The moves tried after the one computed, where the rounding of the stored
 // place to the drawn one leaves the mark a unit short.
 constexpr int kRoundingMovesInMarkRoom = 3;
-
-// The port's origin kept across the bounds of the objects read, some of which
-// set it to their system's and back to (0, 0).
-class KeptOriginInMarkRoom {
-public:
-    explicit KeptOriginInMarkRoom(GraphicPort* port) : _port(port), _origin(port->GetOrigin()) {}
-    ~KeptOriginInMarkRoom() { _port->SetOrigin(_origin.h, _origin.v); }
-    KeptOriginInMarkRoom(const KeptOriginInMarkRoom&) = delete;
-    KeptOriginInMarkRoom& operator=(const KeptOriginInMarkRoom&) = delete;
-
-private:
-    GraphicPort* _port;
-    Point _origin;
-};
 
 // Where the mark stands: its ink's box on its page, the lines of the staff it
 // stands by and its line space, the lines of the staves around that it never
@@ -372,7 +359,7 @@ void RefileCoda(Coda* coda) {
 
 bool MarkRoom::ClearOfTheInk(GraphicPort* port, DrawPatch* mark) {
     if (!port || !mark) return false;
-    KeptOriginInMarkRoom keptOrigin(port);
+    const SavedPortOrigin keptOrigin(port);
     std::optional<MarkPlaceInMarkRoom> at = PlaceOf(port, mark);
     if (!at || !at->Usable()) return false;
     const std::vector<Rect> ink = InkAround(port, mark, *at);

@@ -35,6 +35,7 @@
 #include "port/GraphicPort.h"
 #include "port/Point.h"
 #include "port/Rect.h"
+#include "port/SavedPortOrigin.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,20 +53,6 @@ constexpr int32_t kHundredthsInNoteMarkRoom = 100;
 // The moves tried after the one chosen, where the rounding of the stored
 // offsets or a tuplet's turned hooks leave the mark short of a clear place.
 constexpr int kFollowingMovesInNoteMarkRoom = 3;
-
-// The port's origin kept across the bounds of the objects read, some of which
-// set it to their system's and back to (0, 0).
-class KeptOriginInNoteMarkRoom {
-public:
-    explicit KeptOriginInNoteMarkRoom(GraphicPort* port) : _port(port), _origin(port->GetOrigin()) {}
-    ~KeptOriginInNoteMarkRoom() { _port->SetOrigin(_origin.h, _origin.v); }
-    KeptOriginInNoteMarkRoom(const KeptOriginInNoteMarkRoom&) = delete;
-    KeptOriginInNoteMarkRoom& operator=(const KeptOriginInNoteMarkRoom&) = delete;
-
-private:
-    GraphicPort* _port;
-    Point _origin;
-};
 
 // Where the mark stands: its ink's box on its page, the lines of the staves
 // over and under its own that it never enters, its line space, and its
@@ -293,7 +280,7 @@ void Refile(DrawPatch* mark, Page* page, bool insert) {
 
 bool NoteMarkRoom::ClearOfTheMarks(GraphicPort* port, DrawPatch* mark) {
     if (!port || !mark) return false;
-    note_mark_room::KeptOriginInNoteMarkRoom keptOrigin(port);
+    const SavedPortOrigin keptOrigin(port);
     std::optional<note_mark_room::NoteMarkPlace> at = note_mark_room::PlaceOf(port, mark);
     if (!at || !at->Usable()) return false;
     int32_t move = note_mark_room::MoveToClear(*at, note_mark_room::InkAround(port, mark, *at));
