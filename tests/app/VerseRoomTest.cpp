@@ -542,7 +542,9 @@ TEST_P(VersesOfASecondVoiceTest, StandUnderTheFirstVoicesVersesWithNoSyllableOve
     ASSERT_NE(Children<VoiceSymbolAttributeRel>(AsVoiceSymbol(ChordNoteRel::GetChord(second))).Next(),
               nullptr);
     EXPECT_EQ(FaultLines(SyllablesMeeting()), "");
-    if (GetParam().withPiano) EXPECT_EQ(Faults(std::string("second-voice-") + GetParam().name), "");
+    if (GetParam().withPiano) {
+        EXPECT_EQ(Faults(std::string("second-voice-") + GetParam().name), "");
+    }
     KeepPage(std::string("verse-room-second-voice-") + GetParam().name + ".png");
 }
 
