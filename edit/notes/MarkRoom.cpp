@@ -237,20 +237,6 @@ std::vector<Rect> InkAround(GraphicPort* port, DrawPatch* mark, const MarkPlaceI
     return ink;
 }
 
-bool Overlap(int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
-    return a1 < b2 && b1 < a2;
-}
-
-// Whether the box, moved down by `shift`, keeps `clearance` from every piece
-// of ink.
-bool StandsClear(const Rect& box, int32_t shift, const std::vector<Rect>& ink, int32_t clearance) {
-    for (const Rect& rect : ink)
-        if (Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right) &&
-            Overlap(box.top + shift - clearance, box.bottom + shift + clearance, rect.top, rect.bottom))
-            return false;
-    return true;
-}
-
 // Whether the move keeps the hands a dynamics mark governs.
 bool KeepsWhatItGoverns(const MarkPlaceInMarkRoom& at, int32_t move) {
     if (!at.instrumentStaff) return true;
@@ -264,7 +250,7 @@ bool KeepsWhatItGoverns(const MarkPlaceInMarkRoom& at, int32_t move) {
 std::vector<int32_t> RestingMoves(const Rect& box, const std::vector<Rect>& ink, int32_t clearance) {
     std::vector<int32_t> moves{0};
     for (const Rect& rect : ink) {
-        if (!Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
+        if (!MarkRoom::Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
         moves.push_back(rect.bottom + clearance - box.top);
         moves.push_back(rect.top - clearance - box.bottom);
     }
@@ -285,7 +271,7 @@ std::optional<int32_t> NearestClearMove(const Rect& box, const std::vector<Rect>
     for (int32_t move : moves) {
         if (int64_t(box.top) + move - clearance < top || int64_t(box.bottom) + move + clearance > bottom)
             continue;
-        if (!KeepsWhatItGoverns(at, move) || !StandsClear(box, move, ink, clearance)) continue;
+        if (!KeepsWhatItGoverns(at, move) || !MarkRoom::StandsClear(box, move, ink, clearance)) continue;
         const int64_t distance = std::abs(int64_t(move));
         const int64_t best = nearest ? std::abs(int64_t(*nearest)) : INT64_MAX;
         const bool away = below ? move > 0 : move < 0;
@@ -299,7 +285,7 @@ std::optional<int32_t> NearestClearMove(const Rect& box, const std::vector<Rect>
 int64_t MeetingDepth(const Rect& box, int32_t move, const std::vector<Rect>& ink, int32_t clearance) {
     int64_t depth = 0;
     for (const Rect& rect : ink) {
-        if (!Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
+        if (!MarkRoom::Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
         const int64_t top = std::max<int64_t>(int64_t(box.top) + move - clearance, rect.top);
         const int64_t bottom = std::min<int64_t>(int64_t(box.bottom) + move + clearance, rect.bottom);
         if (bottom > top) depth += bottom - top;
@@ -335,7 +321,7 @@ int32_t LeastMeetingMove(const Rect& box, const std::vector<Rect>& ink, int32_t 
 // on its side that meets the least.
 int32_t MoveToClear(const MarkPlaceInMarkRoom& at, const std::vector<Rect>& ink) {
     const int32_t clearance = at.lineSpace * MarkRoom::kClearance / kHundredthsInMarkRoom;
-    if (StandsClear(at.box, 0, ink, clearance)) return 0;
+    if (MarkRoom::StandsClear(at.box, 0, ink, clearance)) return 0;
     // Away from the staff: down for a mark whose middle stands below its middle line.
     const bool below = int64_t(at.box.top) + at.box.bottom > int64_t(at.staffTop) + at.staffBottom;
     if (const auto move = NearestClearMove(at.box, ink, clearance, below, at)) return *move;
@@ -411,4 +397,16 @@ void MarkRoom::ClearEveryMark(GraphicPort* port, Document* document) {
     for (System* system : DocumentSystems(document))
         for (Measure* measure : CollectChildren<SystemMeasureRel>(system))
             ClearMarksOf(port, measure, moved);
+}
+
+bool MarkRoom::Overlap(int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
+    return a1 < b2 && b1 < a2;
+}
+
+bool MarkRoom::StandsClear(const Rect& box, int32_t shift, const std::vector<Rect>& ink, int32_t clearance) {
+    for (const Rect& rect : ink)
+        if (Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right) &&
+            Overlap(box.top + shift - clearance, box.bottom + shift + clearance, rect.top, rect.bottom))
+            return false;
+    return true;
 }

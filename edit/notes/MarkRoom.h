@@ -1,5 +1,8 @@
 #pragma once
 
+#include "port/Rect.h"
+
+#include <cstdint>
 #include <vector>
 
 class DrawPatch;
@@ -61,4 +64,11 @@ public:
     static void ClearMarksOf(GraphicPort* port, const std::vector<Measure*>& measures);
     // The same for every mark of the document.
     static void ClearEveryMark(GraphicPort* port, Document* document);
+
+    // Whether the spans [a1, a2) and [b1, b2) share a point.
+    static bool Overlap(int32_t a1, int32_t a2, int32_t b1, int32_t b2);
+    // Whether the box, moved down by `shift`, keeps `clearance` from every
+    // piece of ink: the test by which every mark's and note mark's place is
+    // found clear.
+    static bool StandsClear(const Rect& box, int32_t shift, const std::vector<Rect>& ink, int32_t clearance);
 };

@@ -1,5 +1,7 @@
 #include "edit/notes/NoteMarkRoom.h"
 
+#include "edit/notes/MarkRoom.h"
+
 #include "display/PageDrawContext.h"
 #include "display/PageWalker.h"
 #include "display/WindowSheet.h"
@@ -177,19 +179,6 @@ InkAroundNoteMark InkAround(GraphicPort* port, DrawPatch* mark, const NoteMarkPl
     return ink;
 }
 
-bool Overlap(int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
-    return a1 < b2 && b1 < a2;
-}
-
-// Whether the box, moved down by `move`, keeps `clearance` from every rectangle.
-bool StandsClear(const Rect& box, int32_t move, const std::vector<Rect>& rects, int32_t clearance) {
-    for (const Rect& rect : rects)
-        if (Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right) &&
-            Overlap(box.top + move - clearance, box.bottom + move + clearance, rect.top, rect.bottom))
-            return false;
-    return true;
-}
-
 // Whether the box, moved down by `move`, passes a mark on its way, which
 // would then stand between the mark and its notes: over them, any mark
 // beyond its place; under them, any mark but those it meets where it stands,
@@ -198,8 +187,9 @@ bool PassesAMark(const Rect& box, int32_t move, const std::vector<Rect>& marks) 
     const int32_t from = move < 0 ? box.top + move : box.bottom;
     const int32_t to = move < 0 ? box.top : box.bottom + move;
     for (const Rect& rect : marks)
-        if (Overlap(box.left, box.right, rect.left, rect.right) && Overlap(from, to, rect.top, rect.bottom) &&
-            (move < 0 || !Overlap(box.top, box.bottom, rect.top, rect.bottom)))
+        if (MarkRoom::Overlap(box.left, box.right, rect.left, rect.right) &&
+            MarkRoom::Overlap(from, to, rect.top, rect.bottom) &&
+            (move < 0 || !MarkRoom::Overlap(box.top, box.bottom, rect.top, rect.bottom)))
             return true;
     return false;
 }
@@ -210,7 +200,8 @@ std::vector<int32_t> RestingMoves(const Rect& box, const InkAroundNoteMark& ink,
     std::vector<int32_t> moves;
     for (const std::vector<Rect>* rects : {&ink.marks, &ink.music})
         for (const Rect& rect : *rects) {
-            if (!Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
+            if (!MarkRoom::Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right))
+                continue;
             moves.push_back(rect.bottom + clearance - box.top);
             moves.push_back(rect.top - clearance - box.bottom);
         }
@@ -224,14 +215,14 @@ std::vector<int32_t> RestingMoves(const Rect& box, const InkAroundNoteMark& ink,
 int32_t MoveToClear(const NoteMarkPlace& at, const InkAroundNoteMark& ink) {
     const int32_t clearance = at.lineSpace * NoteMarkRoom::kClearance / kHundredthsInNoteMarkRoom;
     // Ink that only comes near is left as it is: the mark moves when it meets a mark.
-    if (StandsClear(at.box, 0, ink.marks, 0)) return 0;
+    if (MarkRoom::StandsClear(at.box, 0, ink.marks, 0)) return 0;
     std::optional<int32_t> nearest;
     for (int32_t move : RestingMoves(at.box, ink, clearance)) {
         if (int64_t(at.box.top) + move - clearance < at.staffAbove ||
             int64_t(at.box.bottom) + move + clearance > at.staffUnder)
             continue;
-        if (!StandsClear(at.box, move, ink.marks, clearance) || !StandsClear(at.box, move, ink.music, 0) ||
-            PassesAMark(at.box, move, ink.marks))
+        if (!MarkRoom::StandsClear(at.box, move, ink.marks, clearance) ||
+            !MarkRoom::StandsClear(at.box, move, ink.music, 0) || PassesAMark(at.box, move, ink.marks))
             continue;
         const int64_t distance = std::abs(int64_t(move));
         const int64_t best = nearest ? std::abs(int64_t(*nearest)) : INT64_MAX;
