@@ -13,6 +13,7 @@
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
+#include "PaletteShell.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "WizardScore.h"
@@ -79,18 +80,8 @@ void PrintTo(const SignsCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ClickedChordSignsTest : public ShellFixture, public ::testing::WithParamInterface<SignsCase> {
+class ClickedChordSignsTest : public PaletteShell, public ::testing::WithParamInterface<SignsCase> {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        AnswerNoToKeepingChanges();
-        ResetPaletteToolState();
-    }
-    void TearDown() override {
-        ResetPaletteToolState();
-        ShellFixture::TearDown();
-    }
-
     // "Nouveau" with a single staff, four measures a system.
     void NewScore() {
         view = NewWizardScore(*app, {D_Nuovo_Sub_A::kSimple, "4"});

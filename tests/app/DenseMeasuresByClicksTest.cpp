@@ -13,6 +13,7 @@
 #include "EngravedScore.h"
 #include "MarkedPage.h"
 #include "ModalDialog.h"
+#include "PaletteShell.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
@@ -98,18 +99,8 @@ const DenseCase kDenseCases[] = {
       {0, kDenseTreble, kCmdToolWholeNote, 1, {5}}}},
 };
 
-class DenseMeasuresByClicksTest : public ShellFixture, public ::testing::WithParamInterface<DenseCase> {
+class DenseMeasuresByClicksTest : public PaletteShell, public ::testing::WithParamInterface<DenseCase> {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        AnswerNoToKeepingChanges();
-        ResetPaletteToolState();
-    }
-    void TearDown() override {
-        ResetPaletteToolState();
-        ShellFixture::TearDown();
-    }
-
     // "Nouveau" with the voice over a piano, four measures a system.
     void NewScore() {
         view = NewWizardScore(*app, {D_Nuovo_Sub_A::kVoice, kDenseMeasuresText});

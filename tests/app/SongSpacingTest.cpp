@@ -17,6 +17,7 @@
 #include "MarkedPage.h"
 #include "ModalDialog.h"
 #include "NoteHeadClicks.h"
+#include "PaletteShell.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "SpacingDialog.h"
@@ -95,18 +96,8 @@ const std::vector<SongNote> kSongNotes = {
     {1, kBassStaff, kCmdToolHalfNote, 4},
 };
 
-class SongSpacingTest : public ShellFixture {
+class SongSpacingTest : public PaletteShell {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        AnswerNoToKeepingChanges();
-        ResetPaletteToolState();
-    }
-    void TearDown() override {
-        ResetPaletteToolState();
-        ShellFixture::TearDown();
-    }
-
     // "Nouveau": the voice over a piano, four measures a system.
     CZunaWinView* NewSong() { return NewWizardScore(*app, {D_Nuovo_Sub_A::kVoice, kSongMeasuresText}); }
 

@@ -7,6 +7,7 @@
 // one within it), and a file imported whose second instrument rests
 // through its first bars.
 #include "ObjectInk.h"
+#include "PaletteShell.h"
 #include "ShellClicks.h"
 #include "ShellFixture.h"
 #include "WizardScore.h"
@@ -90,18 +91,8 @@ int PixelOf(int32_t units) {
     return int(int64_t(units) * ObjectInk::kNumerator * ObjectInk::kZoom / (ObjectInk::kDenominator * 100));
 }
 
-class WholeBarRestsCentredTest : public ShellFixture {
+class WholeBarRestsCentredTest : public PaletteShell {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        AnswerNoToKeepingChanges();
-        ResetPaletteToolState();
-    }
-    void TearDown() override {
-        ResetPaletteToolState();
-        ShellFixture::TearDown();
-    }
-
     // The ink columns of the bar's bar lines in the row through its staff's
     // middle space: the closing bar line is the run furthest right.
     static std::vector<int> BarLineColumns(Page* page, Measure* measure, int row) {
