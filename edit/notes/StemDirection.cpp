@@ -369,6 +369,17 @@ bool VoicesInUseBefore::StemsFollow(GraphicPort* port) const {
     return turned;
 }
 
+namespace {
+
+// Whether every stem of the beam points up (`up`) or every one down.
+bool AllStemsPoint(Beam* beam, bool up) {
+    for (BeamMarker* marker : beam->Markers())
+        if (auto* stem = KindCast<Stem>(marker->GetHolder()); stem && stem->IsUp() != up) return false;
+    return true;
+}
+
+} // namespace
+
 void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up) {
     std::vector<Beam*> turnedBeams;
     SelectionIterator first(stems);
@@ -385,9 +396,15 @@ void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, 
             if (std::find(turnedBeams.begin(), turnedBeams.end(), beam) == turnedBeams.end())
                 turnedBeams.push_back(beam);
     }
-    // A beam whose stems turned goes over to their side, rest ends included.
+    // A beam whose stems turned goes over to their side, rest ends included:
+    // one whose stems now all point that way is laid anew there by the beam
+    // rule, as a new beam is, its stems ending on its line; one the user
+    // turned only some stems of keeps its line, bent over to them.
     for (Beam* beam : turnedBeams)
-        PutRestEndsOnStemLine(port, beam);
+        if (AllStemsPoint(beam, up != 0) && !beam->IsCrossBeam() && beam->Markers().size() > 1)
+            FitBeamOnSide(port, beam, up != 0);
+        else
+            PutRestEndsOnStemLine(port, beam);
     SelectionIterator second(stems);
     std::vector<Measure*> measures;
     for (ListElem* element : second) {

@@ -73,9 +73,12 @@ bool AreVoiceNeighbours(VoiceSymbol* a, VoiceSymbol* b);
 
 // Turns every stem of the selection (elements holding Stem*) up or down: a
 // hidden stem stays hidden, a whole or double-whole chord's stem is always
-// hidden. Every selected stem, changed or not, then has its beams refitted
-// and its chord symbol, note attributes and beam re-filed in the sheet of the
-// drawing context. A stem without notes fails with "n".
+// hidden. A beam whose stems turned and now all point one way takes its
+// line anew on their side (FitBeamOnSide), as a new beam does: turned stems
+// that kept their lengths would slant it steeply, through the staff beside.
+// Every selected stem, changed or not, then has its beams refitted and its
+// chord symbol, note attributes and beam re-filed in the sheet of the drawing
+// context. A stem without notes fails with "n".
 void SetStemsDirection(GraphicPort* port, WindowSheet* sheet, Selection& stems, uint8_t up);
 // Refits the stems of every beam the stem belongs to (FitStemsToBeam); flags
 // are left alone.

@@ -63,9 +63,10 @@ struct OpenInkFault {
 // "Articulations" and "Tuplets" set on a syllable, a staff text, an octave
 // line or a tempo mark, or under a dynamic between the minuet's staves (they
 // stand under their notes where over them they meet a mark), a system's
-// chords over the paper's top edge (the minuet), and "D.C. al Fine", a page
+// chords over the paper's top edge (the minuet), "D.C. al Fine", a page
 // text by the music, left where it was put while the layout commands moved
-// the systems under it. Still open:
+// the systems under it, and the minuet's left-hand beam that "En haut" slanted
+// steeply into the right hand's staff. Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
 //   marks make them meet: where the gap between two staves holds a mark
@@ -132,7 +133,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"MarkedRange", InkMeeting::kMeets, "BeamMarker", "StaffBot", "a beam meets a staff's lines"},
     {"MarkedRange", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"MarkedRange", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
