@@ -112,6 +112,20 @@ double ResidentMegabytes() {
     return double(kilobytes) / 1024.0;
 }
 
+// Writes the imported score's document file to `path`, outside the timing
+// (the thread's processor time of the stage goes on, so a run that saves is
+// for comparing the scores two builds make, not for its figures).
+void SaveImportedScore(const QString& path) {
+    ObjectFile file;
+    if (SaveDocumentFile(file) != SaveResult::Saved) return;
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(reinterpret_cast<const char*>(file.Bytes().data()), qint64(file.Bytes().size()));
+}
+
+// The dense file imported and its first page drawn. ZUNA_BENCH_SAVE_SCORE
+// names a path to which the imported score ("dense.zun" appended) and the
+// page drawn ("dense.png") are saved, so that two builds may be compared.
 void BM_ImportGeneratedFileToFirstPage(benchmark::State& state) {
     Application();
     const int notes = kTracks * kNotesPerTrack;
@@ -158,6 +172,10 @@ void BM_ImportGeneratedFileToFirstPage(benchmark::State& state) {
         DrawPage();
         SetDrawContext(nullptr, nullptr, nullptr, nullptr);
         port->SetHDC(nullptr);
+        if (const QByteArray saved = qgetenv("ZUNA_BENCH_SAVE_SCORE"); !saved.isEmpty()) {
+            SaveImportedScore(QString::fromLocal8Bit(saved) + "dense.zun");
+            picture.save(QString::fromLocal8Bit(saved) + "dense.png");
+        }
         state.counters["resident_MB"] = ResidentMegabytes();
         for (std::size_t i = 0; i < stages.size(); ++i) {
             const double end =
@@ -336,17 +354,6 @@ int PrintWholeScore(Document* document, const QString& path) {
         ++pages;
     }
     return printer->EndDoc() ? pages : -1;
-}
-
-// Writes the imported score's document file to `path`, outside the timing
-// (the thread's processor time of the stage goes on, so a run that saves is
-// for comparing the scores two builds make, not for its figures).
-void SaveImportedScore(const QString& path) {
-    ObjectFile file;
-    if (SaveDocumentFile(file) != SaveResult::Saved) return;
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(reinterpret_cast<const char*>(file.Bytes().data()), qint64(file.Bytes().size()));
 }
 
 // The measures of the played file that lay out on a page, on average.
