@@ -28,6 +28,7 @@
 #include "edit/notes/BeatRebeaming.h"
 #include "edit/notes/CrossStaffBeams.h"
 #include "edit/notes/HiddenToggles.h"
+#include "edit/notes/MarkRoom.h"
 #include "edit/notes/ModifyNoteDuration.h"
 #include "edit/notes/NoteLayoutOptions.h"
 #include "edit/notes/StemDirection.h"
@@ -47,6 +48,7 @@
 #include "model/structure/preferences/MeasurePreferences.h"
 #include "model/structure/preferences/NotePref.h"
 #include "model/structure/relations/DocumentPreferencesRel.h"
+#include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CommandUpdate.h"
@@ -66,6 +68,17 @@
 #include <vector>
 
 namespace {
+
+// The marks and lines of the range's page stand clear of the beams and stems
+// a beaming command drew under them (MarkRoom).
+void ClearMarksOfRangePage(const PageRangeCommand::Range& range) {
+    if (!range.from.page) return;
+    std::vector<Measure*> measures;
+    for (System* system : Children<PageSystemRel>(range.from.page))
+        for (Measure* measure : Children<SystemMeasureRel>(system))
+            measures.push_back(measure);
+    MarkRoom::ClearMarksOf(range.window->GetPort(), measures);
+}
 
 // How the note settings keep the articulation and the filter's dots.
 constexpr int16_t kArticulationCodeBase = 10;
@@ -159,6 +172,7 @@ void NoteCommands::GroupOnBeat() {
         CZunaWinView& view = *range.window;
         BindDrawContext(view);
         ::GroupOnBeat(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
+        ClearMarksOfRangePage(range);
     });
 }
 
@@ -168,6 +182,7 @@ void NoteCommands::GroupSelection() {
         CZunaWinView& view = *range.window;
         BindMarkedRange(view, range);
         ::GroupSelection(view.GetPort(), view.GetSheet(), view.WindowZuna::GetDocument(), range.voice);
+        ClearMarksOfRangePage(range);
     });
 }
 
@@ -179,6 +194,7 @@ void NoteCommands::CrossStaffBeams() {
         CZunaWinView& window = *range.window;
         BindMarkedRange(window, range);
         ::CrossStaffBeams(window.GetPort(), window.GetSheet(), window.WindowZuna::GetDocument(), range.voice);
+        ClearMarksOfRangePage(range);
     });
     // The merged or split chords change their staves' drawings: the marked
     // area goes and the whole window is drawn again.

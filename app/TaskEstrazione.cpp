@@ -63,7 +63,7 @@ void OpenPart(const QString& path) {
         BorrowedDeviceContext bracket(*view);
         // Multi-measure rests already in the part neither start nor join a run.
         CollapseMultiMeasureRests(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());
-        // The dynamics stand clear of their staves' ink as the part draws its music.
+        // The marks and lines stand clear of the ink as the part draws its music.
         MarkRoom::ClearEveryMark(view->GetPort(), view->WindowZuna::GetDocument());
         // The systems stand as a part's do, no longer where the score's stood.
         LayOutPartPages(view->GetPort(), view->GetSheet(), view->WindowZuna::GetDocument());

@@ -7,14 +7,24 @@
 #include "edit/notes/DynamicMarkVelocities.h"
 #include "edit/notes/NoteMarkRoom.h"
 #include "edit/structure/PageList.h"
+#include "model/graphics/GraphicObj.h"
+#include "model/marks/Hairpin.h"
+#include "model/marks/Liriche.h"
 #include "model/marks/MarkSlur.h"
 #include "model/marks/MeasureStaffText.h"
+#include "model/marks/Ottava.h"
 #include "model/marks/PageText.h"
+#include "model/marks/Pedale.h"
+#include "model/marks/Spanner.h"
+#include "model/marks/SpannerSegments.h"
+#include "model/marks/StaffSpannerMark.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Coda.h"
 #include "model/notes/Dinamiche.h"
 #include "model/notes/MeasureSymbol.h"
 #include "model/notes/StaffSymbolPlace.h"
+#include "model/notes/Time.h"
+#include "model/structure/contexts/DrawContextGeometry.h"
 #include "model/structure/contexts/MeasureSymbolContext.h"
 #include "model/structure/contexts/StaffMeasureSymbolContext.h"
 #include "model/structure/document/Measure.h"
@@ -76,9 +86,22 @@ struct MarkPlaceInMarkRoom {
     MeasureStaff* instrumentStaff = nullptr;
     int32_t storedY = 0;
     bool between = false;
+    // Whether it is the piece of a line (a hairpin, an octave or a pedal
+    // line) in one system: it keeps to its side of its staff, and its ends
+    // may meet what stands beside them.
+    bool line = false;
     Measure* measure = nullptr;
     System* system = nullptr;
     Page* page = nullptr;
+    // The measures whose ink stands around: for a mark its own and those
+    // beside it; for a piece of a line the measures it runs over in its
+    // system and those beside them. Empty: the mark's measure and those
+    // beside it.
+    std::vector<Measure*> around;
+    // Where the ink lies within the box as a few smaller boxes (a pedal
+    // line's strokes and the slant between them); empty: the whole box.
+    std::vector<Rect> parts;
+    std::vector<Rect> Parts() const { return parts.empty() ? std::vector<Rect>{box} : parts; }
     bool Usable() const { return !box.EmptyRect() && measure && system && page && lineSpace > 0; }
 };
 
@@ -153,11 +176,169 @@ MarkPlaceInMarkRoom PlaceOfCoda(GraphicPort* port, Coda* coda) {
     return at;
 }
 
-std::optional<MarkPlaceInMarkRoom> PlaceOf(GraphicPort* port, DrawPatch* mark) {
-    if (auto* dynamic = dynamic_cast<Dinamiche*>(mark)) return PlaceByItsStaff(port, dynamic);
-    if (auto* text = dynamic_cast<MeasureStaffText*>(mark)) return PlaceByItsStaff(port, text);
-    if (auto* coda = dynamic_cast<Coda*>(mark)) return PlaceOfCoda(port, coda);
-    return std::nullopt;
+// The line an anchor leads to, where it is one the rule places: a hairpin,
+// an octave or a pedal line; null for anything else.
+Spanner* PlacedLine(DrawPatch* object) {
+    auto* anchor = dynamic_cast<StaffSpannerMark*>(object);
+    Spanner* line = anchor ? anchor->GetSpanner() : nullptr;
+    if (dynamic_cast<Hairpin*>(line) || dynamic_cast<Ottava*>(line) || dynamic_cast<Pedale*>(line))
+        return line;
+    return nullptr;
+}
+
+// The measure staves of the line's anchors, first to last.
+std::vector<MeasureStaff*> AnchorCells(Spanner* line) {
+    std::vector<DrawPatch*> anchors;
+    line->GetAnchors(anchors);
+    std::vector<MeasureStaff*> cells;
+    for (DrawPatch* anchor : anchors)
+        if (auto* symbol = dynamic_cast<StaffMeasureSymbol*>(anchor))
+            if (MeasureStaff* cell = MeasureStaffMeasStaffSymRel::GetMeasureStaff(symbol))
+                cells.push_back(cell);
+    return cells;
+}
+
+// The measures of the system that the cells stand in, and those beside them.
+std::vector<Measure*> MeasuresAround(const std::vector<MeasureStaff*>& cells, System* system) {
+    std::vector<Measure*> all = CollectChildren<SystemMeasureRel>(system);
+    std::vector<Measure*> around;
+    for (size_t index = 0; index < all.size(); ++index) {
+        const auto covered = [&](size_t at) {
+            return at < all.size() && std::any_of(cells.begin(), cells.end(), [&](MeasureStaff* cell) {
+                       return MeasureMeasureStaffRel::GetMeasure(cell) == all[at];
+                   });
+        };
+        if (covered(index) || covered(index + 1) || (index > 0 && covered(index - 1)))
+            around.push_back(all[index]);
+    }
+    return around;
+}
+
+// The systems a line's anchors stand in, in order, with the anchors' measure
+// staves in each.
+struct ReachedInMarkRoom {
+    System* system;
+    Page* page;
+    std::vector<MeasureStaff*> cells;
+};
+
+std::vector<ReachedInMarkRoom> SystemsReached(Spanner* line) {
+    std::vector<ReachedInMarkRoom> reached;
+    for (MeasureStaff* cell : AnchorCells(line)) {
+        Measure* measure = MeasureMeasureStaffRel::GetMeasure(cell);
+        System* system = measure ? SystemMeasureRel::GetSystem(measure) : nullptr;
+        Page* page = system ? PageSystemRel::GetPage(system) : nullptr;
+        if (!page || !cell->GetStaff()) return {};
+        if (reached.empty() || reached.back().system != system) reached.push_back({system, page, {}});
+        reached.back().cells.push_back(cell);
+    }
+    return reached;
+}
+
+bool HoldsMeasure(const std::vector<MeasureStaff*>& cells, Measure* measure) {
+    return std::any_of(cells.begin(), cells.end(), [&](MeasureStaff* cell) {
+        return MeasureMeasureStaffRel::GetMeasure(cell) == measure;
+    });
+}
+
+// The slant of a pedal line is read in this many boxes.
+constexpr int kPedalSlantParts = 12;
+
+// The ink of a pedal line held by one system, whose box is given: the stroke
+// rising at its start, the slant from the foot of that stroke to the top of
+// the last, and the last stroke.
+std::vector<Rect> PedalStrokes(GraphicPort* port, Pedale* pedal, const MarkPlaceInMarkRoom& at) {
+    const int32_t rise = at.box.bottom - at.box.top;
+    const int32_t top = DrawContextGeometry::SystemTop(at.system);
+    const int32_t startFoot = pedal->StartPoint(port).v + top;
+    const int32_t endFoot = pedal->EndPoint(port).v + top;
+    const int32_t pen = std::max<int32_t>(1, at.lineSpace / kPedalSlantParts);
+    const int32_t strokeRise = std::min(rise, std::max(0, std::min(startFoot, endFoot) - at.box.top));
+    std::vector<Rect> parts{Rect{at.box.left, startFoot - strokeRise, at.box.left + pen, startFoot},
+                            Rect{at.box.right - pen, endFoot - strokeRise, at.box.right, endFoot}};
+    const int32_t slantEnd = endFoot - strokeRise;
+    for (int part = 0; part < kPedalSlantParts; ++part) {
+        const int64_t width = int64_t(at.box.right) - at.box.left;
+        const int32_t x0 = at.box.left + int32_t(width * part / kPedalSlantParts);
+        const int32_t x1 = at.box.left + int32_t(width * (part + 1) / kPedalSlantParts);
+        const int32_t y0 = startFoot + int32_t(int64_t(slantEnd - startFoot) * part / kPedalSlantParts);
+        const int32_t y1 = startFoot + int32_t(int64_t(slantEnd - startFoot) * (part + 1) / kPedalSlantParts);
+        parts.push_back(Rect{x0, std::min(y0, y1), x1, std::max(y0, y1) + 1});
+    }
+    return parts;
+}
+
+// The pieces of a line, one for each system it runs through: the box of its
+// ink there (the stretch of its piece, from its end points where it ends in
+// that system, and the height of what it draws), the lines of its staff in
+// that system and the measures it runs over. Empty for a line that cannot
+// be placed.
+std::vector<MarkPlaceInMarkRoom> PiecesOfLine(GraphicPort* port, Spanner* line) {
+    int32_t inkTop = 0, inkBottom = 0;
+    const std::vector<ReachedInMarkRoom> reached = SystemsReached(line);
+    if (reached.empty() || !line->InkExtent(port, inkTop, inkBottom)) return {};
+    Measure* first = line->StartMeasure();
+    Measure* last = line->EndMeasure();
+    std::vector<MarkPlaceInMarkRoom> pieces;
+    for (size_t from = 0; from < reached.size();) {
+        Page* page = reached[from].page;
+        size_t to = from;
+        while (to < reached.size() && reached[to].page == page)
+            ++to;
+        line->LayoutOnPage(port, page);
+        // Copied: the class's list serves the next line of the class laid out.
+        std::vector<Rect> laid;
+        for (size_t index = 0; index < line->Pieces().Count(); ++index)
+            laid.push_back(line->Pieces().At(index));
+        if (laid.size() != to - from) return {};
+        for (size_t index = from; index < to; ++index) {
+            const Rect& piece = laid[index - from];
+            if (piece.EmptyRect()) continue;
+            MarkPlaceInMarkRoom at;
+            at.system = reached[index].system;
+            at.page = page;
+            at.measure = MeasureMeasureStaffRel::GetMeasure(reached[index].cells.front());
+            at.line = true;
+            BoundByStaves(at, reached[index].cells.front()->GetStaff());
+            at.box = Rect{piece.left, inkTop + DrawContextGeometry::SystemTop(at.system), piece.right,
+                          inkBottom + DrawContextGeometry::SystemTop(at.system)};
+            // A piece reaches a margin beyond the line's end points.
+            if (HoldsMeasure(reached[index].cells, first)) at.box.left += Spanner::kPieceMargin;
+            if (HoldsMeasure(reached[index].cells, last)) at.box.right -= Spanner::kPieceMargin;
+            at.around = MeasuresAround(reached[index].cells, at.system);
+            if (auto* pedal = dynamic_cast<Pedale*>(line); pedal &&
+                                                           HoldsMeasure(reached[index].cells, first) &&
+                                                           HoldsMeasure(reached[index].cells, last))
+                at.parts = PedalStrokes(port, pedal, at);
+            if (at.Usable()) pieces.push_back(at);
+        }
+        from = to;
+    }
+    return pieces;
+}
+
+// The places of the mark (one) or of the pieces of a line (one a system);
+// empty for anything else.
+std::vector<MarkPlaceInMarkRoom> PlaceOf(GraphicPort* port, DrawPatch* mark) {
+    std::optional<MarkPlaceInMarkRoom> at;
+    if (auto* dynamic = dynamic_cast<Dinamiche*>(mark))
+        at = PlaceByItsStaff(port, dynamic);
+    else if (auto* text = dynamic_cast<MeasureStaffText*>(mark))
+        at = PlaceByItsStaff(port, text);
+    else if (auto* coda = dynamic_cast<Coda*>(mark))
+        at = PlaceOfCoda(port, coda);
+    else if (Spanner* line = PlacedLine(mark))
+        return PiecesOfLine(port, line);
+    if (!at || !at->Usable()) return {};
+    return {*at};
+}
+
+// The stored heights of a line moved by `thousandths` of its line space.
+template <class Line> void MoveLineBy(Line* line, int32_t thousandths) {
+    const Point start = line->GetOffset();
+    const Point end = line->GetEndOffset();
+    line->SetOffset(Point{start.h, start.v + thousandths});
+    line->SetEndOffset(Point{end.h, end.v + thousandths});
 }
 
 // Moves the mark by `distance` page units down (up when negative), its
@@ -166,26 +347,41 @@ void MoveBy(DrawPatch* mark, int32_t distance, int32_t lineSpace) {
     const auto rounded = [](int64_t amount, int64_t unit) {
         return int32_t(amount >= 0 ? (amount + unit - 1) / unit : -((-amount + unit - 1) / unit));
     };
+    const int32_t thousandths = rounded(int64_t(distance) * kThousandthsInMarkRoom, lineSpace);
     if (auto* dynamic = dynamic_cast<Dinamiche*>(mark)) {
         Point offset{0, 0};
         dynamic->GetOffset(offset);
-        dynamic->SetOffset(offset.h,
-                           offset.v + rounded(int64_t(distance) * kThousandthsInMarkRoom, lineSpace));
+        dynamic->SetOffset(offset.h, offset.v + thousandths);
     } else if (auto* text = dynamic_cast<MeasureStaffText*>(mark)) {
         Point offset{0, 0};
         text->GetOffset(offset);
-        text->SetOffset(offset.h, offset.v + rounded(int64_t(distance) * kThousandthsInMarkRoom, lineSpace));
+        text->SetOffset(offset.h, offset.v + thousandths);
     } else if (auto* coda = dynamic_cast<Coda*>(mark)) {
         const Point offset = coda->GetOffset();
         coda->SetOffset(offset.h,
                         offset.v + rounded(int64_t(distance) * kThousandthsInMarkRoom, kCodaUnitInMarkRoom));
+    } else if (Spanner* line = PlacedLine(mark)) {
+        if (auto* hairpin = dynamic_cast<Hairpin*>(line))
+            MoveLineBy(hairpin, thousandths);
+        else if (auto* octave = dynamic_cast<Ottava*>(line))
+            MoveLineBy(octave, thousandths);
+        else if (auto* pedal = dynamic_cast<Pedale*>(line))
+            MoveLineBy(pedal, thousandths);
     }
 }
 
-// Whether the drawn object is ink a mark stands clear of: not the mark, nor
-// a slur, whose bounds take in the whole arc over the notes whose ink is read.
+// Whether the drawn object is ink a mark stands clear of: not the mark nor,
+// for a line, any line or a tempo mark, nor a slur, whose bounds take in the whole
+// arc over the notes whose ink is read.
 bool IsInkToClear(DrawPatch* object, DrawPatch* mark) {
-    return object != mark && !dynamic_cast<MarkSlur*>(object);
+    if (object == mark || dynamic_cast<MarkSlur*>(object)) return false;
+    Spanner* line = PlacedLine(mark);
+    if (!line) return true;
+    // A line keeps clear of the music and the marks by it, not of the other
+    // lines the user draws through it (free lines, other spanning lines),
+    // nor of a tempo mark, which stands over the lines by its own rule (Time).
+    return !dynamic_cast<Time*>(object) && !dynamic_cast<GraphicObj*>(object) &&
+           !dynamic_cast<StaffSpannerMark*>(object);
 }
 
 // The measure and those beside it in the same system: the music a mark near
@@ -215,6 +411,12 @@ std::vector<Rect> InkAround(GraphicPort* port, DrawPatch* mark, const MarkPlaceI
             add(chord->GetInkBounds(port));
             return;
         }
+        // A syllable by the ink of its glyphs, which a line's stroke may pass
+        // close by.
+        if (auto* syllable = dynamic_cast<Liriche*>(object); syllable && at.line) {
+            add(syllable->GetPageInk(port));
+            return;
+        }
         // A measure symbol reads its measure's context, which it does not
         // set in giving its bounds.
         if (auto* symbol = dynamic_cast<MeasureSymbol*>(object)) MeasureSymbol::SetDrawContext(symbol, port);
@@ -223,11 +425,12 @@ std::vector<Rect> InkAround(GraphicPort* port, DrawPatch* mark, const MarkPlaceI
         for (const Rect& rect : rects)
             add(rect);
     });
-    for (Measure* measure : MeasuresAround(at.measure, at.system)) {
+    for (Measure* measure : at.around.empty() ? MeasuresAround(at.measure, at.system) : at.around) {
         walker.MeasureSymbols(measure);
         walker.MeasureStaves(measure);
     }
-    // The titles and other texts of the page.
+    // The titles and other texts of the page, which a line does not reach.
+    if (at.line) return ink;
     for (PageText* text : CollectChildren<PagePageTextRel>(at.page)) {
         RectList rects;
         text->AddBoundsToRegion(port, at.page, rects, nullptr);
@@ -237,6 +440,28 @@ std::vector<Rect> InkAround(GraphicPort* port, DrawPatch* mark, const MarkPlaceI
     return ink;
 }
 
+// The white kept beside a piece's ink: the clearance for a mark; none for a
+// line, which may begin where a dynamics mark ends and end where the next
+// begins.
+int32_t Beside(const MarkPlaceInMarkRoom& at, int32_t clearance) {
+    return at.line ? 0 : clearance;
+}
+
+// The ink around each piece (one for a mark).
+using InksInMarkRoom = std::vector<std::vector<Rect>>;
+
+// Whether every piece, moved down by `shift`, keeps `clearance` from every
+// piece of ink around it.
+bool StandsClear(const std::vector<MarkPlaceInMarkRoom>& pieces, int32_t shift, const InksInMarkRoom& inks,
+                 int32_t clearance) {
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const int32_t beside = Beside(pieces[index], clearance);
+        for (const Rect& box : pieces[index].Parts())
+            if (!MarkRoom::StandsClear(box, shift, inks[index], clearance, beside)) return false;
+    }
+    return true;
+}
+
 // Whether the move keeps the hands a dynamics mark governs.
 bool KeepsWhatItGoverns(const MarkPlaceInMarkRoom& at, int32_t move) {
     if (!at.instrumentStaff) return true;
@@ -244,34 +469,51 @@ bool KeepsWhatItGoverns(const MarkPlaceInMarkRoom& at, int32_t move) {
     return DynamicMarkVelocities::StandsBetweenTheStaves(at.instrumentStaff, y) == at.between;
 }
 
-// The moves that set the box resting against a piece of ink over or under
+// Whether every piece, moved by `move`, stays between its staff's lines and
+// the next staff's on the side (under the staff when `below`).
+bool StaysOnItsSide(const std::vector<MarkPlaceInMarkRoom>& pieces, int32_t move, int32_t clearance,
+                    bool below) {
+    for (const MarkPlaceInMarkRoom& at : pieces) {
+        const int64_t top = below ? at.staffBottom : at.staffAbove;
+        const int64_t bottom = below ? at.staffUnder : at.staffTop;
+        if (int64_t(at.box.top) + move - clearance < top ||
+            int64_t(at.box.bottom) + move + clearance > bottom)
+            return false;
+    }
+    return true;
+}
+
+// The moves that set a piece resting against a piece of ink over or under
 // its stretch of the page (the staff's lines among them), and none: the
 // places the rule weighs.
-std::vector<int32_t> RestingMoves(const Rect& box, const std::vector<Rect>& ink, int32_t clearance) {
+std::vector<int32_t> RestingMoves(const std::vector<MarkPlaceInMarkRoom>& pieces, const InksInMarkRoom& inks,
+                                  int32_t clearance) {
     std::vector<int32_t> moves{0};
-    for (const Rect& rect : ink) {
-        if (!MarkRoom::Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
-        moves.push_back(rect.bottom + clearance - box.top);
-        moves.push_back(rect.top - clearance - box.bottom);
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const int32_t beside = Beside(pieces[index], clearance);
+        for (const Rect& box : pieces[index].Parts())
+            for (const Rect& rect : inks[index]) {
+                if (!MarkRoom::Overlap(box.left - beside, box.right + beside, rect.left, rect.right))
+                    continue;
+                moves.push_back(rect.bottom + clearance - box.top);
+                moves.push_back(rect.top - clearance - box.bottom);
+            }
     }
     return moves;
 }
 
-// The nearest move (page units, down when positive) that sets the box clear
+// The nearest move (page units, down when positive) that sets the mark clear
 // of the ink on one side of its staff (under it when `below`), between the
 // staff's lines and the next staff's (or the paper's edge), keeping what the
 // mark governs; where two are as near, the one away from the staff. None when
 // that side holds no such place.
-std::optional<int32_t> NearestClearMove(const Rect& box, const std::vector<Rect>& ink, int32_t clearance,
-                                        bool below, const MarkPlaceInMarkRoom& at) {
-    const int64_t top = below ? at.staffBottom : at.staffAbove;
-    const int64_t bottom = below ? at.staffUnder : at.staffTop;
-    const std::vector<int32_t> moves = RestingMoves(box, ink, clearance);
+std::optional<int32_t> NearestClearMove(const std::vector<MarkPlaceInMarkRoom>& pieces,
+                                        const InksInMarkRoom& inks, int32_t clearance, bool below) {
     std::optional<int32_t> nearest;
-    for (int32_t move : moves) {
-        if (int64_t(box.top) + move - clearance < top || int64_t(box.bottom) + move + clearance > bottom)
+    for (int32_t move : RestingMoves(pieces, inks, clearance)) {
+        if (!StaysOnItsSide(pieces, move, clearance, below)) continue;
+        if (!KeepsWhatItGoverns(pieces.front(), move) || !StandsClear(pieces, move, inks, clearance))
             continue;
-        if (!KeepsWhatItGoverns(at, move) || !MarkRoom::StandsClear(box, move, ink, clearance)) continue;
         const int64_t distance = std::abs(int64_t(move));
         const int64_t best = nearest ? std::abs(int64_t(*nearest)) : INT64_MAX;
         const bool away = below ? move > 0 : move < 0;
@@ -280,33 +522,35 @@ std::optional<int32_t> NearestClearMove(const Rect& box, const std::vector<Rect>
     return nearest;
 }
 
-// How deep the box, moved by `move`, reaches into the ink within
-// `clearance` of it, summed over the pieces it meets.
-int64_t MeetingDepth(const Rect& box, int32_t move, const std::vector<Rect>& ink, int32_t clearance) {
+// How deep the pieces, moved by `move`, reach into the ink within
+// `clearance` of them, summed over the pieces of ink they meet.
+int64_t MeetingDepth(const std::vector<MarkPlaceInMarkRoom>& pieces, int32_t move, const InksInMarkRoom& inks,
+                     int32_t clearance) {
     int64_t depth = 0;
-    for (const Rect& rect : ink) {
-        if (!MarkRoom::Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right)) continue;
-        const int64_t top = std::max<int64_t>(int64_t(box.top) + move - clearance, rect.top);
-        const int64_t bottom = std::min<int64_t>(int64_t(box.bottom) + move + clearance, rect.bottom);
-        if (bottom > top) depth += bottom - top;
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const int32_t beside = Beside(pieces[index], clearance);
+        for (const Rect& box : pieces[index].Parts())
+            for (const Rect& rect : inks[index]) {
+                if (!MarkRoom::Overlap(box.left - beside, box.right + beside, rect.left, rect.right))
+                    continue;
+                const int64_t top = std::max<int64_t>(int64_t(box.top) + move - clearance, rect.top);
+                const int64_t bottom = std::min<int64_t>(int64_t(box.bottom) + move + clearance, rect.bottom);
+                if (bottom > top) depth += bottom - top;
+            }
     }
     return depth;
 }
 
 // Where no place on the mark's side stands clear: the place there that meets
 // the least ink, the nearest where two meet as little.
-int32_t LeastMeetingMove(const Rect& box, const std::vector<Rect>& ink, int32_t clearance, bool below,
-                         const MarkPlaceInMarkRoom& at) {
-    const int64_t top = below ? at.staffBottom : at.staffAbove;
-    const int64_t bottom = below ? at.staffUnder : at.staffTop;
-    const std::vector<int32_t> moves = RestingMoves(box, ink, clearance);
+int32_t LeastMeetingMove(const std::vector<MarkPlaceInMarkRoom>& pieces, const InksInMarkRoom& inks,
+                         int32_t clearance, bool below) {
     int32_t least = 0;
-    int64_t leastDepth = MeetingDepth(box, 0, ink, clearance);
-    for (int32_t move : moves) {
-        if (int64_t(box.top) + move - clearance < top || int64_t(box.bottom) + move + clearance > bottom)
-            continue;
-        if (!KeepsWhatItGoverns(at, move)) continue;
-        const int64_t depth = MeetingDepth(box, move, ink, clearance);
+    int64_t leastDepth = MeetingDepth(pieces, 0, inks, clearance);
+    for (int32_t move : RestingMoves(pieces, inks, clearance)) {
+        if (!StaysOnItsSide(pieces, move, clearance, below)) continue;
+        if (!KeepsWhatItGoverns(pieces.front(), move)) continue;
+        const int64_t depth = MeetingDepth(pieces, move, inks, clearance);
         if (depth < leastDepth ||
             (depth == leastDepth && std::abs(int64_t(move)) < std::abs(int64_t(least)))) {
             least = move;
@@ -319,16 +563,19 @@ int32_t LeastMeetingMove(const Rect& box, const std::vector<Rect>& ink, int32_t 
 // The move the rule gives the mark: none while it stands clear; else the
 // nearest clear place on its side, or on the staff's other side, or the place
 // on its side that meets the least.
-int32_t MoveToClear(const MarkPlaceInMarkRoom& at, const std::vector<Rect>& ink) {
+int32_t MoveToClear(const std::vector<MarkPlaceInMarkRoom>& pieces, const InksInMarkRoom& inks) {
+    const MarkPlaceInMarkRoom& at = pieces.front();
     const int32_t clearance = at.lineSpace * MarkRoom::kClearance / kHundredthsInMarkRoom;
-    if (MarkRoom::StandsClear(at.box, 0, ink, clearance)) return 0;
+    // A line stays where it was drawn as long as its ink meets none; a mark
+    // keeps the clearance.
+    if (StandsClear(pieces, 0, inks, at.line ? 0 : clearance)) return 0;
     // Away from the staff: down for a mark whose middle stands below its middle line.
     const bool below = int64_t(at.box.top) + at.box.bottom > int64_t(at.staffTop) + at.staffBottom;
-    if (const auto move = NearestClearMove(at.box, ink, clearance, below, at)) return *move;
+    if (const auto move = NearestClearMove(pieces, inks, clearance, below)) return *move;
     // The other side.
     if (at.mayTurnOver)
-        if (const auto move = NearestClearMove(at.box, ink, clearance, !below, at)) return *move;
-    return LeastMeetingMove(at.box, ink, clearance, below, at);
+        if (const auto move = NearestClearMove(pieces, inks, clearance, !below)) return *move;
+    return LeastMeetingMove(pieces, inks, clearance, below);
 }
 
 // A coda moved where the drawing context's sheet shows it is filed there again.
@@ -341,26 +588,35 @@ void RefileCoda(Coda* coda) {
     context.sheet->Insert(context.page, coda, false);
 }
 
+// Adds the cell to the list, unless listed.
+void AddOnce(std::vector<MeasureStaff*>& cells, MeasureStaff* cell) {
+    if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+}
+
 } // namespace
 
 bool MarkRoom::ClearOfTheInk(GraphicPort* port, DrawPatch* mark) {
     if (!port || !mark) return false;
     const SavedPortOrigin keptOrigin(port);
-    std::optional<MarkPlaceInMarkRoom> at = PlaceOf(port, mark);
-    if (!at || !at->Usable()) return false;
-    const std::vector<Rect> ink = InkAround(port, mark, *at);
-    const int32_t move = MoveToClear(*at, ink);
+    std::vector<MarkPlaceInMarkRoom> pieces = PlaceOf(port, mark);
+    if (pieces.empty()) return false;
+    InksInMarkRoom inks;
+    for (const MarkPlaceInMarkRoom& at : pieces)
+        inks.push_back(InkAround(port, mark, at));
+    const int32_t move = MoveToClear(pieces, inks);
     if (move == 0) return false;
-    const Rect target{at->box.left, at->box.top + move, at->box.right, at->box.bottom + move};
-    MoveBy(mark, move, at->lineSpace);
+    const Rect& box = pieces.front().box;
+    const Rect target{box.left, box.top + move, box.right, box.bottom + move};
+    MoveBy(mark, move, pieces.front().lineSpace);
     // The stored place is rounded to the drawn one: a mark left short of its
     // target by the rounding moves on by what it lacks.
     for (int round = 0; round < kRoundingMovesInMarkRoom; ++round) {
-        at = PlaceOf(port, mark);
-        if (!at || !at->Usable()) break;
-        const int32_t lacking = move > 0 ? target.top - at->box.top : target.bottom - at->box.bottom;
+        pieces = PlaceOf(port, mark);
+        if (pieces.empty()) break;
+        const Rect& now = pieces.front().box;
+        const int32_t lacking = move > 0 ? target.top - now.top : target.bottom - now.bottom;
         if (move > 0 ? lacking <= 0 : lacking >= 0) break;
-        MoveBy(mark, lacking, at->lineSpace);
+        MoveBy(mark, lacking, pieces.front().lineSpace);
     }
     return true;
 }
@@ -371,10 +627,16 @@ void MarkRoom::ClearMarksOf(GraphicPort* port, Measure* measure, std::vector<Mea
         if (auto* coda = dynamic_cast<Coda*>(symbol); coda && ClearOfTheInk(port, coda)) RefileCoda(coda);
     for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure)) {
         bool any = false;
-        for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell))
-            if (dynamic_cast<Dinamiche*>(symbol) || dynamic_cast<MeasureStaffText*>(symbol))
+        for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell)) {
+            if (dynamic_cast<Dinamiche*>(symbol) || dynamic_cast<MeasureStaffText*>(symbol)) {
                 any = ClearOfTheInk(port, symbol) || any;
-        if (any && std::find(moved.begin(), moved.end(), cell) == moved.end()) moved.push_back(cell);
+            } else if (Spanner* line = PlacedLine(symbol); line && ClearOfTheInk(port, symbol)) {
+                // A line is filed through its anchors, in every measure it covers.
+                for (MeasureStaff* anchored : AnchorCells(line))
+                    AddOnce(moved, anchored);
+            }
+        }
+        if (any) AddOnce(moved, cell);
     }
     // The tuplets and articulations over the notes, against the marks just set.
     NoteMarkRoom::ClearNoteMarksOf(port, measure);
@@ -404,8 +666,13 @@ bool MarkRoom::Overlap(int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
 }
 
 bool MarkRoom::StandsClear(const Rect& box, int32_t shift, const std::vector<Rect>& ink, int32_t clearance) {
+    return StandsClear(box, shift, ink, clearance, clearance);
+}
+
+bool MarkRoom::StandsClear(const Rect& box, int32_t shift, const std::vector<Rect>& ink, int32_t clearance,
+                           int32_t beside) {
     for (const Rect& rect : ink)
-        if (Overlap(box.left - clearance, box.right + clearance, rect.left, rect.right) &&
+        if (Overlap(box.left - beside, box.right + beside, rect.left, rect.right) &&
             Overlap(box.top + shift - clearance, box.bottom + shift + clearance, rect.top, rect.bottom))
             return false;
     return true;

@@ -41,6 +41,19 @@ class MeasureStaff;
 // (DynamicMarkVelocities). Where a mark finds no clear place, it takes the
 // place on its own side that meets the least ink (a mark between a piano's
 // staves stays between them).
+//
+// The lines drawn by a staff (hairpins, octave and pedal lines) follow the
+// same rule as a whole, each piece of a line cut by system breaks on its
+// own system: a line whose ink meets none keeps its place; one that meets
+// the music (chords, beams, rests, note attributes, syllables by the ink of
+// their glyphs) or the marks by it moves on its side of its staff, all its
+// pieces together, to the nearest place where every piece stands clear,
+// never over to the other side nor onto the next staff's lines. Other lines
+// drawn through it and tempo marks (which stand over the lines by their own
+// rule) do not move it; its ends may meet what stands beside them (a
+// hairpin begins where a dynamics mark ends). The commands that lay a
+// measure out again reach it through the marks of their measures, and so do
+// the beaming commands ("Grouper les notes").
 class MarkRoom {
 public:
     // The white kept between a mark's ink and the ink around it, in
@@ -53,8 +66,8 @@ public:
     // filed in a window sheet (or before the sheet is drawn anew). True when
     // the mark moved.
     static bool ClearOfTheInk(GraphicPort* port, DrawPatch* mark);
-    // The same for each mark of the measure (its codas, the dynamics and
-    // staff texts of its measure staves), after its music moved or took new
+    // The same for each mark of the measure (its codas, the dynamics, staff
+    // texts and lines of its measure staves), after its music moved or took new
     // attributes; adds each measure staff whose marks moved to `moved`,
     // unless listed.
     static void ClearMarksOf(GraphicPort* port, Measure* measure, std::vector<MeasureStaff*>& moved);
@@ -71,4 +84,8 @@ public:
     // piece of ink: the test by which every mark's and note mark's place is
     // found clear.
     static bool StandsClear(const Rect& box, int32_t shift, const std::vector<Rect>& ink, int32_t clearance);
+    // The same keeping `clearance` over and under the box and `beside` to
+    // its sides (a line's ends may meet what stands beside them).
+    static bool StandsClear(const Rect& box, int32_t shift, const std::vector<Rect>& ink, int32_t clearance,
+                            int32_t beside);
 };

@@ -151,6 +151,13 @@ void Hairpin::DrawShape(GraphicPort* port, Document*, Page* page, System* system
 
 // Over the apex and both leg ends, whichever way the wedge opens, so that
 // a leg end dragged below the apex still gives a piece that holds the lines.
+bool Hairpin::InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
+    if (!PieceExtent(port, top, bottom)) return false;
+    top += kPieceMargin;
+    bottom -= kPieceMargin;
+    return true;
+}
+
 bool Hairpin::PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
     if (!EndsPlaceable(port, ApexMeasureStaff()->GetStaff())) return false;
     const int32_t apex = ApexPoint(port).v, leg = LegEndPoint(port).v, mirror = MirrorLegEndPoint(port).v;

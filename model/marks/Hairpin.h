@@ -74,6 +74,8 @@ public:
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
     static SpannerSegments& ClassPieces();
+    // From the highest to the lowest of the apex and the two leg ends.
+    bool InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom) override;
 
     Top2T<Hairpin, 45, 3> _marks; // 4: owner: anchors (HairpinMarkHairpinRel)
 

@@ -139,6 +139,21 @@ void Ottava::DrawShape(GraphicPort* port, Document*, Page* page, System* system)
     port->SetOrigin(0, 0);
 }
 
+bool Ottava::InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
+    Staff* staff = StartMeasureStaff()->GetStaff();
+    const int32_t s = staff->GetLineSpace();
+    Rect box;
+    if (!EndsPlaceable(port, staff) || !SignBox(port, s, box)) return false;
+    const int32_t y1 = StartPoint(port).v, y2 = EndPoint(port).v;
+    // The sign at the start, the line a quarter of its height over the end
+    // point's baseline and the hook of a line space from it.
+    const int32_t lineY = y2 - (box.bottom - box.top) / 4;
+    const int32_t hookEnd = HookUp(_kind) ? lineY - s : lineY + s;
+    top = std::min({y1 + box.top, lineY, hookEnd});
+    bottom = std::max({y1 + box.bottom, lineY, hookEnd});
+    return true;
+}
+
 // Over the start and the end point, so that an end moved up or down keeps
 // its hook inside the piece.
 bool Ottava::PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {

@@ -67,6 +67,8 @@ public:
     void GetAnchors(std::vector<DrawPatch*>& anchors) override;
 
     static SpannerSegments& ClassPieces();
+    // The sign's box over both points and the hook of a line space.
+    bool InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom) override;
 
     // The dash and the gap of the line, page units.
     static constexpr int32_t kDash = 60;

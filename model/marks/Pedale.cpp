@@ -96,6 +96,12 @@ void Pedale::DrawShape(GraphicPort* port, Document*, Page* page, System* system)
     port->SetOrigin(0, 0);
 }
 
+bool Pedale::InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
+    if (!PieceExtent(port, top, bottom)) return false;
+    bottom -= StartMeasureStaff()->GetStaff()->GetLineSpace();
+    return true;
+}
+
 // Over both points, so that an end moved up or down stays inside its piece.
 bool Pedale::PieceExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
     Staff* staff = StartMeasureStaff()->GetStaff();

@@ -50,6 +50,8 @@ public:
 
     // The class's piece list.
     static SpannerSegments& ClassPieces();
+    // From the top of the higher stroke to the lower point.
+    bool InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom) override;
 
     Top2T<Pedale, 52, 3> _marks; // 4: owner: anchors (PedaleMarkPedaleRel)
 

@@ -77,6 +77,10 @@ void Spanner::DrawFigure(GraphicPort* port, Document* document, Page* page, Syst
 
 void Spanner::PrepareLayout(GraphicPort*) {}
 
+bool Spanner::InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom) {
+    return PieceExtent(port, top, bottom);
+}
+
 void Spanner::SetSystemOrigin(GraphicPort* port, Page* page, System* system) {
     port->SetOrigin(OriginH(system, page), OriginV(system));
 }

@@ -65,6 +65,11 @@ public:
     // measure, else the right edge of its last measure; vertically the class's
     // extent (PieceExtent).
     virtual Rect MakePiece(GraphicPort* port, const MeasureCrd& start, const MeasureCrd& end);
+    // The vertical extent of what the figure draws, relative to the system's
+    // top, top above bottom: what the rule keeping a line clear of the ink
+    // around it (MarkRoom) reads. By default the piece's extent (PieceExtent);
+    // false when the symbol cannot be placed.
+    virtual bool InkExtent(GraphicPort* port, int32_t& top, int32_t& bottom);
     // The class's program-wide piece list.
     virtual SpannerSegments& Pieces() = 0;
     // The anchors, first to last, as the window sheet holds them.

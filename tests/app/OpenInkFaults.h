@@ -65,8 +65,11 @@ struct OpenInkFault {
 // stand under their notes where over them they meet a mark), a system's
 // chords over the paper's top edge (the minuet), "D.C. al Fine", a page
 // text by the music, left where it was put while the layout commands moved
-// the systems under it, and the minuet's left-hand beam that "En haut" slanted
-// steeply into the right hand's staff. Still open:
+// the systems under it, the minuet's left-hand beam that "En haut" slanted
+// steeply into the right hand's staff, hairpins, octave and pedal lines that
+// kept their places while commands (a key signature, turned stems, a
+// recording, articulations) moved notes, syllables and marks under them,
+// and the minuet's slurs reaching into the lower staff. Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
 //   marks make them meet: where the gap between two staves holds a mark
@@ -97,10 +100,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a syllable"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
      "a chord (heads, stems, flags) meets a hairpin"},
-    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkOttava",
-     "a chord (heads, stems, flags) meets an octave line"},
-    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
-     "a chord (heads, stems, flags) meets a pedal line"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MeasureStaffText",
      "a chord (heads, stems, flags) meets a staff text"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "SimpleStaff",
@@ -122,10 +121,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkHairpin",
-     "a chord (heads, stems, flags) meets a hairpin"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "ChordSymbol", "MarkPedale",
-     "a chord (heads, stems, flags) meets a pedal line"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
      "a dynamic meets a tuplet's number"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg",
@@ -153,12 +148,7 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"minuet-in-g", InkMeeting::kMeets, "BeamMarker", "Liriche", "a beam meets a syllable"},
     {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
-    {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "MarkSlur",
-     "a chord (heads, stems, flags) meets a slur"},
     {"minuet-in-g", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
-    {"minuet-in-g", InkMeeting::kMeets, "Dot", "MarkSlur", "a dot meets a slur"},
-    {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "MarkSlur", "a slur meets a slur"},
-    {"minuet-in-g", InkMeeting::kMeets, "MarkSlur", "StaffBot", "a slur meets a staff's lines"},
 };
 
 namespace ink_fault {
