@@ -399,7 +399,7 @@ std::vector<Measure*> MeasuresAround(Measure* measure, System* system) {
 
 // The ink drawn at the mark's place: its staff's lines under its box, and
 // everything the measures around draw but their bar lines (chords by the ink
-// of their heads, ledger lines, stems and flags).
+// of their heads, ledger lines, stems and flags, the measures' numbers).
 std::vector<Rect> InkAround(GraphicPort* port, DrawPatch* mark, const MarkPlaceInMarkRoom& at) {
     std::vector<Rect> ink{Rect{at.box.left, at.staffTop, at.box.right, at.staffBottom}};
     const auto add = [&](const Rect& rect) {
@@ -428,6 +428,15 @@ std::vector<Rect> InkAround(GraphicPort* port, DrawPatch* mark, const MarkPlaceI
     for (Measure* measure : at.around.empty() ? MeasuresAround(at.measure, at.system) : at.around) {
         walker.MeasureSymbols(measure);
         walker.MeasureStaves(measure);
+        // The number over the measure, where the settings show one (over a
+        // system's first measure, or every few measures), from its system's
+        // coordinates to the page's.
+        Rect number;
+        if (measure->NumberInk(port, number)) {
+            const int32_t dx = DrawContextGeometry::OriginH(at.system, at.page);
+            const int32_t dy = DrawContextGeometry::OriginV(at.system);
+            add(Rect{number.left - dx, number.top - dy, number.right - dx, number.bottom - dy});
+        }
     }
     // The titles and other texts of the page, which a line does not reach.
     if (at.line) return ink;

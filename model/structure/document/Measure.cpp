@@ -39,6 +39,8 @@ constexpr const char* kMusicFace = "Brunatelo";
 constexpr int kDash = 60;
 // Room given to a barline on each side in the bounds.
 constexpr int32_t kBarlineMargin = 100;
+// The number frame drawn as an ellipse around the number (frame 2 of the drawing).
+constexpr int16_t kEncircledNumber = 2;
 // The number frame drawn as a rectangle around the number (frame 3 of the drawing).
 constexpr int16_t kBoxedNumber = 3;
 // The measure header of the notes' layout is measured at this line space.
@@ -335,6 +337,24 @@ Rect Measure::NumberBounds(GraphicPort* port, const NumberText& number) {
     return bounds;
 }
 
+Rect Measure::NumberInkBounds(GraphicPort* port, const NumberText& number) {
+    // The digits' ink, and the frame that DrawNumber draws around them.
+    Rect ink{0, 0, 0, 0};
+    port->StringInk(number.text, ink);
+    Rect bounds{number.x + ink.left, number.y + ink.top, number.x + ink.right, number.y + ink.bottom};
+    const int32_t h = gMeasureDrawing.digitHeight;
+    Rect frame{0, 0, 0, 0};
+    if (gMeasureDrawing.frame == kEncircledNumber)
+        frame = NumberEllipse(number);
+    else if (gMeasureDrawing.frame == kBoxedNumber)
+        frame =
+            Rect{number.x - h / 2, number.y - (3 * h) / 2, number.x + number.width + h / 2, number.y + h / 2};
+    if (!frame.EmptyRect())
+        bounds = Rect{std::min(bounds.left, frame.left), std::min(bounds.top, frame.top),
+                      std::max(bounds.right, frame.right), std::max(bounds.bottom, frame.bottom)};
+    return bounds;
+}
+
 void Measure::DrawNumber(GraphicPort* port, int32_t referenceY) {
     NumberText number = LayOutNumber(port, referenceY);
     port->DrawString(number.text, number.x, number.y);
@@ -419,6 +439,13 @@ bool Measure::NumberRect(GraphicPort* port, Rect& out) {
     const Placement p = Place();
     if (!p.numberShown) return false;
     out = NumberBounds(port, LayOutNumber(port, p.top));
+    return true;
+}
+
+bool Measure::NumberInk(GraphicPort* port, Rect& out) {
+    const Placement p = Place();
+    if (!p.numberShown) return false;
+    out = NumberInkBounds(port, LayOutNumber(port, p.top));
     return true;
 }
 

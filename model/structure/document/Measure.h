@@ -67,6 +67,11 @@ public:
     // of its system (x on the strip, y from the system's top); false where
     // the bar-number settings show no number over this measure.
     bool NumberRect(GraphicPort* port, Rect& out);
+    // The ink the number draws, in the same coordinates: its digits, and the
+    // ellipse or box around them where the settings frame it (the bounds
+    // above take in the ellipse's room whatever the frame); false where no
+    // number is shown.
+    bool NumberInk(GraphicPort* port, Rect& out);
     bool HitTest(GraphicPort*, Page*, int32_t, int32_t) override { return false; }
     bool IntersectsRegion(GraphicPort*, Page*, WRegion*) override { return false; }
 
@@ -141,6 +146,8 @@ private:
     static Rect NumberEllipse(const NumberText& text);
     // Where the number and any frame of it paint, its font selected.
     static Rect NumberBounds(GraphicPort* port, const NumberText& number);
+    // What the number and its frame draw, its font selected.
+    static Rect NumberInkBounds(GraphicPort* port, const NumberText& number);
     void DrawNumber(GraphicPort* port, int32_t referenceY);
     // A start repeat of a measure that opens with a clef, key or time
     // signature stands after them, where the music begins, so that the clef
