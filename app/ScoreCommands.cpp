@@ -32,11 +32,11 @@ void ScoreCommands::CenterSystems(bool staves) {
     // The texts by the music go with their systems.
     PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), document, page, page);
     if (staves)
-        SpreadSystemsOnPage(document, view->GetPage());
+        SpreadSystemsForTheirInk(view->GetPort(), document, view->GetPage());
     else
         SpreadSystemTops(document, view->GetPage());
     // Spread from the top margin, the systems stand under the titles and
-    // clear of each other.
+    // clear of each other (their staves spread leaving their ink room).
     KeepSystemsClearOnPages(view->GetPort(), document, page, page);
     texts.Follow();
     manager->EndEdit();

@@ -161,6 +161,27 @@ void SpreadSystemTops(Document* document, Page* page) {
     }
 }
 
+void SpreadSystemStavesWithin(System* system, int32_t bottom) {
+    const LyricsFollowStaves lyrics(system);
+    // The last staff line ends lower as the height spread over grows, by at
+    // least half as much with two staves or more: the largest height that
+    // ends it no lower than `bottom`.
+    int32_t fits = 0;
+    int32_t past = 2 * std::max(bottom, 0) + 2;
+    while (past - fits > 1) {
+        const int32_t height = fits + (past - fits) / 2;
+        system->SetHeight(height);
+        SystemStaffRel::SpreadStaves(system);
+        if (system->GetHeight() <= bottom)
+            fits = height;
+        else
+            past = height;
+    }
+    system->SetHeight(fits);
+    SystemStaffRel::SpreadStaves(system);
+    RefitCrossBeams(system);
+}
+
 int16_t SystemsThatFitOnPages(Document* document, int16_t fromPage, int16_t toPage) {
     int32_t tallest = 0;
     int32_t smallestUsable = std::numeric_limits<int32_t>::max();

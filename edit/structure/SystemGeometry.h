@@ -37,6 +37,11 @@ void PlaceSystemsOnPage(Document* document, Page* page);
 void PlaceSystemsKeepingStaves(Document* document, Page* page);
 // The tops only, with the same step.
 void SpreadSystemTops(Document* document, Page* page);
+// The system's staves spread evenly as above, over the largest height whose
+// last staff line ends no lower than `bottom` (from the system's top); its
+// lyrics follow its staves and its cross-staff beams are refitted. Staves
+// that cannot come so close stand as close as their own heights allow.
+void SpreadSystemStavesWithin(System* system, int32_t bottom);
 // How many systems as tall as the tallest one on pages `fromPage` to the
 // last (numbered from 1) fit one below the other in the usable height of
 // each page from `fromPage` to `toPage`: the most that a page can be given

@@ -5,6 +5,7 @@
 #include "edit/structure/PageList.h"
 #include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/PartPages.h"
+#include "edit/structure/SystemGeometry.h"
 #include "model/marks/PageText.h"
 #include "model/notes/DrawPatch.h"
 #include "model/structure/document/Document.h"
@@ -72,6 +73,9 @@ constexpr int16_t kEdgeZoom = 300;
 constexpr int kEdgeInkGrey = 128;
 // Pixels of white kept around the strip read, against rounding.
 constexpr int kEdgeMargin = 2;
+// The times a page's spread systems are gathered for their ink and read
+// again.
+constexpr int kGatheringPasses = 4;
 
 // The objects of the system (its staves, measures and all they hold, as the
 // page's drawing files them) whose bounds reach above the paper's top edge,
@@ -310,7 +314,48 @@ bool InkOffThePaper(GraphicPort* port, Page* page) {
     return InkOverThePaper(port, page, first) > 0 || BoundsUnderThePaper(port, page, last);
 }
 
+// How far the page's systems reach past what the page holds, set as close
+// under its titles as their ink allows (RoomUnder); 0 where it holds them.
+// `systems` becomes the page's systems with their ink.
+int32_t RoomLacking(GraphicPort* port, Page* page, std::vector<SystemInk>& systems) {
+    int32_t lineSpace = 0;
+    systems = SystemsInk(port, page, lineSpace);
+    if (systems.empty()) return 0;
+    const int32_t clearance = kPartMarksClearance * lineSpace;
+    const int32_t floor = UnderTheTitles(port, page, systems.front(), clearance);
+    const std::vector<int32_t> tops = AsCloseAsTheInkAllows(systems, floor, clearance);
+    return std::max(0, -RoomUnder(systems.back(), tops.back(), page));
+}
+
+// Whether the system's staves can come closer: it has two or more.
+bool HasStavesToGather(System* system) {
+    SystemStaffIterator staves(system);
+    return staves.Next() != nullptr && staves.Next() != nullptr;
+}
+
 } // namespace
+
+void SpreadSystemsForTheirInk(GraphicPort* port, Document* document, Page* page) {
+    if (!document || !page) return;
+    SpreadSystemsOnPage(document, page);
+    if (!port) return;
+    // The ink beyond a system's outer staves stays much as it was while its
+    // staves come closer; read again after each gathering for what changed
+    // (a tempo mark raised anew over the music under it).
+    for (int pass = 0; pass < kGatheringPasses; ++pass) {
+        std::vector<SystemInk> systems;
+        const int32_t lacking = RoomLacking(port, page, systems);
+        if (lacking == 0) return;
+        std::vector<const SystemInk*> gathered;
+        for (const SystemInk& ink : systems)
+            if (HasStavesToGather(ink.system)) gathered.push_back(&ink);
+        if (gathered.empty()) return;
+        const int32_t count = static_cast<int32_t>(gathered.size());
+        const int32_t share = (lacking + count - 1) / count;
+        for (const SystemInk* ink : gathered)
+            SpreadSystemStavesWithin(ink->system, ink->bottom - ink->system->GetTop() - share);
+    }
+}
 
 bool KeepSystemsClearOnPages(GraphicPort* port, Document* document, int16_t fromPage, int16_t toPage) {
     if (!port || !document) return false;

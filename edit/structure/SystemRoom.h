@@ -44,6 +44,19 @@ class Page;
 bool KeepSystemsClearOnPages(GraphicPort* port, Document* document, int16_t fromPage = 1,
                              int16_t toPage = std::numeric_limits<int16_t>::max());
 
+// The page's systems spread over its height with their staves, as
+// "Centrage automatique > Portées" spreads them (SpreadSystemsOnPage: each
+// system's staves spread over an even share of the page), then, where the
+// page cannot hold every system's ink (PageInkReach) under its titles and a
+// line space clear of the next system's, each system of two staves or more
+// has its staves drawn closer by an even share of the room the page lacks:
+// the spread is the door's, and it leaves the ink room, which
+// KeepSystemsClearOnPages then keeps (a tempo mark raised over an octave
+// line over the top staff, syllables and a pedal line under the lowest
+// reach further than a share of the page leaves between the staff lines).
+// Inside the caller's edit step; the caller then keeps the systems clear.
+void SpreadSystemsForTheirInk(GraphicPort* port, Document* document, Page* page);
+
 // The same on one page after an edit that may have made its systems' ink
 // grow (a click of the note or clef tools): only where a system's ink now reaches
 // farther above or below its staves than `before` (PageInkReach of the page
