@@ -6,6 +6,7 @@
 // clicked into empty bars of the wizard's staff (one opening its system,
 // one within it), and a file imported whose second instrument rests
 // through its first bars.
+#include "EngravedScore.h"
 #include "ObjectInk.h"
 #include "PaletteShell.h"
 #include "ShellClicks.h"
@@ -15,6 +16,7 @@
 #include "app/BasePalette.h"
 #include "app/TaskImport.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
+#include "edit/structure/MeasureNumbering.h"
 #include "edit/structure/PageList.h"
 #include "midi/ImportTranscription.h"
 #include "model/notes/ClafSignature.h"
