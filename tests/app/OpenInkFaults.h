@@ -69,7 +69,8 @@ struct OpenInkFault {
 // steeply into the right hand's staff, hairpins, octave and pedal lines that
 // kept their places while commands (a key signature, turned stems, a
 // recording, articulations) moved notes, syllables and marks under them,
-// and the minuet's slurs reaching into the lower staff. Still open:
+// the minuet's slurs reaching into the lower staff, and the tempo mark over
+// the octave line of a system at the top margin. Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
 //   marks make them meet: where the gap between two staves holds a mark
@@ -112,10 +113,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     // their room below their staff: marks that these commands add, or music
     // they move, meet the marks and staves that stand by it.
     {"AttachedSymbols", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg", "a hairpin meets a tuplet's number"},
-    // After "Nb. de systèmes par page", the first system of page 2 stands at
-    // the top margin: the tempo mark over its octave line stands as high as
-    // the paper lets it, and the system is not moved down to give it room.
-    {"AttachedSymbols", InkMeeting::kMeets, "MarkOttava", "Time", "an octave line meets a tempo mark"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Articolazione", "Dinamiche",
      "an articulation meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "BeamMarker", "Dinamiche", "a beam meets a dynamic"},
