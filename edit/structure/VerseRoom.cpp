@@ -8,7 +8,12 @@
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/marks/Liriche.h"
+#include "model/marks/MarkSlur.h"
+#include "model/marks/Slur.h"
+#include "model/notes/Beam.h"
+#include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Stem.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -17,10 +22,15 @@
 #include "model/structure/document/Voice.h"
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
+#include "model/structure/relations/BeamBeamMarkerRel.h"
+#include "model/structure/relations/BeamSymbolAttributeRel.h"
+#include "model/structure/relations/ChordSymbolStemRel.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
+#include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
 #include "model/structure/relations/MeasureStaffVoiceRel.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
+#include "model/structure/relations/SlurMarkSlurRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
@@ -83,6 +93,145 @@ std::vector<Rect> ChordInk(GraphicPort* port, System* system, const Staff* staff
                 if (const Rect ink = drawn->GetInkBounds(port); !ink.EmptyRect()) inks.push_back(ink);
         }
     return inks;
+}
+
+// The white kept between the staff's music and the verses sung under it, in
+// hundredths of the staff's line space.
+constexpr int32_t kVerseUnderMusicAirPercent = 25;
+constexpr int32_t kHundredthsInVerseRoom = 100;
+// How far under its staff's bottom line a slur's arc is read, line spaces.
+constexpr int32_t kSlurReachLineSpaces = 4;
+
+// Whether the chord symbol's music reaches over to another staff: a stem
+// over two staves, or a beam joining the chords of two.
+bool ReachesAnotherStaff(ChordSymbol* drawn) {
+    for (Stem* stem : Children<ChordSymbolStemRel>(drawn)) {
+        if (stem->IsCrossStaff()) return true;
+        for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+            if (auto* marker = dynamic_cast<BeamMarker*>(attribute))
+                if (Beam* beam = BeamBeamMarkerRel::GetBeam(marker); beam && beam->IsCrossBeam()) return true;
+    }
+    return false;
+}
+
+// The beams under the notes that the chord symbol's stems hold, each added
+// to `beams` once.
+void AddBeamsUnder(ChordSymbol* drawn, std::vector<Beam*>& beams) {
+    for (Stem* stem : Children<ChordSymbolStemRel>(drawn))
+        for (BeamSymbolAttribute* attribute : Children<BeamSymbolAttributeRel>(stem))
+            if (auto* marker = dynamic_cast<BeamMarker*>(attribute))
+                if (Beam* beam = BeamBeamMarkerRel::GetBeam(marker);
+                    beam && beam->GetDirection() == Beam::kDown &&
+                    std::find(beams.begin(), beams.end(), beam) == beams.end())
+                    beams.push_back(beam);
+}
+
+// Where a beam under its notes lies: between its stems, as deep as the
+// deeper end of them (each stem ends on the beam's lower edge), page units.
+Rect BeamUnderInk(GraphicPort* port, Beam* beam) {
+    Rect ink{0, 0, 0, 0};
+    for (BeamMarker* marker : beam->Markers()) {
+        auto* stem = dynamic_cast<Stem*>(marker->GetHolder());
+        ChordSymbol* drawn = stem ? ChordSymbolStemRel::GetChordSymbol(stem) : nullptr;
+        const Rect chord = drawn ? drawn->GetInkBounds(port) : Rect{0, 0, 0, 0};
+        if (!chord.EmptyRect()) ink = ink.EmptyRect() ? chord : ink.RectUnion(chord);
+    }
+    return ink;
+}
+
+// Whether every end of the slur holds on to the staff.
+bool SlurOfStaff(Slur* slur, const Staff* staff) {
+    for (int k = 0; k < Slur::kPoints; ++k)
+        if (MeasureStaff* anchor = slur->GetAnchor(k); anchor && anchor->GetStaff() != staff) return false;
+    return true;
+}
+
+// The pieces of the arcs of the staff's slurs in the system (a slur bent
+// under the notes hangs lower than their stems), page units: the pieces that
+// begin within kSlurReachLineSpaces of the staff's bottom line, not those of
+// a slur's other half in the next system. A slur to another staff is left
+// out.
+void AddSlursOf(GraphicPort* port, System* system, const Staff* staff, std::vector<Rect>& inks) {
+    Page* page = PageSystemRel::GetPage(system);
+    if (!page) return;
+    const int32_t reach =
+        system->GetTop() + staff->GetBottom() + kSlurReachLineSpaces * staff->GetLineSpace();
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+            if (cell->GetStaff() != staff) continue;
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                auto* mark = dynamic_cast<MarkSlur*>(symbol);
+                Slur* slur = mark ? SlurMarkSlurRel::GetSlur(mark) : nullptr;
+                if (!slur || !SlurOfStaff(slur, staff)) continue;
+                RectList rects;
+                mark->AddBoundsToRegion(port, page, rects, nullptr);
+                port->SetOrigin(0, 0);
+                for (const Rect& rect : rects)
+                    if (!rect.EmptyRect() && rect.top < reach) inks.push_back(rect);
+            }
+        }
+}
+
+// The ink the staff's own music draws in the system, which the verses sung
+// under it stand under: its chords (heads, ledger lines, stems and flags)
+// and the beams and slurs under them, page units. Music reaching over to
+// another staff is that staff's too, and left out.
+std::vector<Rect> MusicInk(GraphicPort* port, System* system, const Staff* staff) {
+    std::vector<Rect> inks;
+    std::vector<Beam*> beams;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+            if (cell->GetStaff() != staff) continue;
+            for (ChordSymbol* drawn : ChordSymbolsOf(cell)) {
+                if (ReachesAnotherStaff(drawn)) continue;
+                if (const Rect ink = drawn->GetInkBounds(port); !ink.EmptyRect()) inks.push_back(ink);
+                AddBeamsUnder(drawn, beams);
+            }
+        }
+    for (Beam* beam : beams)
+        if (const Rect ink = BeamUnderInk(port, beam); !ink.EmptyRect()) inks.push_back(ink);
+    AddSlursOf(port, system, staff, inks);
+    return inks;
+}
+
+// The lyrics sung under the staff in the system: those whose first line
+// stands below its bottom line.
+std::vector<Liriche*> VersesUnder(System* system, const Staff* staff) {
+    std::vector<Liriche*> lyrics;
+    ForEachVoiceOn(system, staff, [&](Voice* voice) {
+        for (VoiceSymbol* symbol : Children<VoiceVoiceSymbolRel>(voice))
+            for (VoiceSymbolAttribute* attribute : Children<VoiceSymbolAttributeRel>(symbol))
+                if (auto* lyric = dynamic_cast<Liriche*>(attribute);
+                    lyric && lyric->GetOffset().v > staff->GetBottom())
+                    lyrics.push_back(lyric);
+    });
+    return lyrics;
+}
+
+// The verses sung under the staff stand under its music: the ink of every
+// syllable stands a quarter of a line space clear of the ink of the staff's
+// chords, beams and slurs over the same stretch of the page, so that a stem turned
+// down or a beam under the notes never runs into a word. Where one does not,
+// all the staff's verses in the system move down together, each verse staying
+// on one line and the verses keeping their steps; nothing moves up. Whether a
+// lyric moved.
+bool SetVersesUnderTheMusic(GraphicPort* port, System* system, const Staff* staff) {
+    const std::vector<Liriche*> lyrics = VersesUnder(system, staff);
+    if (lyrics.empty()) return false;
+    const std::vector<Rect> music = MusicInk(port, system, staff);
+    const int32_t air = staff->GetLineSpace() * kVerseUnderMusicAirPercent / kHundredthsInVerseRoom;
+    int32_t drop = 0;
+    for (Liriche* lyric : lyrics) {
+        const Rect verse = lyric->GetPageInk(port);
+        if (verse.EmptyRect()) continue;
+        for (const Rect& ink : music)
+            if (verse.left < ink.right && ink.left < verse.right)
+                drop = std::max(drop, ink.bottom + air - verse.top);
+    }
+    if (drop <= 0) return false;
+    for (Liriche* lyric : lyrics)
+        lyric->SetOffset(lyric->GetOffset().h, lyric->GetOffset().v + drop);
+    return true;
 }
 
 // How far the staves from `lower` down must move so that the verses sung on
@@ -227,6 +376,14 @@ bool SetVersesOfVoicesApart(GraphicPort* port, System* system) {
     return moved;
 }
 
+bool SetVersesUnderTheMusic(GraphicPort* port, System* system) {
+    if (!port || !system) return false;
+    bool moved = false;
+    for (Staff* staff : SystemStaffIterator(system))
+        moved = SetVersesUnderTheMusic(port, system, staff) || moved;
+    return moved;
+}
+
 int32_t GiveVersesRoom(GraphicPort* port, System* system) {
     if (!port || !system) return 0;
     std::vector<Staff*> staves;
@@ -256,12 +413,16 @@ std::map<System*, int32_t> GrowthForVerses(GraphicPort* port, const std::vector<
 }
 
 // The verses of the voices of each staff of the systems set one under
-// another, each system once; whether a lyric moved.
+// another, then under the staff's music, each system once; whether a lyric
+// moved.
 bool SetVersesOfVoicesApart(GraphicPort* port, const std::vector<System*>& systems) {
     bool moved = false;
     std::set<System*> done;
     for (System* system : systems)
-        if (done.insert(system).second) moved = SetVersesOfVoicesApart(port, system) || moved;
+        if (done.insert(system).second) {
+            moved = SetVersesOfVoicesApart(port, system) || moved;
+            moved = SetVersesUnderTheMusic(port, system) || moved;
+        }
     return moved;
 }
 

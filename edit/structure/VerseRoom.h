@@ -29,6 +29,19 @@ class System;
 // room under the staves is measured. Whether a lyric moved.
 bool SetVersesOfVoicesApart(GraphicPort* port, System* system);
 
+// The verses sung under each staff of the system stand under the staff's
+// own music: every syllable's ink a quarter of a line space clear of the ink
+// of the staff's chords (heads, ledger lines, stems, flags), the beams and
+// the slurs under them over the same stretch of the page, so that a stem
+// turned down, a beam or a slur under the notes never runs into a word. Where it does not, all the staff's
+// verses in the system move down together, each verse on one line, keeping
+// their steps; nothing moves up. Music reaching over to another staff (a
+// cross-staff chord, beam or slur) is left out, as are lyrics standing over the
+// staff's bottom line. Run for every system by the two rules below, after
+// the voices' verses are set apart and before the room under the staves is
+// measured. Whether a lyric moved.
+bool SetVersesUnderTheMusic(GraphicPort* port, System* system);
+
 // The staves of the system moved apart where its verses need room; how much
 // the system grew (0 when nothing moved).
 int32_t GiveVersesRoom(GraphicPort* port, System* system);
