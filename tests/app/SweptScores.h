@@ -19,6 +19,8 @@
 #include "app/SymbolPalette.h"
 #include "app/TaskImport.h"
 #include "dialogs/commands/DLiriche.h"
+#include "dialogs/commands/DQuantizzazione.h"
+#include "dialogs/commands/DQuantizzazione_Sub_B.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
 #include "dialogs/options/Nuovo.h"
 #include "edit/MeasureHeaderWidth.h"
@@ -38,7 +40,9 @@
 #include "support/GeneratedMidiFile.h"
 #include "tools/insert/PaletteToolState.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -233,8 +237,9 @@ protected:
         return view;
     }
 
-    // The quintet imported from its file with the import's settings; its
-    // window, or null.
+    // The quintet imported from its file through "Importer MIDI", tuplets
+    // allowed on the dialog's "Réglages avancés" tab, the smallest tried a
+    // "Triolet", so that its triplets come in as triplets; its window, or null.
     CZunaWinView* ImportQuintet() {
         const QString path = folder.filePath("quintette.mid");
         const swept_scores::Bytes bytes = swept_scores::BrassQuintetFile();
@@ -243,11 +248,38 @@ protected:
                                                            qint64(bytes.size())) != qint64(bytes.size()))
             return nullptr;
         file.close();
-        Step([&] { TaskImport::ImportPath(path, ImportSettings{}); });
+        TaskImport::SetOpenPathChooser([path] { return path; });
+        Step([&] {
+            DriveModalDialog<DQuantizzazione>([&] { RunCommand(kCmdImportMidi); },
+                                              [](DQuantizzazione& dialog) { AllowTriplets(dialog); });
+        });
+        ChooseNextPerformanceToImport();
         return CurrentView();
     }
 
 private:
+    // On the import settings, as a user sets them: the "Réglages avancés"
+    // tab, "Autoriser les tuplets" checked, "Triolet" the smallest tuplet
+    // and "Croche" the resolution; then OK.
+    static void AllowTriplets(DQuantizzazione& dialog) {
+        if (auto* tabs = qobject_cast<QTabBar*>(dialog.Item(DQuantizzazione::kTabs).Widget()))
+            tabs->setCurrentIndex(1);
+        auto* page = dialog.findChild<DQuantizzazione_Sub_B*>();
+        if (!page) return;
+        ClickItem(*page, DQuantizzazione_Sub_B::kTupletsOn);
+        const auto choose = [page](int list, const char* entry) {
+            auto* combo = qobject_cast<QComboBox*>(page->Item(list).Widget());
+            if (!combo) return;
+            const int index = combo->findText(QString::fromUtf8(entry));
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        };
+        choose(DQuantizzazione_Sub_B::kTupletSize, "Triolet");
+        // The triplets' eighths are the shortest value in them.
+        choose(DQuantizzazione_Sub_B::kResolution, "Croche");
+        ClickItem(dialog, ui::kIdOk);
+    }
+
     // The dynamics palette's items used: "mp", "mf", and the hairpin.
     static constexpr int kMezzoPiano = 5;
     static constexpr int kMezzoForte = 6;

@@ -318,7 +318,7 @@ protected:
             return AnswerMessage(request.buttons);
         });
         CZunaWinApp::SetOpenPathChooser([this] { return Chosen(CopiedExample()); });
-        TaskImport::SetOpenPathChooser([this] { return Chosen(NextPerformance()); });
+        ChooseNextPerformanceToImport();
         ui::Document::SetSavePathChooser([this](ui::Document&) { return Chosen(Fresh("saved", ".zun")); });
         CZunaWinView::SetPrintPathChooser([this] { return Chosen(Fresh("printed", ".pdf")); });
         TaskExport::SetPathChooser([this](const QString&) { return Chosen(Fresh("exported", ".mid")); });
@@ -334,6 +334,11 @@ protected:
         TaskExport::SetPathChooser({});
         TaskEstrazione::SetSavePathChooser({});
         ShellFixture::TearDown();
+    }
+
+    // "Importer MIDI" asks for the next of the performances in turn.
+    void ChooseNextPerformanceToImport() {
+        TaskImport::SetOpenPathChooser([this] { return Chosen(NextPerformance()); });
     }
 
     // The examples of the project, in name order.
