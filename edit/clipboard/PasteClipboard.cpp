@@ -265,6 +265,30 @@ void ResortBeamMarkers(Beam* beam) {
         BeamBeamMarkerRel::InsertByPosition(beam, marker);
 }
 
+namespace {
+
+// Sets each pasted chord and rest where its original stood in the copied
+// measure. They were put at the caret to take their order in their voices;
+// the layout that follows reads where they stand to carry the marks of their
+// measures with them (CarriedMarks), so that the marks copied with them (a
+// dynamic under its chord, a text over its beat), which keep their places
+// in the copied measure, go with the chords they stood at, whatever the caret.
+void StandWhereCopied(PasteContext& context) {
+    for (const auto& [symbol, place] : context.copiedPlaces) {
+        if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+            rest->SetOffset(place, rest->GetOffset().v);
+            continue;
+        }
+        auto* chord = dynamic_cast<Chords*>(symbol);
+        if (!chord) continue;
+        for (GenericNote* note : Children<ChordNoteRel>(chord))
+            if (Stem* stem = StemNoteRel::GetStem(note)) stem->SetPlacement(place, stem->GetLength());
+    }
+    context.copiedPlaces.clear();
+}
+
+} // namespace
+
 // Lays out the measures of the pasted voices, and sets the stems of the
 // voices that a paste brought beside others (or left alone) apart as the
 // voices in use ask. The layout reads the stems' sides (chords of two voices
@@ -289,6 +313,7 @@ void FinishPastedVoices(PasteContext& context, const VoicesInUseBefore& voicesBe
         measures.push_back(measure);
         laidOut.push_back(voice);
     }
+    StandWhereCopied(context);
     for (Voice* voice : laidOut)
         RespacePastedVoice(context.port, voice);
     for (Beam* beam : NewBeams(context))

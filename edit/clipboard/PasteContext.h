@@ -3,6 +3,7 @@
 #include "edit/PairRing.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class DocStaff;
@@ -10,6 +11,7 @@ class Document;
 class GraphicPort;
 class Measure;
 class System;
+class VoiceSymbol;
 class WindowSheet;
 class WindowZuna;
 
@@ -46,4 +48,7 @@ struct PasteContext {
     bool staffPastLast = false;
     // The systems that took pasted syllables: their verses are given room.
     std::vector<System*> sungSystems;
+    // Each pasted chord and rest with the place its original stood at in the
+    // copied measure (thousandths of its usable width).
+    std::vector<std::pair<VoiceSymbol*, int32_t>> copiedPlaces;
 };

@@ -78,6 +78,17 @@ template <class Visit> void ForEachElementInPasteMarks(Selection& list, Visit vi
         visit(element);
 }
 
+// Where a pasted dynamic or staff text stands across its measure, by one
+// rule. A mark copied with music (the clipboard holds chords or rests) keeps
+// its offset: its place among the copied music, which the layout of the
+// pasted measures carries with its chords (CarriedMarks), so that it stands
+// at its beat whatever the caret. A mark copied alone goes to the caret's
+// place when its kind asks it (`toCaret`), else keeps its offset.
+int32_t PastedMarkX(int32_t own, int32_t position, bool toCaret) {
+    const bool withMusic = ClipboardLists::Instance().voiceSymbols.IsNotEmpty();
+    return toCaret && !withMusic ? position : own;
+}
+
 } // namespace
 
 void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t position) {
@@ -90,7 +101,7 @@ void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32
         if (!copy) return;
         Point offset{0, 0};
         copy->GetOffset(offset);
-        copy->SetOffset(position, offset.v);
+        copy->SetOffset(PastedMarkX(offset.h, position, true), offset.v);
         MeasureStaffMeasStaffSymRel::InsertOrdered(mapped.measureStaff, copy);
         MarkRoom::ClearOfTheInk(context.port, copy);
         FileIfShown(context, mapped.page, copy);
@@ -224,11 +235,9 @@ void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t
         MeasureStaffCrd mapped = target;
         if (!dynamic || !MapPasteTarget(context, source, target, mapped)) return;
         Dinamiche* copy = dynamic->Clone(context.port);
-        if (single) {
-            Point offset{0, 0};
-            copy->GetOffset(offset);
-            copy->SetOffset(position, offset.v);
-        }
+        Point offset{0, 0};
+        copy->GetOffset(offset);
+        copy->SetOffset(PastedMarkX(offset.h, position, single), offset.v);
         MeasureStaffMeasStaffSymRel::Link(mapped.measureStaff, copy);
         MarkRoom::ClearOfTheInk(context.port, copy);
         FileIfShown(context, mapped.page, copy);

@@ -15,7 +15,9 @@ struct PasteContext;
 // clones it into the target document and files it in the window's sheet when
 // it lies on the page the window shows. Objects without a target are left out.
 
-// Every staff text stands at the paste position, its height kept.
+// A staff text or a dynamic copied with music keeps its place among it (its
+// beat, once the pasted measures are laid out); copied alone, a staff text
+// stands at the paste position, its height kept.
 void PasteStaffTexts(PasteContext& context, const MeasureStaffCrd& target, int32_t position);
 // Every page text lands at the pointer's point on the caret's page, given
 // from the page's left and top margins, moved onto the paper where its ink
@@ -25,7 +27,8 @@ void PastePageTexts(PasteContext& context, const MeasureStaffCrd& target, int32_
 void PasteHairpins(PasteContext& context, const MeasureStaffCrd& target);
 // A slur is kept only when its four control anchors can be placed.
 void PasteSlurs(PasteContext& context, const MeasureStaffCrd& target);
-// A single dynamic stands at the paste position; several keep their offsets.
+// Copied alone, a single dynamic stands at the paste position, several keep
+// their offsets.
 void PasteDynamics(PasteContext& context, const MeasureStaffCrd& target, int32_t position);
 
 // The staff's place in the target document less the source staff's place in the source document.

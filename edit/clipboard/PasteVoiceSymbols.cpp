@@ -8,6 +8,7 @@
 #include "edit/clipboard/PasteRebuild.h"
 #include "edit/clipboard/PasteTargetMapping.h"
 #include "edit/clipboard/PasteVoiceSupport.h"
+#include "edit/notes/CarriedMarks.h"
 #include "edit/notes/ImpliedAccidental.h"
 #include "edit/notes/NoteGlyphNames.h"
 #include "edit/notes/PlaybackUpkeep.h"
@@ -154,6 +155,7 @@ void PasteSymbol(PasteContext& context, const MeasureStaffCrd& mapped, VoiceSymb
         CreatePastedSoundEvents(context, voice, symbol);
     }
     NotePastedVoice(voice);
+    context.copiedPlaces.emplace_back(symbol, StoredPlaceOfVoiceSymbol(source));
     RefreshVoiceAccidentals(context.port, voice, context.sheet);
 }
 
