@@ -18,6 +18,7 @@
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/ConnectionPreferences.h"
 #include "edit/structure/FirstSystemIndents.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/StaffAddition.h"
 #include "edit/structure/StaffConnectionRuns.h"
 #include "edit/structure/StaffGroups.h"
@@ -118,9 +119,12 @@ void TaskStaff::ApplyStaffAttributes(bool preview) {
     StaffPref* record = DocumentPreferencesRel::Get<StaffPref>(_document);
     record->SetSameSize(dialog.IsSameSize());
     record->SetSameDistance(dialog.IsSameDistance());
+    // The texts by the music go with the staves the attributes move.
+    PageTextsByTheMusic texts(view ? view->GetPort() : nullptr, view ? view->GetSheet() : nullptr, _document);
     SetStaffGroupAttributes(_document, _group, name.c_str(), dialog.GetStaffSize(), dialog.GetDistance(),
                             dialog.IsSameSize(), dialog.IsSameDistance());
     KeepGrownSystemsOnPages(_window ? _window->GetPort() : nullptr, _document);
+    texts.Follow();
     manager->EndEdit();
     if (view && view->GetPage()) {
         // The names of the shown page are laid out again at once, then the
@@ -153,9 +157,11 @@ void TaskStaff::ApplyAddStaves() {
     if (!requests.empty()) {
         MemoryManager* manager = MemoryManager::Instance();
         manager->BeginEdit();
+        PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
         AddStaves(view->GetPort(), _document, requests);
         ShiftSystemsToLeftMargin(_document);
         KeepGrownSystemsOnPages(view->GetPort(), _document);
+        texts.Follow();
         manager->EndEdit();
     }
     view->Redraw();
@@ -180,7 +186,10 @@ void TaskStaff::ApplyRemoveStaves() {
     if (queue.empty() || int32_t(queue.size()) >= StaffCount(_document)) return;
     MemoryManager* manager = MemoryManager::Instance();
     manager->BeginEdit();
+    // The texts by the music go with the staves that move up.
+    PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
     RemoveStaves(view->GetPort(), view->GetSheet(), _document, queue);
+    texts.Follow();
     // The indents follow inside the step, so that Undo takes them back too.
     UpdateFirstSystemIndents(view->GetPort(), _document);
     manager->EndEdit();
@@ -215,10 +224,12 @@ void TaskStaff::ApplyPreferences() {
     // Only a new gap reaches the double staves: a score written with gaps of
     // its own keeps them through an OK that changed something else.
     if (gDoubleStaffSpacing != doubleStaffGap) {
+        PageTextsByTheMusic texts(view->GetPort(), view->GetSheet(), _document);
         ResetDoubleStaffGaps(_document);
         // Systems grown by a wider gap go on to the next pages rather than
         // run into the systems below them.
         KeepGrownSystemsOnPages(view->GetPort(), _document);
+        texts.Follow();
     }
     // The braces and brackets of every page take their new gaps within the
     // step, so that going to a page later stores nothing outside it.
@@ -335,9 +346,11 @@ void TaskStaff::ApplyStaffSettingsChange(GraphicPort* port, WindowSheet* sheet,
         StaffPref* record = DocumentPreferencesRel::Get<StaffPref>(_document);
         record->SetSameSize(values.sameSize);
         record->SetSameDistance(values.sameDistance);
+        PageTextsByTheMusic texts(port, sheet, _document);
         SetStaffGroupAttributes(_document, change.groups.front(), values.name.c_str(), values.size,
                                 values.distance, values.sameSize, values.sameDistance);
         KeepGrownSystemsOnPages(port, _document);
+        texts.Follow();
         break;
     }
     }

@@ -55,14 +55,42 @@ std::vector<SystemBand> BandsOf(GraphicPort* port, Page* page) {
     return bands;
 }
 
+int32_t Middle(const Rect& ink) {
+    return ink.top + (ink.bottom - ink.top) / 2;
+}
+
 // The system whose band lies nearest the middle of the ink; null on a page
 // without staves.
 System* SystemOfTheText(const std::vector<SystemBand>& bands, const Rect& ink) {
-    const int32_t middle = ink.top + (ink.bottom - ink.top) / 2;
+    const int32_t middle = Middle(ink);
     const SystemBand* nearest = nullptr;
     for (const SystemBand& band : bands)
         if (!nearest || band.Away(middle) < nearest->Away(middle)) nearest = &band;
     return nearest ? nearest->system : nullptr;
+}
+
+// The staff of the system whose lines lie nearest the page y: a text under
+// the system goes with its last staff, one over it with its first.
+Staff* NearestStaff(System* system, int32_t y) {
+    Staff* nearest = nullptr;
+    int64_t least = INT64_MAX;
+    for (Staff* staff : SystemStaffIterator(system)) {
+        const int32_t top = system->GetTop() + staff->GetTop();
+        const int32_t bottom = system->GetTop() + staff->GetBottom();
+        const int64_t away = y < top ? int64_t(top) - y : y > bottom ? int64_t(y) - bottom : 0;
+        if (away < least) {
+            least = away;
+            nearest = staff;
+        }
+    }
+    return nearest;
+}
+
+// Whether the staff is still one of the system's.
+bool HoldsStaff(System* system, const Staff* staff) {
+    for (Staff* held : SystemStaffIterator(system))
+        if (held == staff) return true;
+    return false;
 }
 
 } // namespace
@@ -85,6 +113,11 @@ System* PageTextsByTheMusic::SystemOf(GraphicPort* port, PageText* text) {
     return SystemOfTheText(BandsOf(port, page), ink);
 }
 
+Staff* PageTextsByTheMusic::StaffOf(GraphicPort* port, PageText* text) {
+    System* system = SystemOf(port, text);
+    return system ? NearestStaff(system, Middle(text->PageRect(port))) : nullptr;
+}
+
 PageTextsByTheMusic::PageTextsByTheMusic(GraphicPort* port, WindowSheet* sheet, Document* document,
                                          int16_t fromPage, int16_t toPage)
     : _port(port), _sheet(sheet), _document(document) {
@@ -99,10 +132,12 @@ PageTextsByTheMusic::PageTextsByTheMusic(GraphicPort* port, WindowSheet* sheet, 
             if (!measured) bands = BandsOf(port, page);
             measured = true;
             System* system = SystemOfTheText(bands, ink);
-            if (!system) continue;
+            Staff* staff = system ? NearestStaff(system, Middle(ink)) : nullptr;
+            if (!staff) continue;
             Point at;
             text->GetPosition(at);
-            _noted.push_back({text, system, at.v + page->GetTopMargin(), system->GetTop()});
+            _noted.push_back(
+                {text, system, staff, at.v + page->GetTopMargin(), system->GetTop() + staff->GetTop()});
         }
     }
 }
@@ -114,11 +149,11 @@ bool PageTextsByTheMusic::Follow() {
     const std::set<System*> alive(systems.begin(), systems.end());
     bool moved = false;
     for (const Noted& noted : _noted) {
-        if (!alive.count(noted.system)) continue;
+        if (!alive.count(noted.system) || !HoldsStaff(noted.system, noted.staff)) continue;
         Page* page = PageSystemRel::GetPage(noted.system);
         Page* was = PagePageTextRel::GetPage(noted.text);
         if (!page || !was) continue;
-        const int32_t shift = noted.system->GetTop() - noted.systemTop;
+        const int32_t shift = noted.system->GetTop() + noted.staff->GetTop() - noted.staffTop;
         if (shift == 0 && page == was) continue;
         const bool filed = _sheet && _sheet->Contains(noted.text);
         if (filed) _sheet->Remove(noted.text, false, true);

@@ -8,6 +8,7 @@ class Document;
 class GraphicPort;
 class Page;
 class PageText;
+class Staff;
 class System;
 class WindowSheet;
 
@@ -16,7 +17,10 @@ class WindowSheet;
 // A text stands by the system whose band, from the highest to the lowest
 // ink the system draws (PageInkReach), lies nearest the middle of the
 // text's ink: the page between two systems is shared at its middle, and
-// what stands under the last belongs to it. The page's titles (the texts
+// what stands under the last belongs to it. Of its system, it goes with the
+// staff whose lines lie nearest the middle of its ink: a text under the
+// system with the last staff, which moves down as the staves move apart for
+// the ink between them, one over the system with the first. The page's titles (the texts
 // whose ink begins above the last staff line of the page's first system)
 // stand by no system: they stay where they are, and the first system keeps
 // clear of them (KeepSystemsClearOnPages).
@@ -25,8 +29,11 @@ class WindowSheet;
 // system moves: "Centrage automatique", "Mise en page", "Nb. de systèmes par
 // page", "Nb. de mesures par système", "Tempo", "Ajouter > Mesures", the dealing of an extracted
 // part's pages, and the clicks after which the systems keep their ink on the
-// paper and clear of each other. Follow() then moves each text it noted by
-// as much as its system moved, onto the system's page where the system went
+// paper and clear of each other, the rule that moves staves apart for the
+// ink between them (KeepRoomForVerses, KeepGrownSystemsOnPages), and
+// the staff commands that move staves (attributes, "Ajout de portées",
+// removal, the double staves' gap). Follow() then moves each
+// text it noted by as much as its staff moved, onto the system's page where the system went
 // to another one, and keeps it on the paper (PageText::KeepOnPaper); the
 // window sheet follows. Inside the door's edit step.
 class PageTextsByTheMusic {
@@ -48,13 +55,16 @@ public:
     // The system the text stands by, as drawn through `port`; null for a
     // title, a text without ink or one on a page without staves.
     static System* SystemOf(GraphicPort* port, PageText* text);
+    // The staff of that system the text goes with; null where it has none.
+    static Staff* StaffOf(GraphicPort* port, PageText* text);
 
 private:
     struct Noted {
         PageText* text;
         System* system;
-        int32_t textTop;   // the page y of the text's first baseline
-        int32_t systemTop; // the page y of the system's top
+        Staff* staff;
+        int32_t textTop;  // the page y of the text's first baseline
+        int32_t staffTop; // the page y of the staff's top line
     };
 
     GraphicPort* _port;

@@ -1,10 +1,12 @@
 #include "edit/structure/VerseRoom.h"
 
+#include "display/WindowZuna.h"
 #include "edit/notes/StruckChordSymbols.h"
 #include "edit/notes/VoiceRespacing.h"
 #include "edit/structure/FirstSystemIndents.h"
 #include "edit/structure/LyricsFollowStaves.h"
 #include "edit/structure/PageList.h"
+#include "edit/structure/PageTextsByTheMusic.h"
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
 #include "model/marks/Liriche.h"
@@ -428,18 +430,33 @@ bool SetVersesOfVoicesApart(GraphicPort* port, const std::vector<System*>& syste
 
 } // namespace
 
+namespace {
+
+// The sheet of the window that shows the document, where one does.
+WindowSheet* SheetShowing(Document* document) {
+    WindowZuna* window = WindowZuna::instance;
+    return window && window->GetDocument() == document ? window->GetSheet() : nullptr;
+}
+
+} // namespace
+
 bool KeepGrownSystemsOnPages(GraphicPort* port, Document* document) {
     const std::vector<System*> systems = DocumentSystems(document);
+    // The texts by the music go with the staves that the growth moves.
+    PageTextsByTheMusic texts(port, SheetShowing(document), document);
     const bool versesMoved = SetVersesOfVoicesApart(port, systems);
     const std::map<System*, int32_t> growth = GrowthForVerses(port, systems);
     DealGrownSystems(port, document, growth);
+    texts.Follow();
     return versesMoved || !growth.empty();
 }
 
 bool KeepRoomForVerses(GraphicPort* port, Document* document, const std::vector<System*>& systems) {
+    PageTextsByTheMusic texts(port, SheetShowing(document), document);
     const bool versesMoved = SetVersesOfVoicesApart(port, systems);
     const std::map<System*, int32_t> growth = GrowthForVerses(port, systems);
     if (growth.empty()) return versesMoved;
     DealGrownSystems(port, document, growth);
+    texts.Follow();
     return true;
 }

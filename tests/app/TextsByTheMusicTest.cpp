@@ -57,9 +57,13 @@ struct LayoutCase {
 };
 
 // Where a page text stands against the systems: the system and page it
-// stands by, and how far under the system's top its first baseline lies.
+// stands by, the staff of that system it goes with (the one nearest it: a
+// text under the system goes with the last staff, which moves down where the
+// staves move apart for the ink between them), and how far under that
+// staff's top line its first baseline lies.
 struct Standing {
     const System* system = nullptr;
+    const Staff* staff = nullptr;
     const Page* page = nullptr;
     int32_t under = 0;
     bool operator==(const Standing&) const = default;
@@ -97,6 +101,13 @@ protected:
         return nullptr;
     }
 
+    // Whether the text's ink reaches the paper's bottom edge.
+    bool AtPaperEdge(PageText* text) {
+        BorrowedDeviceContext bracket(*view);
+        const Rect ink = text->PageRect(view->GetPort());
+        return !ink.EmptyRect() && ink.bottom >= Document::_pageHeight;
+    }
+
     // The page y of the text's first baseline.
     static int32_t BaselineOf(PageText* text) {
         Point at;
@@ -104,32 +115,30 @@ protected:
         return at.v + PagePageTextRel::GetPage(text)->GetTopMargin();
     }
 
-    // The system whose staves lie nearest the text's first baseline, and
-    // how far under the system's top the text stands.
+    // The staff whose lines lie nearest the text's first baseline, its
+    // system, and how far under the staff's top line the text stands.
     static Standing StandingOf(PageText* text) {
         Standing standing;
         Page* page = PagePageTextRel::GetPage(text);
         const int32_t y = BaselineOf(text);
         int64_t nearest = INT64_MAX;
-        for (System* system : Children<PageSystemRel>(page)) {
-            int32_t top = INT32_MAX, bottom = INT32_MIN;
+        for (System* system : Children<PageSystemRel>(page))
             for (Staff* staff : SystemStaffIterator(system)) {
-                top = std::min(top, system->GetTop() + staff->GetTop());
-                bottom = std::max(bottom, system->GetTop() + staff->GetBottom());
+                const int32_t top = system->GetTop() + staff->GetTop();
+                const int32_t bottom = system->GetTop() + staff->GetBottom();
+                const int64_t away = y < top ? int64_t(top) - y : y > bottom ? int64_t(y) - bottom : 0;
+                if (away < nearest) {
+                    nearest = away;
+                    standing = Standing{system, staff, page, y - top};
+                }
             }
-            const int64_t away = y < top ? int64_t(top) - y : y > bottom ? int64_t(y) - bottom : 0;
-            if (top <= bottom && away < nearest) {
-                nearest = away;
-                standing = Standing{system, page, y - system->GetTop()};
-            }
-        }
         return standing;
     }
 
-    // Where the text stands against the given system now.
-    static Standing StandingBy(PageText* text, const System* system) {
+    // Where the text stands against the given staff of the system now.
+    static Standing StandingBy(PageText* text, const System* system, const Staff* staff) {
         Page* page = PagePageTextRel::GetPage(text);
-        return Standing{system, page, BaselineOf(text) - system->GetTop()};
+        return Standing{system, staff, page, BaselineOf(text) - system->GetTop() - staff->GetTop()};
     }
 
     // The drawn pages' faults that a page text takes part in.
@@ -169,10 +178,15 @@ TEST_P(TextsByTheMusicTest, ThePageTextByTheMusicGoesWithItsSystem) {
 
     RunConfirmed(c);
     EXPECT_EQ(TextFaults(std::string(c.name) + ", "), std::vector<std::string>{});
-    // The text stands as far from its system as before, on the system's page.
-    const Standing after = StandingBy(text, before.system);
+    // The text stands as far from its staff as before, on the system's page.
+    const Standing after = StandingBy(text, before.system, before.staff);
     EXPECT_EQ(after.page, PageSystemRel::GetPage(const_cast<System*>(before.system)));
-    EXPECT_EQ(after.under, before.under);
+    // Where its staff moved it down to the paper's bottom edge, it is kept on
+    // the paper (PageText::KeepOnPaper), higher under the staff.
+    if (AtPaperEdge(text))
+        EXPECT_LE(after.under, before.under);
+    else
+        EXPECT_EQ(after.under, before.under);
     Point titleNow;
     title->GetPosition(titleNow);
     EXPECT_EQ(titleNow.v, titleAt.v) << "the title stays";

@@ -105,7 +105,8 @@ public:
             ++pageNumber;
             _reading._alive.insert(page);
             for (System* system : Children<PageSystemRel>(page))
-                _reading._systemPlaces[system] = {page, system->GetTop()};
+                for (Staff* staff : SystemStaffIterator(system))
+                    _reading._staffPlaces[staff] = {page, system->GetTop() + staff->GetTop()};
             ReadPageTexts(page, pageNumber);
             for (System* system : Children<PageSystemRel>(page))
                 for (Measure* measure : Children<SystemMeasureRel>(system))
@@ -182,9 +183,10 @@ private:
     }
 
     // A page text stands on its page, a title where it was put; one by the
-    // music (PageTextsByTheMusic) goes with its system: `second` holds the
-    // page place of its first baseline, which keeps its distance from the
-    // system's top.
+    // music (PageTextsByTheMusic) goes with its system's staff nearest it (a
+    // text under the system with its last staff): `second` holds the page
+    // place of its first baseline, which keeps its distance from the
+    // staff's top line.
     void ReadPageTexts(Page* page, int number) {
         ScreenMeasuringPort port;
         for (PageText* text : Children<PagePageTextRel>(page)) {
@@ -192,12 +194,14 @@ private:
             entry.kind = "page text";
             entry.where = Words(text->GetText()) + " on page " + std::to_string(number);
             entry.anchor = page;
-            entry.secondAnchor = PageTextsByTheMusic::SystemOf(&port, text);
+            entry.secondAnchor = PageTextsByTheMusic::StaffOf(&port, text);
             Point at{0, 0};
             text->GetPosition(at);
             entry.x = at.h;
             entry.y = at.v;
             entry.second = Point{at.h, at.v + page->GetTopMargin()};
+            const Rect ink = text->PageRect(&port);
+            entry.atPaperEdge = !ink.EmptyRect() && ink.bottom >= Document::_pageHeight;
             Add(text, kWhole, entry);
         }
     }
@@ -480,16 +484,18 @@ std::vector<std::string> AttachedSymbols::EntryFaults(const Entry& was, const En
         if (now->y != was.y)
             faults.push_back(name + ": it hung " + std::to_string(was.y) +
                              " below its staff's top line, now " + std::to_string(now->y));
-    } else if (was.kind == "page text" && was.secondAnchor && _systemPlaces.count(was.secondAnchor) &&
-               after._systemPlaces.count(was.secondAnchor)) {
-        // A text by the music goes with its system, by as much as it moved.
-        const int32_t wasTop = _systemPlaces.at(was.secondAnchor).second;
-        const auto [nowPage, nowTop] = after._systemPlaces.at(was.secondAnchor);
-        if (now->anchor != nowPage)
-            faults.push_back(name + ": did not go with its system to another page");
-        else if (now->x != was.x || now->second.v - nowTop != was.second.v - wasTop)
+    } else if (was.kind == "page text" && was.secondAnchor && _staffPlaces.count(was.secondAnchor) &&
+               after._staffPlaces.count(was.secondAnchor)) {
+        // A text by the music goes with its staff, by as much as it moved.
+        const int32_t wasTop = _staffPlaces.at(was.secondAnchor).second;
+        const auto [nowPage, nowTop] = after._staffPlaces.at(was.secondAnchor);
+        if (now->anchor != nowPage) faults.push_back(name + ": did not go with its system to another page");
+        // Where its staff moved it down to the paper's bottom edge, it is
+        // kept on the paper (PageText::KeepOnPaper), higher under its staff.
+        else if (now->x != was.x || (now->second.v - nowTop != was.second.v - wasTop &&
+                                     !(now->atPaperEdge && now->second.v - nowTop < was.second.v - wasTop)))
             faults.push_back(name + ": stood " + std::to_string(was.second.v - wasTop) +
-                             " under its system's top, now " + std::to_string(now->second.v - nowTop));
+                             " under its staff's top line, now " + std::to_string(now->second.v - nowTop));
     } else if (was.kind == "page text") {
         if (now->anchor != was.anchor && after.Alive(was.anchor))
             faults.push_back(name + ": moved to another page");

@@ -91,6 +91,7 @@ private:
         int32_t x = 0;
         int32_t y = 0;
         Point second{0, 0};
+        bool atPaperEdge = false; // a page text's ink reaches the paper's bottom edge
         int32_t bars = 1;
         std::vector<int16_t> steps; // a tie's notes' staff steps
         // Placed marks: the chords and rests at its place, and its nearest neighbours.
@@ -126,8 +127,8 @@ private:
     std::map<Key, Entry> _entries;
     // Chords, rests, notes, measure staves and pages of the document.
     std::set<const void*> _alive;
-    // Each system's page and the page y of its top.
-    std::map<const void*, std::pair<const void*, int32_t>> _systemPlaces;
+    // Each staff's system's page and the page y of the staff's top line.
+    std::map<const void*, std::pair<const void*, int32_t>> _staffPlaces;
     // Where each chord and rest stands: its measure staff and its place.
     std::map<const void*, std::pair<const void*, int32_t>> _places;
     // When each chord and rest starts: whole notes from its measure's start.
