@@ -70,8 +70,10 @@ struct OpenInkFault {
 // kept their places while commands (a key signature, turned stems, a
 // recording, articulations) moved notes, syllables and marks under them,
 // the minuet's slurs reaching into the lower staff, the tempo mark over the
-// octave line of a system at the top margin, and a verse laid with the lyric
-// tool across the beams under the minuet's notes. Still open:
+// octave line of a system at the top margin, a verse laid with the lyric
+// tool across the beams under the minuet's notes, and the duos' chords drawn
+// past the paper's bottom edge by staves spread over more of the page than
+// their ink left them. Still open:
 // - in the score of attached symbols and its piano's part, commands that add
 //   marks (articulations, tuplets, accidentals) or move music under the
 //   marks make them meet: where the gap between two staves holds a mark
@@ -79,12 +81,9 @@ struct OpenInkFault {
 //   above) and an articulation or a tuplet's number over the lower staff's
 //   notes finds none either (the lyrics under that staff leave no room
 //   under its notes);
-// - in the duos, chords drawn past the paper's bottom edge by doors that do
-//   not yet keep the systems' ink on the paper, and a violin's notes
-//   recorded low onto the piano's staff under it;
-// - in the score of attached symbols and its piano's part, the verse under
-//   the bass, laid under the stems that ran into its words, meets the pedal
-//   line written under its earlier place;
+// - in the duos, a violin's notes recorded low onto the piano's staff under
+//   it, and two page texts pasted at once onto one point, as a paste of
+//   page texts lands them;
 // - a dynamic between a piano's staves, where the gap holds no clear place
 //   for it, meets the stems turned up into it, the numbers of tuplets, the
 //   chords a recording or a paste brings and the copy a paste brings of it.
@@ -107,16 +106,10 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a hairpin"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "MeasureStaffText",
      "a chord (heads, stems, flags) meets a staff text"},
-    {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "SimpleStaff",
-     "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
      "a chord (heads, stems, flags) meets a staff's lines"},
     {"AttachedSymbols", InkMeeting::kMeets, "Dinamiche", "MarkIrreg", "a dynamic meets a tuplet's number"},
     {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkIrreg", "a syllable meets a tuplet's number"},
-    // The verse under the piano's bass went down under the stems turned down
-    // into its words; the pedal line written under it stays where it was put,
-    // over the words, until lines are placed clear of the ink around them.
-    {"AttachedSymbols", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
     // Met after "Nb. de mesures par système" and "Tuplets" once verses kept
     // their room below their staff: marks that these commands add, or music
     // they move, meet the marks and staves that stand by it.
@@ -128,7 +121,6 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
      "a chord (heads, stems, flags) meets a dynamic"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "Dinamiche", "MarkIrreg",
      "a dynamic meets a tuplet's number"},
-    {"AttachedSymbolsPart", InkMeeting::kMeets, "Liriche", "MarkPedale", "a syllable meets a pedal line"},
     {"AttachedSymbolsPart", InkMeeting::kMeets, "MarkHairpin", "MarkIrreg",
      "a hairpin meets a tuplet's number"},
     {"MarkedFirstMeasures", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
@@ -142,15 +134,11 @@ inline const std::vector<OpenInkFault> kOpenInkFaults = {
     {"PendingCutElsewhere", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},
     {"Playing", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
-    {"duo-four-pages", InkMeeting::kOffPaper, "ChordSymbol", "",
-     "a chord (heads, stems, flags) drawn off the paper"},
     {"duo-one-page", InkMeeting::kMeets, "Accident", "StaffBot", "an accidental meets a staff's lines"},
     {"duo-one-page", InkMeeting::kMeets, "ChordSymbol", "StaffBot",
      "a chord (heads, stems, flags) meets a staff's lines"},
     {"duo-one-page", InkMeeting::kMeets, "PageText", "PageText",
      "a page text (title, subtitle, composer) meets a page text (title, subtitle, composer)"},
-    {"duo-one-page", InkMeeting::kOffPaper, "ChordSymbol", "",
-     "a chord (heads, stems, flags) drawn off the paper"},
     {"minuet-in-g", InkMeeting::kMeets, "ChordSymbol", "Dinamiche",
      "a chord (heads, stems, flags) meets a dynamic"},
     {"minuet-in-g", InkMeeting::kMeets, "Dinamiche", "Dinamiche", "a dynamic meets a dynamic"},

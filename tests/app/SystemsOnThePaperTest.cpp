@@ -27,6 +27,7 @@
 #include "model/structure/document/MeasureStaff.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
+#include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/relations/MeasureMeasureStaffRel.h"
 #include "model/structure/relations/MeasureStaffMeasStaffSymRel.h"
@@ -196,6 +197,37 @@ TEST_P(SystemsOnThePaperTest, TheGrownSystemKeepsItsInkOnThePaper) {
     // One Undo takes the click and the systems' move back together.
     ASSERT_TRUE(RunCommand(kCmdEditUndo));
     EXPECT_EQ(SystemTops(), before);
+}
+
+// The staves of each system of the page, from its top: their tops.
+std::vector<std::vector<int32_t>> StaffTops(Page* page) {
+    std::vector<std::vector<int32_t>> tops;
+    for (System* system : Children<PageSystemRel>(page)) {
+        tops.emplace_back();
+        for (Staff* staff : SystemStaffIterator(system))
+            tops.back().push_back(staff->GetTop());
+    }
+    return tops;
+}
+
+// "Centrage automatique > Portées" spreads the staves of each system over
+// its share of the page: with a quarter clicked under the paper into the
+// piano's lower staff (its stem reaching far down, its system moved up to
+// keep it on the paper), the spread systems ran past the paper's bottom edge.
+// The staves spread over the room the ink leaves them.
+using SpreadStavesOnThePaperTest = SystemsOnThePaperTest;
+
+TEST_F(SpreadStavesOnThePaperTest, TheSpreadStavesKeepTheInkOnThePaper) {
+    ClickQuarter(GrowthCase{"QuarterUnderThePaper", 1, 2, Height::kUnderThePaper, false});
+    ASSERT_EQ(RoomFaults("the quarter clicked, "), std::vector<std::string>{});
+    const std::vector<std::vector<int32_t>> stood = StaffTops(view->GetPage());
+    ASSERT_TRUE(RunCommand(kCmdCenterStaves));
+    view->UpdateNow();
+    EXPECT_EQ(RoomFaults("the staves spread, "), std::vector<std::string>{});
+    // The staves still spread where the page has room.
+    const std::vector<std::vector<int32_t>> spread = StaffTops(view->GetPage());
+    ASSERT_EQ(spread.size(), stood.size());
+    EXPECT_GT(spread.front().back(), stood.front().back());
 }
 
 // The staff step of the chord the file holds: some eleven line spaces over
