@@ -668,8 +668,11 @@ private:
             const SpacingCell& cell = _cells[regular.cell];
             auto* chord = cell.drawn ? KindCast<Chords>(regular.symbol) : nullptr;
             // A chord's own ink is measured once, for its extent with its
-            // signs and for its own left.
-            const Rect ink = chord ? chord->GetInkBounds(_port) : Rect{0, 0, 0, 0};
+            // signs and for its own left, and its heads with it.
+            ChordSymbol* holder = chord ? ChordSymbolChordRel::GetChordSymbol(chord) : nullptr;
+            const ChordSymbol::InkAndHeads drawn =
+                holder ? holder->GetInkAndHeadBounds(_port) : ChordSymbol::InkAndHeads{};
+            const Rect& ink = drawn.ink;
             const int32_t anchor = chord ? cell.PageX(StoredPlace(chord)) : 0;
             regular.extent = chord ? ExtentAround(ChordBoxAround(_port, chord, ink), anchor)
                                    : ExtentOf(_port, cell, regular.symbol);
@@ -685,8 +688,7 @@ private:
                              heads[regular.cell]);
             if (chord) {
                 regular.ownLeft = ExtentAround(ink, anchor).left;
-                if (ChordSymbol* holder = ChordSymbolChordRel::GetChordSymbol(chord))
-                    regular.bodyRight = ExtentAround(holder->GetHeadBounds(_port), anchor).right;
+                if (holder) regular.bodyRight = ExtentAround(drawn.heads, anchor).right;
             }
             regular.extent.left -= regular.shift;
             regular.extent.right += regular.shift;

@@ -146,8 +146,13 @@ Rect ChordStemLayout::InkBounds() {
     return Extents(true);
 }
 
-Rect ChordStemLayout::Extents(bool inkOnly) {
+Rect ChordStemLayout::InkBounds(Rect& heads) {
+    return Extents(true, &heads);
+}
+
+Rect ChordStemLayout::Extents(bool inkOnly, Rect* heads) {
     Rect bounds = HeadBounds();
+    if (heads) *heads = bounds;
     if (_notes.empty()) return bounds;
     for (const PlacedNote& placed : _notes) {
         const Rect ledger =

@@ -39,14 +39,17 @@ public:
     // The same without the room kept beside the stem line: what Draw inks,
     // by which chords are set clear of each other.
     Rect InkBounds();
+    // InkBounds, with the heads alone (HeadBounds) in `heads`: the layout
+    // measures the heads once for both.
+    Rect InkBounds(Rect& heads);
     // The union of the heads alone (what a click hits).
     Rect HeadBounds();
     // The head of one note of the stem; empty for a note left out.
     Rect NoteHeadBounds(const Note* note);
 
 private:
-    // Bounds, or InkBounds with `inkOnly`.
-    Rect Extents(bool inkOnly);
+    // Bounds, or InkBounds with `inkOnly`; the heads alone in `heads` when given.
+    Rect Extents(bool inkOnly, Rect* heads = nullptr);
     Rect StrokeBounds() const;
     // The two ends of the stroke through the flags, page units.
     void StrokeEnds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;

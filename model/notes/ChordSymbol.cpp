@@ -106,6 +106,18 @@ Rect ChordSymbol::GetHeadBounds(GraphicPort* port) {
     return ToPage(HeadUnion(port));
 }
 
+ChordSymbol::InkAndHeads ChordSymbol::GetInkAndHeadBounds(GraphicPort* port) {
+    SetDrawContext(this, port);
+    Rect ink{0, 0, 0, 0};
+    Rect heads{0, 0, 0, 0};
+    for (Stem* stem : Stems(this)) {
+        Rect stemHeads{0, 0, 0, 0};
+        ink = ink.RectUnion(ChordStemLayout(port, stem, _valueCode).InkBounds(stemHeads));
+        heads = heads.RectUnion(stemHeads);
+    }
+    return InkAndHeads{ToPage(ink), ToPage(heads)};
+}
+
 void ChordSymbol::AddBoundsToRegion(GraphicPort* port, Page*, RectList& rects, WindowSheet*) {
     Rect bounds;
     GetBounds(bounds, port);

@@ -38,6 +38,13 @@ public:
     // The heads alone, in page units: what a flag, a dot or a sign after
     // them leaves out; empty when nothing is drawn.
     Rect GetHeadBounds(GraphicPort* port);
+    // GetInkBounds and GetHeadBounds at once, each stem laid out once for
+    // both (a measure's spacing asks every chord for both).
+    struct InkAndHeads {
+        Rect ink{0, 0, 0, 0};
+        Rect heads{0, 0, 0, 0};
+    };
+    InkAndHeads GetInkAndHeadBounds(GraphicPort* port);
     // The first stem's stored x, 0 without stems.
     int32_t GetX(GraphicPort* port, const MeasureCrd& coordinate) override;
     int32_t GetX();
