@@ -1254,10 +1254,14 @@ bool MeasureSpacing::WantsRoom(GraphicPort* port, Measure* measure) {
 }
 
 bool MeasureSpacing::ShareByNeeds(GraphicPort* port, const std::vector<Measure*>& measures) {
-    if (measures.empty()) return false;
     std::vector<Widths> needs;
     for (Measure* measure : measures)
         needs.push_back(Needs(port, measure));
+    return ShareByNeeds(measures, needs);
+}
+
+bool MeasureSpacing::ShareByNeeds(const std::vector<Measure*>& measures, const std::vector<Widths>& needs) {
+    if (measures.empty() || needs.size() != measures.size()) return false;
     const int32_t left = measures.front()->GetLeft();
     const int64_t span = measures.back()->GetRight() - left;
     const std::vector<int64_t> shares = Shares(needs, span);

@@ -105,6 +105,9 @@ public:
     // what each needs (Shares); later justifications keep the shares. True
     // when a width changed.
     static bool ShareByNeeds(GraphicPort* port, const std::vector<Measure*>& measures);
+    // The same with the measures' needs already found (Needs, one for each
+    // measure, as they stand now).
+    static bool ShareByNeeds(const std::vector<Measure*>& measures, const std::vector<Widths>& needs);
     // The same for every measure of the system.
     static bool ShareSystemByNeeds(GraphicPort* port, System* system);
 };

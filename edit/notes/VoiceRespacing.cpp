@@ -109,12 +109,15 @@ void Merge(MeasureSpacing::Outcome& into, const MeasureSpacing::Outcome& outcome
     into.fits = into.fits && outcome.fits;
 }
 
-// Consecutive measures of one system share their span by what each needs,
-// and each is laid out in its new width.
+// Consecutive measures of one system share their span by what each needs
+// (`needs`, when their caller has just found them), and each is laid out in
+// its new width.
 MeasureSpacing::Outcome ShareAndLay(GraphicPort* port, const std::vector<Measure*>& measures,
-                                    VoiceSymbol* exempt, bool crossStaffShift) {
+                                    VoiceSymbol* exempt, bool crossStaffShift,
+                                    const std::vector<MeasureSpacing::Widths>* needs = nullptr) {
     MeasureSpacing::Outcome outcome;
-    outcome.widthsChanged = MeasureSpacing::ShareByNeeds(port, measures);
+    outcome.widthsChanged =
+        needs ? MeasureSpacing::ShareByNeeds(measures, *needs) : MeasureSpacing::ShareByNeeds(port, measures);
     for (Measure* measure : measures)
         Merge(outcome, LayOutMeasure(port, measure, exempt, crossStaffShift));
     // Each measure's marks again, with the measures after it laid out too.
@@ -301,12 +304,18 @@ void RespaceMeasureRange(Document* document, GraphicPort* port, WindowSheet* she
         runs.back().push_back(measure);
     });
     for (const std::vector<Measure*>& run : runs) {
+        // What each measure needs is found once, for the check and for the
+        // sharing: nothing moves between them.
+        std::vector<MeasureSpacing::Widths> needs;
         int64_t needed = 0;
-        for (Measure* measure : run)
-            needed += MeasureSpacing::WidthNeeded(port, measure);
+        for (Measure* measure : run) {
+            needs.push_back(MeasureSpacing::Needs(port, measure));
+            needed += needs.back().least;
+        }
         const bool enough = needed <= int64_t(run.back()->GetRight()) - run.front()->GetLeft();
-        ShareAndLay(port, enough ? run : MeasuresOfSystem(SystemMeasureRel::GetSystem(run.front())), nullptr,
-                    true);
+        const std::vector<Measure*> measures =
+            enough ? run : MeasuresOfSystem(SystemMeasureRel::GetSystem(run.front()));
+        ShareAndLay(port, measures, nullptr, true, measures == run ? &needs : nullptr);
     }
 }
 
