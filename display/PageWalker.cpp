@@ -3,7 +3,9 @@
 #include "model/marks/MarkEndings.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Chords.h"
 #include "model/notes/Coda.h"
+#include "model/notes/Flag.h"
 #include "model/notes/GenericNote.h"
 #include "model/notes/NoteAttribute.h"
 #include "model/notes/Pause.h"
@@ -19,6 +21,7 @@
 #include "model/structure/iterators/SystemStaffIterator.h"
 #include "model/structure/iterators/TypedCursor.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/KindCast.h"
 
 namespace {
 Stem* FirstStemInPageWalker(ChordSymbol* chordSymbol) {
@@ -42,10 +45,13 @@ void PageWalker::Measures(System* system) {
 
 void PageWalker::MeasureSymbols(Measure* measure) {
     for (MeasureSymbol* symbol : MeasureSymbolIterator(measure)) {
-        if (auto* chordSymbol = dynamic_cast<ChordSymbol*>(symbol)) {
+        // Most of a measure's symbols are chord symbols, which are none of
+        // the other kinds: their type alone tells.
+        if (auto* chordSymbol = KindCast<ChordSymbol>(symbol)) {
             ChordNoteAttributes(chordSymbol);
             ChordBeamMarkers(chordSymbol);
             Hand(chordSymbol);
+            continue;
         }
         if (auto* endings = dynamic_cast<MarkEndings*>(symbol)) Hand(endings);
         if (auto* coda = dynamic_cast<Coda*>(symbol)) Hand(coda);
@@ -66,7 +72,7 @@ void PageWalker::ChordBeamMarkers(ChordSymbol* chordSymbol) {
     Stem* stem = FirstStemInPageWalker(chordSymbol);
     if (!stem) return;
     for (BeamSymbolAttribute* attribute : BeamSymbolAttributeIterator(stem))
-        if (auto* marker = dynamic_cast<BeamMarker*>(attribute)) Hand(marker);
+        if (auto* marker = KindCastUnless<BeamMarker, Flag>(attribute)) Hand(marker);
 }
 
 void PageWalker::MeasureStaves(Measure* measure) {
@@ -89,7 +95,7 @@ void PageWalker::Voices(MeasureStaff* measureStaff) {
 void PageWalker::VoiceSymbols(Voice* voice) {
     for (VoiceSymbol* symbol : VoiceSymbolIterator(voice)) {
         VoiceSymbolAttributes(symbol);
-        if (auto* rest = dynamic_cast<Pause*>(symbol)) {
+        if (auto* rest = KindCastUnless<Pause, Chords>(symbol)) {
             Hand(rest);
             RestBeamMarkers(rest);
         }

@@ -41,6 +41,7 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/KindCast.h"
 #include "port/GraphicPort.h"
 #include "port/Point.h"
 #include "port/Rect.h"
@@ -633,7 +634,8 @@ bool MarkRoom::ClearOfTheInk(GraphicPort* port, DrawPatch* mark) {
 void MarkRoom::ClearMarksOf(GraphicPort* port, Measure* measure, std::vector<MeasureStaff*>& moved) {
     if (!port || !measure) return;
     for (MeasureSymbol* symbol : CollectChildren<MeasureMeasureSymbolRel>(measure))
-        if (auto* coda = dynamic_cast<Coda*>(symbol); coda && ClearOfTheInk(port, coda)) RefileCoda(coda);
+        if (auto* coda = KindCastUnless<Coda, ChordSymbol>(symbol); coda && ClearOfTheInk(port, coda))
+            RefileCoda(coda);
     for (MeasureStaff* cell : CollectChildren<MeasureMeasureStaffRel>(measure)) {
         bool any = false;
         for (StaffMeasureSymbol* symbol : CollectChildren<MeasureStaffMeasStaffSymRel>(cell)) {

@@ -17,6 +17,7 @@
 #include "model/marks/MarkTrillo.h"
 #include "model/marks/MeasureStaffText.h"
 #include "model/marks/PageText.h"
+#include "model/notes/Accident.h"
 #include "model/notes/Articolazione.h"
 #include "model/notes/ChordSymbol.h"
 #include "model/notes/Coda.h"
@@ -34,6 +35,7 @@
 #include "model/structure/relations/PagePageTextRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/staves/Staff.h"
+#include "platform/KindCast.h"
 #include "port/GraphicPort.h"
 #include "port/Point.h"
 #include "port/Rect.h"
@@ -294,8 +296,11 @@ void NoteMarkRoom::ClearNoteMarksOf(GraphicPort* port, Measure* measure) {
     if (!port || !measure) return;
     std::vector<DrawPatch*> marks;
     PageWalker walker([&](DrawPatch* object) {
-        if (note_mark_room::TupletOfFirstMark(object) || dynamic_cast<Articolazione*>(object))
-            marks.push_back(object);
+        // The walk meets chord symbols and accidentals most: their type
+        // alone tells that they are neither.
+        const bool tuplet = KindCastUnless<MarkIrreg, ChordSymbol, Accident>(object) &&
+                            note_mark_room::TupletOfFirstMark(object);
+        if (tuplet || KindCastUnless<Articolazione, ChordSymbol, Accident>(object)) marks.push_back(object);
     });
     walker.MeasureSymbols(measure);
     walker.MeasureStaves(measure);
