@@ -883,7 +883,8 @@ void ImportMidi::FinishLayout() {
     {
         // Dealing measures to systems and systems to pages moves no note:
         // the room each measure needs is measured again only where it
-        // stands otherwise than when it was last measured.
+        // stands otherwise than when it was last measured, or once it has
+        // been laid out again.
         const MeasureSpacing::NeedsHeld needs;
         LayOutSystems();
         if (FitMeasuresToSystems()) {
@@ -900,8 +901,6 @@ void ImportMidi::FinishLayout() {
             DealSystemsToPages(perPage);
             LayOutSystems();
         }
-    }
-    {
         // The systems hold their measures for good: what follows moves
         // measures and notes, and changes no measure's header.
         const MeasureHeaderWidths::Held headers;
@@ -913,6 +912,10 @@ void ImportMidi::FinishLayout() {
         // width shared by what its measures need.
         RespaceMeasureRange(_document, _port, nullptr, 1, _measureList.front()->GetNumber(),
                             _measureList.back()->GetNumber());
+    }
+    {
+        const MeasureHeaderWidths::Held headers;
+        const DocumentFontSymbolRel::Held symbols;
         // Where voices share a staff, their rests make way for each other's
         // notes, standing as they now do in their measures.
         Phase("rests");

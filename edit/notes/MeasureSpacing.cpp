@@ -1146,9 +1146,15 @@ void MeasureLayout::Write(const std::vector<int32_t>& places, VoiceSymbol* exemp
 } // namespace in_measure_spacing
 } // namespace
 
+namespace {
+void ForgetHeldNeeds(Measure* measure);
+} // namespace
+
 MeasureSpacing::Outcome MeasureSpacing::Lay(GraphicPort* port, Measure* measure, VoiceSymbol* exempt,
                                             bool crossStaffShift, const std::vector<MeasureStaff*>* only) {
     if (!measure) return {};
+    // What the measure needed was found with its symbols where they stood.
+    ForgetHeldNeeds(measure);
     return in_measure_spacing::MeasureLayout(port, measure).Lay(exempt, crossStaffShift, only);
 }
 
@@ -1173,6 +1179,10 @@ struct HeldNeed {
 // The needs found while a NeedsHeld lives, by port and measure; the count of NeedsHeld alive.
 std::map<std::pair<GraphicPort*, Measure*>, HeldNeed> gHeldNeeds;
 int gHeldNeedsCount = 0;
+
+void ForgetHeldNeeds(Measure* measure) {
+    std::erase_if(gHeldNeeds, [measure](const auto& held) { return held.first.second == measure; });
+}
 
 } // namespace
 

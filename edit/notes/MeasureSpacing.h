@@ -71,13 +71,13 @@ public:
     // Needs(...).least.
     static int32_t WidthNeeded(GraphicPort* port, Measure* measure);
     // While one lives, Needs (and WidthNeeded) remembers what it found for
-    // each measure as its staves then stood (their line space, header,
-    // place and width on the page, the reach of the bar line) and answers
-    // again from memory while they stand so: its holder changes no chord,
-    // rest, sign or stem while it holds, only which system a measure is on
-    // and how wide it is (the dealing of measures to systems, which asks
-    // again for every measure in every round). Builds with debug checks
-    // measure again at every remembered answer and fail when the two differ.
+    // each measure as its staves then stood (their line space, header, place
+    // and width on the page, the reach of the bar line) and answers again from
+    // memory while they stand so: its holder moves no chord, rest, sign or
+    // stem but through Lay, which forgets its measure's needs; it deals
+    // measures to systems, changes their widths (asking again for every
+    // measure each time) and lays them out. Builds with debug checks measure
+    // again at every remembered answer and fail when the two differ.
     class NeedsHeld {
     public:
         NeedsHeld();
