@@ -12,20 +12,17 @@
 // - "Hampes > En bas": the lower staff's stems turned down through the
 //   pedal line's rising stroke.
 // Each page is kept as build/artifacts/lines-clear-<door>.png.
+#include "AttachedSymbolsSession.h"
 #include "EngravedScore.h"
 #include "MarkedPage.h"
-#include "SweptScores.h"
 
-#include "dialogs/commands/DEstrai.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "support/AttachedSymbolsScore.h"
 
 #include <QDir>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +37,6 @@ namespace lines_clear_of_the_ink {
 constexpr int kMarkedMeasures = 2;
 // A band reaching over every staff of the page.
 constexpr int32_t kBandReach = 30000;
-// The piano's line in "Extraction de parties"' list.
-constexpr int kPianoLine = 1;
 
 struct Door {
     const char* name;
@@ -69,33 +64,12 @@ std::vector<std::string> LineInkFaults(CZunaWinView& view, const std::string& la
     return faults;
 }
 
-class LinesClearOfTheInkTest : public SweptScoresSession, public ::testing::WithParamInterface<Door> {
+class LinesClearOfTheInkTest : public AttachedSymbolsSession, public ::testing::WithParamInterface<Door> {
 public:
     // The score of every attached symbol opened and spaced, or its piano's part.
     CZunaWinView* Make(bool part) {
-        const QString path = folder.filePath("attached-symbols.zun");
-        if (!WriteAttachedSymbolsScore(path)) return nullptr;
-        CZunaWinView* view = OpenCopy(path);
-        if (!view) return nullptr;
-        SpaceEveryMeasure(*app, *view);
-        return part ? ExtractPiano(view) : view;
-    }
-
-    // The piano extracted through "Extraction de parties"; its window, or null.
-    CZunaWinView* ExtractPiano(CZunaWinView* score) {
-        const std::vector<CZunaWinView*> before = OpenViews();
-        DriveModalDialog<DEstrai>([this] { RunCommand(kCmdPartExtraction); },
-                                  [](DEstrai& dialog) {
-                                      auto* list = qobject_cast<QListWidget*>(
-                                          dialog.Item(DEstrai::kStaffList).Widget());
-                                      if (list && list->count() > kPianoLine)
-                                          list->item(kPianoLine)->setSelected(true);
-                                      ClickItem(dialog, ui::kIdOk);
-                                  });
-        Settle();
-        for (CZunaWinView* view : OpenViews())
-            if (std::find(before.begin(), before.end(), view) == before.end()) return view;
-        return nullptr;
+        CZunaWinView* view = OpenSpacedAttachedSymbols();
+        return view && part ? ExtractPiano() : view;
     }
 
     // A band over the page as wide as the first measures of its first system.

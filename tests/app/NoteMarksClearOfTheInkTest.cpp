@@ -10,23 +10,19 @@
 // command with its dialog's defaults: the minuet, the score of every
 // attached symbol after "Espacement", and that score's piano part. Each page
 // is kept as build/artifacts/note-marks-clear-<case>.png.
+#include "AttachedSymbolsSession.h"
 #include "EngravedScore.h"
 #include "MarkedPage.h"
-#include "SweptScores.h"
 
 #include "app/BorrowedDeviceContext.h"
 #include "app/CZunaWinView.h"
-#include "dialogs/commands/DEstrai.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/Page.h"
 #include "model/structure/document/System.h"
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
-#include "support/AttachedSymbolsScore.h"
 
 #include <QDir>
-#include <QListWidget>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +43,6 @@ struct Case {
 };
 
 constexpr int kWholePage = 0;
-// The piano's line in "Extraction de parties"' list of the attached score.
-constexpr int kPianoLine = 1;
 // Far enough over and under the page to take in every staff of the band.
 constexpr int32_t kBandReach = 30000;
 
@@ -70,35 +64,13 @@ std::vector<std::string> NoteMarkInkFaults(CZunaWinView& view, const std::string
     return swept::NotListedInkFaults(faults);
 }
 
-class NoteMarksClearOfTheInkTest : public SweptScoresSession, public ::testing::WithParamInterface<Case> {
+class NoteMarksClearOfTheInkTest : public AttachedSymbolsSession, public ::testing::WithParamInterface<Case> {
 public:
     CZunaWinView* Make(Score score) {
         if (score == Score::kMinuet)
             return OpenCopy(QStringLiteral(ZUNA_SOURCE_DIR "/examples/minuet-in-g.zun"));
-        const QString path = folder.filePath("attached-symbols.zun");
-        if (!WriteAttachedSymbolsScore(path)) return nullptr;
-        CZunaWinView* view = OpenCopy(path);
-        if (!view) return nullptr;
-        SpaceEveryMeasure(*app, *view);
-        return score == Score::kAttachedSymbols ? view : ExtractPiano(view);
-    }
-
-    // The piano's part extracted; its window, or null.
-    CZunaWinView* ExtractPiano(CZunaWinView* score) {
-        const std::vector<CZunaWinView*> before = OpenViews();
-        DriveModalDialog<DEstrai>([this] { RunCommand(kCmdPartExtraction); },
-                                  [](DEstrai& dialog) {
-                                      auto* list = qobject_cast<QListWidget*>(
-                                          dialog.Item(DEstrai::kStaffList).Widget());
-                                      if (list && list->count() > kPianoLine)
-                                          list->item(kPianoLine)->setSelected(true);
-                                      ClickItem(dialog, ui::kIdOk);
-                                  });
-        Settle();
-        for (CZunaWinView* view : OpenViews())
-            if (std::find(before.begin(), before.end(), view) == before.end()) return view;
-        (void)score;
-        return nullptr;
+        CZunaWinView* view = OpenSpacedAttachedSymbols();
+        return view && score == Score::kAttachedSymbolsPart ? ExtractPiano() : view;
     }
 
     // A band over the page as wide as the first measures of its first system.
@@ -113,8 +85,6 @@ public:
         MarkPageBand(view, Point{left, -kBandReach},
                      Point{left + last->GetRight() - first->GetLeft(), kBandReach});
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_P(NoteMarksClearOfTheInkTest, TheMarksOverTheNotesStandClearOfTheInkAroundThem) {

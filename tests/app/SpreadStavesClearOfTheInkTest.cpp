@@ -9,14 +9,10 @@
 // pedal line of the first, and no system's ink may reach into another's or
 // meet the ink of another system. In the piano's part too. Each page is kept
 // as build/artifacts/spread-staves-<case>.png.
+#include "AttachedSymbolsSession.h"
 #include "EngravedScore.h"
-#include "SweptScores.h"
-
-#include "dialogs/commands/DEstrai.h"
-#include "support/AttachedSymbolsScore.h"
 
 #include <QDir>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +21,6 @@
 #include <vector>
 
 namespace spread_staves_clear_of_the_ink {
-
-// The piano's line in "Extraction de parties"' list.
-constexpr int kPianoLine = 1;
 
 struct SpreadCase {
     const char* name;
@@ -45,34 +38,13 @@ std::vector<std::string> FaultsBetweenSystems(CZunaWinView& view, const std::str
     return faults;
 }
 
-class SpreadStavesClearOfTheInkTest : public SweptScoresSession,
+class SpreadStavesClearOfTheInkTest : public AttachedSymbolsSession,
                                       public ::testing::WithParamInterface<SpreadCase> {
 public:
     // The score of every attached symbol opened and spaced, or its piano's part.
     CZunaWinView* Make(bool part) {
-        const QString path = folder.filePath("attached-symbols.zun");
-        if (!WriteAttachedSymbolsScore(path)) return nullptr;
-        CZunaWinView* view = OpenCopy(path);
-        if (!view) return nullptr;
-        SpaceEveryMeasure(*app, *view);
-        return part ? ExtractPiano(view) : view;
-    }
-
-    // The piano extracted through "Extraction de parties"; its window, or null.
-    CZunaWinView* ExtractPiano(CZunaWinView* score) {
-        const std::vector<CZunaWinView*> before = OpenViews();
-        DriveModalDialog<DEstrai>([this] { RunCommand(kCmdPartExtraction); },
-                                  [](DEstrai& dialog) {
-                                      auto* list = qobject_cast<QListWidget*>(
-                                          dialog.Item(DEstrai::kStaffList).Widget());
-                                      if (list && list->count() > kPianoLine)
-                                          list->item(kPianoLine)->setSelected(true);
-                                      ClickItem(dialog, ui::kIdOk);
-                                  });
-        Settle();
-        for (CZunaWinView* view : OpenViews())
-            if (std::find(before.begin(), before.end(), view) == before.end()) return view;
-        return nullptr;
+        CZunaWinView* view = OpenSpacedAttachedSymbols();
+        return view && part ? ExtractPiano() : view;
     }
 };
 
