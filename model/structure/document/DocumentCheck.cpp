@@ -386,28 +386,22 @@ private:
         std::unordered_set<Spanner*> seen;
         for (Page* page : Children<DocumentPageRel>(document))
             for (System* system : Children<PageSystemRel>(page))
-                for (Measure* measure : Children<SystemMeasureRel>(system))
+                for (Measure* measure : Children<SystemMeasureRel>(system)) {
                     for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-                        for (Measure* measure : Children<SystemMeasureRel>(system)) {
-                            for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure))
-                                for (StaffMeasureSymbol* symbol :
-                                     Children<MeasureStaffMeasStaffSymRel>(cell)) {
-                                    auto* anchor = dynamic_cast<StaffSpannerMark*>(symbol);
-                                    Spanner* spanner = anchor ? anchor->GetSpanner() : nullptr;
-                                    if (!spanner || !seen.insert(spanner).second) continue;
-                                    if (const char* fault = SpannerAnchorRule::Fault(spanner, places))
-                                        return fault;
-                                }
-                            // A repeat ending's anchors stand in the measures themselves.
-                            for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
-                                auto* anchor = dynamic_cast<MarkEndings*>(symbol);
-                                Endings* endings =
-                                    anchor ? EndingsMarkEndingsRel::GetEndings(anchor) : nullptr;
-                                if (!endings || !seen.insert(endings).second) continue;
-                                if (const char* fault = SpannerAnchorRule::Fault(endings, places))
-                                    return fault;
-                            }
+                        for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                            auto* anchor = dynamic_cast<StaffSpannerMark*>(symbol);
+                            Spanner* spanner = anchor ? anchor->GetSpanner() : nullptr;
+                            if (!spanner || !seen.insert(spanner).second) continue;
+                            if (const char* fault = SpannerAnchorRule::Fault(spanner, places)) return fault;
                         }
+                    // A repeat ending's anchors stand in the measures themselves.
+                    for (MeasureSymbol* symbol : Children<MeasureMeasureSymbolRel>(measure)) {
+                        auto* anchor = dynamic_cast<MarkEndings*>(symbol);
+                        Endings* endings = anchor ? EndingsMarkEndingsRel::GetEndings(anchor) : nullptr;
+                        if (!endings || !seen.insert(endings).second) continue;
+                        if (const char* fault = SpannerAnchorRule::Fault(endings, places)) return fault;
+                    }
+                }
         return nullptr;
     }
 
