@@ -28,6 +28,7 @@
 #include "edit/structure/SystemDealing.h"
 #include "edit/structure/SystemGeometry.h"
 #include "edit/structure/SystemStartSymbols.h"
+#include "edit/structure/VerseRoom.h"
 #include "midi/ImportTranscriber.h"
 #include "midi/InstrumentSets.h"
 #include "midi/MIDIUtility.h"
@@ -921,6 +922,9 @@ void ImportMidi::FinishLayout() {
         Phase("rests");
         SharedStaffVoices::PlaceRests(_port, _document);
     }
+    // The gaps between the staves were guessed from the notes' steps; the
+    // drawn signs and verses may need more, by the one rule every door keeps.
+    KeepGrownSystemsOnPages(_port, _document);
     _window->SetPage(Children<DocumentPageRel>(_document).Next());
 }
 

@@ -15,7 +15,10 @@
 #include "model/notes/Beam.h"
 #include "model/notes/BeamMarker.h"
 #include "model/notes/ChordSymbol.h"
+#include "model/notes/Claf.h"
+#include "model/notes/ClafSignature.h"
 #include "model/notes/Stem.h"
+#include "model/notes/TimeSignature.h"
 #include "model/structure/document/Document.h"
 #include "model/structure/document/Measure.h"
 #include "model/structure/document/MeasureStaff.h"
@@ -33,10 +36,14 @@
 #include "model/structure/relations/PageSystemRel.h"
 #include "model/structure/relations/RelationRoles.h"
 #include "model/structure/relations/SlurMarkSlurRel.h"
+#include "model/structure/relations/StaffCustomStaffBotRel.h"
 #include "model/structure/relations/SystemMeasureRel.h"
 #include "model/structure/relations/VoiceSymbolAttributeRel.h"
 #include "model/structure/relations/VoiceVoiceSymbolRel.h"
 #include "model/structure/staves/Staff.h"
+#include "model/structure/staves/StaffBot.h"
+#include "port/GraphicPort.h"
+#include "port/Rect.h"
 
 #include <algorithm>
 #include <climits>
@@ -55,6 +62,8 @@ constexpr int32_t kVerseAirLineSpaces = 1;
 // that must not move the staves once more.
 constexpr int32_t kVerseRoomSlackDivisor = 4;
 constexpr int32_t kNoInk = INT32_MIN;
+// Signs of two staves stand a quarter line space apart at least.
+constexpr int32_t kSignAirDivisor = 4;
 // The step between two verses sung on one note, in line spaces: the lyric
 // tool puts each new verse that far under the one before.
 constexpr int32_t kVerseStepLineSpaces = 2;
@@ -255,6 +264,56 @@ int32_t RoomTheVersesLack(GraphicPort* port, System* system, const Staff* upper,
     return lacking;
 }
 
+// The drawn ink of the staff's own signs in the system: its clefs, key and
+// time signatures, which stand out of the staff (a treble clef's top and
+// tail) however the notes lie.
+std::vector<Rect> SignInk(GraphicPort* port, System* system, const Staff* staff) {
+    std::vector<Rect> inks;
+    Page* page = PageSystemRel::GetPage(system);
+    if (!page) return inks;
+    for (Measure* measure : Children<SystemMeasureRel>(system))
+        for (MeasureStaff* cell : Children<MeasureMeasureStaffRel>(measure)) {
+            if (cell->GetStaff() != staff) continue;
+            for (StaffMeasureSymbol* symbol : Children<MeasureStaffMeasStaffSymRel>(cell)) {
+                if (!dynamic_cast<Claf*>(symbol) && !dynamic_cast<ClafSignature*>(symbol) &&
+                    !dynamic_cast<TimeSignature*>(symbol))
+                    continue;
+                RectList rects;
+                symbol->AddBoundsToRegion(port, page, rects, nullptr);
+                port->SetOrigin(0, 0);
+                for (const Rect& rect : rects)
+                    if (!rect.EmptyRect()) inks.push_back(rect);
+            }
+        }
+    return inks;
+}
+
+// Whether the two staves are the staves of one double or custom staff,
+// whose gap the user sets ("Écart des portées doubles").
+bool OfOneGroup(const Staff* upper, const Staff* lower) {
+    auto* high = dynamic_cast<const StaffBot*>(upper);
+    auto* low = dynamic_cast<const StaffBot*>(lower);
+    return high && low &&
+           StaffCustomStaffBotRel::GetStaffCustom(const_cast<StaffBot*>(high)) ==
+               StaffCustomStaffBotRel::GetStaffCustom(const_cast<StaffBot*>(low));
+}
+
+// How far the lower staff must go down for the upper staff's signs to stand
+// a quarter line space clear of the lower staff's signs beside them; kNoInk
+// where they stand clear, or where the staves share one group.
+int32_t RoomTheSignsLack(GraphicPort* port, System* system, const Staff* upper, const Staff* lower) {
+    const std::vector<Rect> above = SignInk(port, system, upper);
+    const std::vector<Rect> under = SignInk(port, system, lower);
+    if (OfOneGroup(upper, lower)) return kNoInk;
+    const int32_t air = upper->GetLineSpace() / kSignAirDivisor;
+    int32_t lacking = kNoInk;
+    for (const Rect& high : above)
+        for (const Rect& low : under)
+            if (high.left < low.right + air && low.left < high.right + air)
+                lacking = std::max(lacking, high.bottom + air - low.top);
+    return lacking;
+}
+
 // Moves every staff after the first `kept` of the system down by `amount`,
 // their lyrics with them, and lengthens the system by as much.
 void MoveStavesDown(System* system, const std::vector<Staff*>& staves, size_t kept, int32_t amount) {
@@ -393,7 +452,8 @@ int32_t GiveVersesRoom(GraphicPort* port, System* system) {
         staves.push_back(staff);
     int32_t grown = 0;
     for (size_t i = 0; i + 1 < staves.size(); ++i) {
-        const int32_t lacking = RoomTheVersesLack(port, system, staves[i], staves[i + 1]);
+        const int32_t lacking = std::max(RoomTheVersesLack(port, system, staves[i], staves[i + 1]),
+                                         RoomTheSignsLack(port, system, staves[i], staves[i + 1]));
         if (lacking <= 0) continue;
         const int32_t amount = lacking + staves[i]->GetLineSpace() / kVerseRoomSlackDivisor;
         MoveStavesDown(system, staves, i + 1, amount);

@@ -1129,4 +1129,17 @@ TEST_F(ImportedPagesTest, TheQuintetAtFourMeasuresASystemKeepsEveryFlagClear) {
     EXPECT_TRUE(WriteFileBytes(QString(ZUNA_TEST_ARTIFACTS) + "/quintette.zun", SavedBytes()));
 }
 
+// The quintet as the import lays it out with the dialog's defaults: the
+// trumpets' and the horn's notes stay on their staves, so the gaps guessed
+// from the notes' steps left the treble clefs of neighbouring staves running
+// into each other on every system. The staves stand as far apart as their
+// drawn signs need.
+TEST_F(ImportedPagesTest, TheQuintetsStavesStandClearOfEachOthersClefs) {
+    CZunaWinView* view = Imported("quintette.mid", QuintetFile());
+    ASSERT_NE(view, nullptr);
+    view->UpdateNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FaultLines(ScoreInkFaults(view->WindowZuna::GetDocument(), "imported, ")), "");
+}
+
 } // namespace
