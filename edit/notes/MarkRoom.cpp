@@ -493,22 +493,30 @@ bool StaysOnItsSide(const std::vector<MarkPlaceInMarkRoom>& pieces, int32_t move
     return true;
 }
 
+// Calls `visit` with each box of the pieces and each piece of ink over or
+// under it, within the room the piece keeps beside it.
+template <class Visit>
+void ForEachInkBeside(const std::vector<MarkPlaceInMarkRoom>& pieces, const InksInMarkRoom& inks,
+                      int32_t clearance, Visit visit) {
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const int32_t beside = Beside(pieces[index], clearance);
+        for (const Rect& box : pieces[index].Parts())
+            for (const Rect& rect : inks[index])
+                if (MarkRoom::Overlap(box.left - beside, box.right + beside, rect.left, rect.right))
+                    visit(box, rect);
+    }
+}
+
 // The moves that set a piece resting against a piece of ink over or under
 // its stretch of the page (the staff's lines among them), and none: the
 // places the rule weighs.
 std::vector<int32_t> RestingMoves(const std::vector<MarkPlaceInMarkRoom>& pieces, const InksInMarkRoom& inks,
                                   int32_t clearance) {
     std::vector<int32_t> moves{0};
-    for (size_t index = 0; index < pieces.size(); ++index) {
-        const int32_t beside = Beside(pieces[index], clearance);
-        for (const Rect& box : pieces[index].Parts())
-            for (const Rect& rect : inks[index]) {
-                if (!MarkRoom::Overlap(box.left - beside, box.right + beside, rect.left, rect.right))
-                    continue;
-                moves.push_back(rect.bottom + clearance - box.top);
-                moves.push_back(rect.top - clearance - box.bottom);
-            }
-    }
+    ForEachInkBeside(pieces, inks, clearance, [&](const Rect& box, const Rect& rect) {
+        moves.push_back(rect.bottom + clearance - box.top);
+        moves.push_back(rect.top - clearance - box.bottom);
+    });
     return moves;
 }
 
@@ -537,17 +545,11 @@ std::optional<int32_t> NearestClearMove(const std::vector<MarkPlaceInMarkRoom>& 
 int64_t MeetingDepth(const std::vector<MarkPlaceInMarkRoom>& pieces, int32_t move, const InksInMarkRoom& inks,
                      int32_t clearance) {
     int64_t depth = 0;
-    for (size_t index = 0; index < pieces.size(); ++index) {
-        const int32_t beside = Beside(pieces[index], clearance);
-        for (const Rect& box : pieces[index].Parts())
-            for (const Rect& rect : inks[index]) {
-                if (!MarkRoom::Overlap(box.left - beside, box.right + beside, rect.left, rect.right))
-                    continue;
-                const int64_t top = std::max<int64_t>(int64_t(box.top) + move - clearance, rect.top);
-                const int64_t bottom = std::min<int64_t>(int64_t(box.bottom) + move + clearance, rect.bottom);
-                if (bottom > top) depth += bottom - top;
-            }
-    }
+    ForEachInkBeside(pieces, inks, clearance, [&](const Rect& box, const Rect& rect) {
+        const int64_t top = std::max<int64_t>(int64_t(box.top) + move - clearance, rect.top);
+        const int64_t bottom = std::min<int64_t>(int64_t(box.bottom) + move + clearance, rect.bottom);
+        if (bottom > top) depth += bottom - top;
+    });
     return depth;
 }
 

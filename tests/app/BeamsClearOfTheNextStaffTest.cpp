@@ -86,16 +86,6 @@ protected:
         });
         return measures;
     }
-    // The ink check's faults of a beam meeting a staff's lines.
-    static std::vector<std::string> BeamsOnStaffLines(Document* document) {
-        std::vector<std::string> found;
-        for (const std::string& fault : ScoreInkFaults(document, ""))
-            if (fault.find("BeamMarker") != std::string::npos &&
-                (fault.find("SimpleStaff") != std::string::npos ||
-                 fault.find("StaffBot") != std::string::npos))
-                found.push_back(fault);
-        return found;
-    }
 };
 
 } // namespace

@@ -62,6 +62,16 @@ inline std::vector<std::string> ScoreInkFaults(Document* document, const std::st
     return faults;
 }
 
+// The ink faults of the document where a beam meets a staff's lines.
+inline std::vector<std::string> BeamsOnStaffLines(Document* document) {
+    std::vector<std::string> found;
+    for (const std::string& fault : ScoreInkFaults(document, ""))
+        if (fault.find("BeamMarker") != std::string::npos &&
+            (fault.find("SimpleStaff") != std::string::npos || fault.find("StaffBot") != std::string::npos))
+            found.push_back(fault);
+    return found;
+}
+
 // The faults as an assertion's message, one a line.
 inline std::string FaultLines(const std::vector<std::string>& faults) {
     std::string text;

@@ -121,21 +121,7 @@ public:
     }
 
     // The text tool chosen, and "dolce" for one staff typed in its dialog.
-    void TypeDolce() {
-        RunCommand(kCmdPaletteText);
-        auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kText));
-        QToolButton* button = palette ? PaletteItemButton(palette, kToolText, kTextItem) : nullptr;
-        ASSERT_NE(button, nullptr);
-        PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
-        QTimer::singleShot(0, [] {
-            if (auto* words = dynamic_cast<Testo*>(QApplication::activeModalWidget())) {
-                words->SetItemText(Testo::kTextField, "dolce");
-                static_cast<QAbstractButton*>(words->Item(DTesto::kOneStaff).Widget())->click();
-                words->OnOK();
-            }
-        });
-        palette->OnPaletteDoubleClick();
-    }
+    void TypeDolce() { TypeOneStaffText(kTextItem, "dolce"); }
 
     // "dolce" clicked with the text tool, its baseline at the bottom of the
     // "mp" over the voice's first note.

@@ -86,21 +86,7 @@ protected:
     // "dolce" typed into the text dialog and clicked over the voice's chord
     // at `x` (thousandths of the measure's usable width) in measure 1.
     void WriteDolce() {
-        Step([&] {
-            RunCommand(kCmdPaletteText);
-            auto* palette = static_cast<SymbolPalette*>(frame->Palette(CMainFrame::kText));
-            QToolButton* button = palette ? PaletteItemButton(palette, kToolText, kTextItem) : nullptr;
-            ASSERT_NE(button, nullptr);
-            PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
-            QTimer::singleShot(0, [] {
-                if (auto* words = dynamic_cast<Testo*>(QApplication::activeModalWidget())) {
-                    words->SetItemText(Testo::kTextField, "dolce");
-                    static_cast<QAbstractButton*>(words->Item(DTesto::kOneStaff).Widget())->click();
-                    words->OnOK();
-                }
-            });
-            palette->OnPaletteDoubleClick();
-        });
+        Step([&] { TypeOneStaffText(kTextItem, "dolce"); });
         Step([&] {
             RunCommand(kCmdCursorInsert);
             const int32_t x = PlaceOf(ChordsOf(VoiceStaffOf(MeasureNumbered(1))).at(kDolceChord));

@@ -21,6 +21,8 @@
 #include "dialogs/commands/DLiriche.h"
 #include "dialogs/commands/DQuantizzazione.h"
 #include "dialogs/commands/DQuantizzazione_Sub_B.h"
+#include "dialogs/commands/DTesto.h"
+#include "dialogs/commands/Testo.h"
 #include "dialogs/options/D_Nuovo_Sub_A.h"
 #include "dialogs/options/Nuovo.h"
 #include "edit/MeasureHeaderWidth.h"
@@ -40,6 +42,8 @@
 #include "support/GeneratedMidiFile.h"
 #include "tools/insert/PaletteToolState.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QTabBar>
@@ -329,5 +333,21 @@ private:
         if (!button) return nullptr;
         PressAndRelease(button, QPointF(button->width() / 2.0, button->height() / 2.0));
         return palette;
+    }
+
+protected:
+    // The text tool of the item chosen, and `words` for one staff typed in
+    // its dialog, which the palette's double click opens.
+    void TypeOneStaffText(int16_t item, const char* words) {
+        SymbolPalette* palette = TextTool(item);
+        ASSERT_NE(palette, nullptr);
+        QTimer::singleShot(0, [words] {
+            if (auto* dialog = dynamic_cast<Testo*>(QApplication::activeModalWidget())) {
+                dialog->SetItemText(Testo::kTextField, words);
+                static_cast<QAbstractButton*>(dialog->Item(DTesto::kOneStaff).Widget())->click();
+                dialog->OnOK();
+            }
+        });
+        palette->OnPaletteDoubleClick();
     }
 };
